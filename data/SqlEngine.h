@@ -1,0 +1,7 @@
+#pragma once
+
+// The database engines the program can work on.
+enum class SqlEngine {
+    SQLite,    // embedded: demo, tests, a single workstation
+    SqlServer, // the hospital information system's Microsoft SQL Server, through FreeTDS and ODBC
+};
