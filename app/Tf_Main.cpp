@@ -1,0 +1,272 @@
+#include "Tf_Main.h"
+
+#include "Config.h"
+#include "DateRange.h"
+#include "Guard.h"
+#include "Tf_Report.h"
+#include "WindowShell.h"
+#include "ZudApp.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTableView>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto productTitle = "Zudmarin CF4 Template V1.02";
+
+QLabel *swatch(const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(16, 16);
+    label->setAutoFillBackground(true);
+    label->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #7f7f7f;").arg(colour.name()));
+    return label;
+}
+
+} // namespace
+
+Tf_Main::Tf_Main(ZudApp &app) : m_app(app)
+{
+    setObjectName(QStringLiteral("f_Main"));
+    setWindowTitle(QStringLiteral("ZUD - CF4 V2.02"));
+    buildMenus();
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->addWidget(buildFilterBar());
+    cxGrid1DBTableView1 = new QTableView(central);
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1DBTableView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1DBTableView1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    cxGrid1DBTableView1->addAction(Unpost);
+    cxGrid1DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    cxGrid1DBTableView1->verticalHeader()->hide();
+    layout->addWidget(cxGrid1DBTableView1, 1);
+    layout->addWidget(buildLegendBar());
+    setCentralWidget(central);
+
+    statusBar()->addWidget(new QLabel(this), 1);
+    statusUser = new QLabel(this);
+    statusUser->setObjectName(QStringLiteral("statusUser"));
+    statusBar()->addWidget(statusUser, 1);
+    connect(&app.session, &Session::signedIn, this, [this] {
+        statusUser->setText(QStringLiteral("User : ") + m_app.session.username);
+        Users1->setEnabled(m_app.session.administrator);
+        Unpost->setEnabled(m_app.session.postingRight);
+    });
+
+    tmr_Refresh = new QTimer(this);
+    tmr_Refresh->setObjectName(QStringLiteral("tmr_Refresh"));
+    tmr_Refresh->setInterval(20000);
+    tmr_Update = new QTimer(this);
+    tmr_Update->setObjectName(QStringLiteral("tmr_Update"));
+    tmr_Update->setInterval(1000000);
+
+    TrayIcon1 = new QSystemTrayIcon(this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setToolTip(QStringLiteral("ZUD CF4 Template"));
+}
+
+void Tf_Main::buildMenus()
+{
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("Menu"));
+    Logoff1 = menu->addAction(QStringLiteral("Log off"));
+    Logoff1->setObjectName(QStringLiteral("Logoff1"));
+    menu->addSeparator();
+    ExitApplication1 = menu->addAction(QStringLiteral("Exit Application"));
+    ExitApplication1->setObjectName(QStringLiteral("ExitApplication1"));
+
+    QMenu *settings = menuBar()->addMenu(QStringLiteral("Settings"));
+    Users1 = settings->addAction(QStringLiteral("Users"));
+    Users1->setObjectName(QStringLiteral("Users1"));
+    Users1->setEnabled(false);
+    SystemUpdate1 = settings->addAction(QStringLiteral("System Update"));
+    SystemUpdate1->setObjectName(QStringLiteral("SystemUpdate1"));
+
+    ViewPat = new QAction(QStringLiteral("&View Patient"), this);
+    ViewPat->setObjectName(QStringLiteral("ViewPat"));
+    Unpost = new QAction(QStringLiteral("Unpost"), this);
+    Unpost->setObjectName(QStringLiteral("Unpost"));
+    Unpost->setEnabled(false);
+
+    connect(Logoff1, &QAction::triggered, this, guard([this] { Logoff1Click(); }));
+    connect(ExitApplication1, &QAction::triggered, this, guard([this] { ExitApplication1Click(); }));
+}
+
+QWidget *Tf_Main::buildFilterBar()
+{
+    auto *bar = new QWidget(this);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *statusBox = new QGroupBox(bar);
+    auto *statusLayout = new QHBoxLayout(statusBox);
+    rgStatus = new QButtonGroup(bar);
+    rgStatus->setObjectName(QStringLiteral("rgStatus"));
+    const QString statuses[] = {QStringLiteral("Admitted"), QStringLiteral("Discharged")};
+    for (int item = 0; item < 2; ++item) {
+        auto *radio = new QRadioButton(statuses[item], statusBox);
+        rgStatus->addButton(radio, item);
+        statusLayout->addWidget(radio);
+    }
+    rgStatus->button(0)->setChecked(true);
+    layout->addWidget(statusBox);
+
+    layout->addWidget(new QLabel(QStringLiteral("Date Admitted"), bar));
+    deFrom = new QDateEdit(bar);
+    deFrom->setObjectName(QStringLiteral("deFrom"));
+    deTo = new QDateEdit(bar);
+    deTo->setObjectName(QStringLiteral("deTo"));
+    for (QDateEdit *box : {deFrom, deTo}) {
+        box->setCalendarPopup(true);
+        box->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        layout->addWidget(box);
+    }
+
+    layout->addWidget(new QLabel(QStringLiteral("Filter"), bar));
+    cbFilter = new QComboBox(bar);
+    cbFilter->setObjectName(QStringLiteral("cbFilter"));
+    cbFilter->addItems({QStringLiteral("LASTNAME"), QStringLiteral("FIRSTNAME"), QStringLiteral("HOSPNO")});
+    layout->addWidget(cbFilter);
+
+    layout->addWidget(new QLabel(QStringLiteral("Search"), bar));
+    edtSearch = new QLineEdit(bar);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setMinimumWidth(220);
+    connect(edtSearch, &QLineEdit::textEdited, edtSearch, [this](const QString &text) {
+        // An upper-case box: what is typed shows and searches in capitals.
+        const int cursor = edtSearch->cursorPosition();
+        edtSearch->setText(text.toUpper());
+        edtSearch->setCursorPosition(cursor);
+    });
+    layout->addWidget(edtSearch);
+    btnSearch = new QPushButton(QStringLiteral("Search"), bar);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    layout->addWidget(btnSearch);
+
+    auto *picture = new QLabel(bar);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    layout->addWidget(picture);
+    auto *note = new QLabel(QStringLiteral("Note: Double click to view patient"), bar);
+    note->setStyleSheet(QStringLiteral("color: red;"));
+    layout->addWidget(note);
+    layout->addStretch(1);
+    return bar;
+}
+
+QWidget *Tf_Main::buildLegendBar()
+{
+    auto *bar = new QWidget(this);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *legend = new QLabel(QStringLiteral("LEGEND:"), bar);
+    QFont bold = legend->font();
+    bold.setBold(true);
+    legend->setFont(bold);
+    layout->addWidget(legend);
+
+    const auto addEntry = [&](const QColor &colour, const QString &objectName, const QString &caption) {
+        layout->addWidget(swatch(colour, bar));
+        auto *label = new QLabel(caption, bar);
+        label->setObjectName(objectName);
+        layout->addWidget(label);
+        layout->addSpacing(12);
+        return label;
+    };
+    // The system's inactive-caption gradient colour of the hospital's workstations.
+    lblEmpty = addEntry(QColor(215, 228, 242), QStringLiteral("lblEmpty"), QStringLiteral("Empty"));
+    lblDraft = addEntry(QColor(255, 255, 0), QStringLiteral("lblDraft"), QStringLiteral("Draft"));
+    lblPosted = addEntry(QColor(0, 128, 0), QStringLiteral("lblPosted"), QStringLiteral("Posted"));
+    layout->addStretch(1);
+    chkAutoRefresh = new QCheckBox(QStringLiteral("Auto-Refresh"), bar);
+    chkAutoRefresh->setObjectName(QStringLiteral("chkAutoRefresh"));
+    layout->addWidget(chkAutoRefresh);
+    return bar;
+}
+
+void Tf_Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // Let the window paint before the modal login appears over it.
+    QTimer::singleShot(0, this, [this] { startUp(); });
+}
+
+void Tf_Main::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    QApplication::quit();
+}
+
+void Tf_Main::connectDatabases()
+{
+    DbSettings settings;
+    if (!Config::readFile(QString::fromLatin1(Config::fileName), settings)) {
+        Messages::warning(QStringLiteral("Config.txt not found. Please create a config textfile."));
+        QString none;
+        QTextStream empty(&none);
+        settings = Config::parse(empty);
+    }
+    m_app.dm_1->db_1.open(settings);
+    m_app.f_Report->db_1.open(settings);
+}
+
+void Tf_Main::startUp()
+{
+    guarded([this] {
+        Tdm_1 &dm = *m_app.dm_1;
+        connectDatabases();
+        Tdm_1::requery(dm.brw_CompanyInfo, 2, QStringLiteral("where ID = 1"));
+        dateUpdated = buildDateTime();
+        tmr_Update->start();
+
+        m_app.f_Login->setWindowTitle(QString::fromLatin1(productTitle) + u' ' + QString::fromLatin1(buildStamp));
+        if (!m_app.showLogin())
+            return;
+
+        setWindowTitle(dm.brw_CompanyInfo[u"NAME"].asString() + u' ' + QString::fromLatin1(productTitle) +
+                       QStringLiteral(" Build ") + QString::fromLatin1(buildStamp));
+        const QDateTime now = QDateTime::currentDateTime();
+        d1 = defaultRangeStart(now);
+        deFrom->setDate(d1.date());
+        d2 = defaultRangeEnd(now);
+        deTo->setDate(d2.date());
+        cbFilter->setCurrentIndex(0);
+        rgStatus->button(0)->setChecked(true);
+        TrayIcon1->hide();
+    });
+}
+
+void Tf_Main::Logoff1Click()
+{
+    m_app.showLogin();
+}
+
+void Tf_Main::ExitApplication1Click()
+{
+    if (Messages::confirm(QStringLiteral("Do you want to exit application?")))
+        QApplication::quit();
+}

@@ -1,0 +1,36 @@
+#include "ZudApp.h"
+
+#include "DialogRunner.h"
+#include "Tf_Main.h"
+#include "Tf_Progress.h"
+#include "Tf_Report.h"
+#include "WindowShell.h"
+
+ZudApp::ZudApp()
+{
+    dm_1 = std::make_unique<Tdm_1>();
+    f_Main = std::make_unique<Tf_Main>(*this);
+    f_ChangePassword = std::make_unique<WindowShell>(QStringLiteral("f_ChangePassword"), QString());
+    f_Login = std::make_unique<WindowShell>(QStringLiteral("f_Login"), QString());
+    f_RFA = std::make_unique<WindowShell>(QStringLiteral("f_RFA"), QStringLiteral("Patient's Clinical Summary"));
+    f_DoctorOrder = std::make_unique<WindowShell>(QStringLiteral("f_DoctorOrder"), QString());
+    f_Progress = std::make_unique<Tf_Progress>();
+    f_Report = std::make_unique<Tf_Report>();
+    f_Meds = std::make_unique<WindowShell>(QStringLiteral("f_Meds"), QStringLiteral("Drugs and Medicines"));
+    f_Freq = std::make_unique<WindowShell>(QStringLiteral("f_Freq"), QStringLiteral("Add Frequency"));
+    f_Route = std::make_unique<WindowShell>(QStringLiteral("f_Route"), QStringLiteral("Add Route"));
+    f_Users = std::make_unique<WindowShell>(QStringLiteral("f_Users"), QStringLiteral("Users"));
+    f_UserTemp = std::make_unique<WindowShell>(QStringLiteral("f_UserTemp"), QStringLiteral("Credentials"));
+    f_Charges = std::make_unique<WindowShell>(QStringLiteral("f_Charges"), QString());
+    f_ChangeLogs = std::make_unique<WindowShell>(QStringLiteral("f_ChangeLogs"), QString());
+    f_UnpostRemarks = std::make_unique<WindowShell>(QStringLiteral("f_UnpostRemarks"), QString());
+    f_brwICD = std::make_unique<WindowShell>(QStringLiteral("f_brwICD"), QString());
+}
+
+// Windows go before the data module their controls are bound to.
+ZudApp::~ZudApp() = default;
+
+bool ZudApp::showLogin()
+{
+    return execDialog(*f_Login) == QDialog::Accepted;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Session.h"
+#include "Tdm_1.h"
+
+#include <memory>
+
+class Tf_Main;
+class Tf_Progress;
+class Tf_Report;
+class WindowShell;
+
+// The application object: creates the data module and then every window once, in a fixed order;
+// the windows live, hidden when not in use, until the program ends.
+class ZudApp {
+public:
+    ZudApp();
+    ~ZudApp();
+
+    // Shows the login dialog modally; false when the user gave up (the program is then ending).
+    bool showLogin();
+
+    std::unique_ptr<Tdm_1> dm_1;
+    Session session;
+
+    std::unique_ptr<Tf_Main> f_Main;
+    std::unique_ptr<WindowShell> f_ChangePassword;
+    std::unique_ptr<WindowShell> f_Login;
+    std::unique_ptr<WindowShell> f_RFA;
+    std::unique_ptr<WindowShell> f_DoctorOrder;
+    std::unique_ptr<Tf_Progress> f_Progress;
+    std::unique_ptr<Tf_Report> f_Report;
+    std::unique_ptr<WindowShell> f_Meds;
+    std::unique_ptr<WindowShell> f_Freq;
+    std::unique_ptr<WindowShell> f_Route;
+    std::unique_ptr<WindowShell> f_Users;
+    std::unique_ptr<WindowShell> f_UserTemp;
+    std::unique_ptr<WindowShell> f_Charges;
+    std::unique_ptr<WindowShell> f_ChangeLogs;
+    std::unique_ptr<WindowShell> f_UnpostRemarks;
+    std::unique_ptr<WindowShell> f_brwICD;
+};

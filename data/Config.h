@@ -1,0 +1,37 @@
+#pragma once
+
+#include "SqlEngine.h"
+
+#include <QString>
+
+class QTextStream;
+
+// What config.txt says about the database.
+//
+// The hospital's file has two lines, "server:" and "db:". Further keys may choose the engine
+// ("driver: sqlite" for the embedded database, whose file "db:" names; anything else or no key:
+// SQL Server), the SQL Server port ("port:") and the login ("user:", "password:"). The login
+// defaults to the one every existing installation uses, so an existing file keeps working.
+struct DbSettings {
+    QString server;
+    QString database;
+    QString driver;
+    QString port;
+    QString user;
+    QString password;
+
+    SqlEngine engine() const;
+    int portNumber() const; // 1433 unless "port:" gives another
+};
+
+namespace Config {
+// Reads the lines of a config file. A key counts only at the first character of a line and in
+// its exact case; its value is the (at most) 100 characters after the line's first ":", with
+// leading blanks removed and trailing blanks kept. The last occurrence of a key wins; a missing
+// key gives an empty value (the login keys give their defaults).
+DbSettings parse(QTextStream &lines);
+// The same for a file; false when the file cannot be read.
+bool readFile(const QString &path, DbSettings &settings);
+
+inline constexpr auto fileName = "config.txt";
+} // namespace Config

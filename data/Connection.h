@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Config.h"
+#include "Dialect.h"
+
+#include <QSqlDatabase>
+
+// One database connection (the data module has one, the report holder another).
+class Connection {
+public:
+    // `name` tells the connection apart from the others of the process.
+    explicit Connection(QString name);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Connects with the settings of config.txt; throws DbError with the driver's text (never
+    // the password) when the database cannot be reached.
+    void open(const DbSettings &settings);
+    void close();
+    bool isOpen() const;
+
+    SqlEngine engine() const { return m_dialect.engine(); }
+    const Dialect &dialect() const { return m_dialect; }
+    QSqlDatabase database() const;
+    const QString &name() const { return m_name; }
+
+private:
+    QString m_name;
+    Dialect m_dialect{SqlEngine::SqlServer};
+};
+
+// The ODBC connection string for FreeTDS; values are braced so that no character of them can add
+// attributes of its own.
+QString sqlServerConnectionString(const DbSettings &settings, const QString &applicationName, const QString &workstation);

@@ -1,0 +1,177 @@
+#include "Dataset.h"
+
+#include "Connection.h"
+#include "DbError.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <stdexcept>
+
+Dataset::Dataset(Connection &connection, QObject *parent) : AbstractDataset(parent), m_connection(connection) {}
+
+void Dataset::define(const QString &name, const QStringList &lines, const FieldDefs &fields)
+{
+    setDefinition(name, fields);
+    m_lines = lines;
+    m_lineValues = QList<QVariantMap>(lines.size());
+}
+
+void Dataset::setUpdateTarget(const QString &table, const QString &keyField, bool keyIsIdentity)
+{
+    m_updateTable = table;
+    m_keyField = keyField;
+    m_keyIsIdentity = keyIsIdentity;
+}
+
+void Dataset::setLine(int number, const QString &text, const QVariantMap &values)
+{
+    if (isActive())
+        throw std::logic_error(QStringLiteral("%1: SQL line changed while open").arg(name()).toStdString());
+    if (number < 0 || number >= m_lines.size())
+        throw std::logic_error(QStringLiteral("%1: no SQL line %2").arg(name()).arg(number).toStdString());
+    m_lines[number] = text;
+    m_lineValues[number] = values;
+}
+
+QVariantMap Dataset::boundValues() const
+{
+    QVariantMap all;
+    for (const QVariantMap &values : m_lineValues)
+        all.insert(values);
+    return all;
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        close();
+    QSqlQuery query(m_connection.database());
+    query.setForwardOnly(true);
+    const QString sql = m_connection.dialect().adapt(sqlText());
+    const QVariantMap values = boundValues();
+    bool ok;
+    if (values.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        for (auto it = values.constBegin(); ok && it != values.constEnd(); ++it)
+            query.bindValue(u':' + it.key(), it.value());
+        ok = ok && query.exec();
+    }
+    if (!ok)
+        throw DbError(query.lastError().text());
+
+    // Map each stored field to its column of the result once, then read the rows.
+    const QSqlRecord record = query.record();
+    const FieldDefs &defs = fields();
+    QList<std::pair<int, int>> columns; // field index, result column
+    for (int i = 0; i < defs.size(); ++i) {
+        if (defs[i].calculated)
+            continue;
+        const int column = record.indexOf(defs[i].name);
+        if (column < 0)
+            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(name(), defs[i].name));
+        columns.append({i, column});
+    }
+    QList<Row> rows;
+    while (query.next()) {
+        Row row;
+        row.values.resize(defs.size());
+        for (const auto &[field, column] : std::as_const(columns))
+            row.values[field] = Values::toField(defs[field], query.value(column));
+        computeCalculated(row.values);
+        rows.append(std::move(row));
+    }
+    if (query.lastError().isValid())
+        throw DbError(query.lastError().text());
+    query.finish();
+    setRows(std::move(rows));
+}
+
+bool Dataset::hasPendingUpdates() const
+{
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.status != RowStatus::Unchanged; });
+}
+
+QStringList Dataset::writableChanges(const Row &row, QList<int> &fieldIndexes) const
+{
+    const FieldDefs &defs = fields();
+    const int key = fieldIndex(m_keyField);
+    QStringList columns;
+    fieldIndexes.clear();
+    for (int i = 0; i < defs.size(); ++i) {
+        if (defs[i].calculated)
+            continue;
+        const bool wanted = row.status == RowStatus::Inserted ? !row.values[i].isNull() && !(i == key && m_keyIsIdentity)
+                                                              : row.values[i] != row.original[i];
+        if (wanted) {
+            columns << defs[i].name;
+            fieldIndexes << i;
+        }
+    }
+    return columns;
+}
+
+void Dataset::applyUpdates()
+{
+    checkBrowse();
+    if (!hasPendingUpdates())
+        return;
+    const int key = fieldIndex(m_keyField);
+    if (key < 0)
+        throw std::logic_error(QStringLiteral("%1: no key field %2").arg(name(), m_keyField).toStdString());
+
+    QSqlDatabase db = m_connection.database();
+    const Dialect &dialect = m_connection.dialect();
+    if (!db.transaction())
+        throw DbError(db.lastError().text());
+    const auto fail = [&db](const QString &text) {
+        db.rollback();
+        throw DbError(text);
+    };
+
+    QList<std::pair<int, QVariant>> newKeys; // row, identity: taken over once the transaction holds
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const Row &row = m_rows[r];
+        if (row.status == RowStatus::Unchanged)
+            continue;
+        QList<int> indexes;
+        const QStringList columns = writableChanges(row, indexes);
+        const bool insert = row.status == RowStatus::Inserted;
+        if (!insert && columns.isEmpty())
+            continue;
+        const bool readIdentity = insert && m_keyIsIdentity;
+        QSqlQuery query(db);
+        query.prepare(insert ? dialect.insertStatement(m_updateTable, columns, readIdentity ? m_keyField : QString())
+                             : dialect.updateStatement(m_updateTable, columns, m_keyField));
+        for (int i : std::as_const(indexes)) {
+            const QVariant &value = row.values[i];
+            query.addBindValue(value.isNull() ? Values::typedNull(fields()[i].type) : value);
+        }
+        if (!insert)
+            query.addBindValue(row.original[key]);
+        if (!query.exec())
+            fail(query.lastError().text());
+        if (readIdentity) {
+            const QVariant id = dialect.insertYieldsIdentity() ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
+            if (id.isNull())
+                fail(QStringLiteral("%1: the new row's %2 could not be read back").arg(m_updateTable, m_keyField));
+            newKeys.append({r, id});
+        }
+    }
+    if (!db.commit())
+        fail(db.lastError().text());
+
+    for (Row &row : m_rows) {
+        row.status = RowStatus::Unchanged;
+        row.original.clear();
+    }
+    for (const auto &[r, id] : std::as_const(newKeys)) {
+        m_rows[r].values[key] = Values::toField(fields()[key], id);
+        computeCalculated(m_rows[r].values);
+        if (!controlsDisabled())
+            emit rowChanged(r);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "AbstractDataset.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+class Connection;
+
+// A query dataset: `brw_…` read only, `qry_…` editable with cached updates.
+//
+// Its SQL text is a list of numbered lines; a handler re-queries it by closing it, replacing one
+// line (the filter line) and opening it again. Values never go into the text: a line carries
+// named placeholders and the values travel beside it, bound when the statement runs:
+//     ds.setLine(3, "WHERE HOSP.ID = :id", {{"id", id}});
+class Dataset : public AbstractDataset {
+    Q_OBJECT
+public:
+    explicit Dataset(Connection &connection, QObject *parent = nullptr);
+
+    void define(const QString &name, const QStringList &lines, const FieldDefs &fields);
+    // Makes the dataset editable: posted rows are written to `table`, keyed by `keyField`.
+    // With `keyIsIdentity` the server assigns the key of a new row, which is read back.
+    void setUpdateTarget(const QString &table, const QString &keyField, bool keyIsIdentity = true);
+
+    // Replaces line `number` (from 0) while the dataset is closed; `values` are bound to the
+    // line's placeholders.
+    void setLine(int number, const QString &text, const QVariantMap &values = {});
+    const QStringList &lines() const { return m_lines; }
+    QString sqlText() const { return m_lines.join(u'\n'); }
+    QVariantMap boundValues() const;
+
+    // Runs the text and reads every row (the result set is released at once); the first row
+    // becomes current. Throws DbError with the driver's text; the dataset then stays closed.
+    void open() override;
+
+    // Sends the posted rows in one transaction: an INSERT of each new row (reading back its
+    // identity) and an UPDATE of only the changed columns of each edited row. On failure nothing
+    // is written, the changes stay pending and DbError carries the driver's text.
+    void applyUpdates();
+    bool hasPendingUpdates() const;
+
+    Connection &connection() const { return m_connection; }
+
+protected:
+    bool keepsChanges() const override { return true; }
+    bool isReadOnly() const override { return m_updateTable.isEmpty(); }
+
+private:
+    QStringList writableChanges(const Row &row, QList<int> &fieldIndexes) const;
+
+    Connection &m_connection;
+    QStringList m_lines;
+    QList<QVariantMap> m_lineValues;
+    QString m_updateTable;
+    QString m_keyField;
+    bool m_keyIsIdentity = true;
+};

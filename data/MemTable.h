@@ -1,0 +1,26 @@
+#pragma once
+
+#include "AbstractDataset.h"
+
+// A memory table (`tb_…`): the row API without SQL. Opening it empties it; a posted row is
+// stored at once.
+class MemTable : public AbstractDataset {
+    Q_OBJECT
+public:
+    explicit MemTable(QObject *parent = nullptr);
+
+    void define(const QString &name, const FieldDefs &fields);
+    void open() override;
+
+    // Keeps the rows sorted by the fields named, separated by ";" (empty: in order of posting).
+    void setIndexFieldNames(const QString &names);
+
+protected:
+    bool keepsChanges() const override { return false; }
+    int insertPosition(const QVariantList &values) const override;
+
+private:
+    bool lessThan(const QVariantList &a, const QVariantList &b) const;
+
+    QList<int> m_sortFields;
+};

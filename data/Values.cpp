@@ -1,0 +1,191 @@
+#include "Values.h"
+
+#include <QLocale>
+
+namespace Values {
+namespace {
+
+int digits(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const QChar c = text[i];
+        if (!c.isDigit())
+            return -1;
+        value = value * 10 + c.digitValue();
+    }
+    return value;
+}
+
+QMetaType metaTypeOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::Int32:
+        return QMetaType::fromType<int>();
+    case FieldType::Int64:
+        return QMetaType::fromType<qint64>();
+    case FieldType::Float:
+    case FieldType::Single:
+    case FieldType::Decimal:
+        return QMetaType::fromType<double>();
+    case FieldType::DateTime:
+        return QMetaType::fromType<QDateTime>();
+    case FieldType::Date:
+        return QMetaType::fromType<QDate>();
+    case FieldType::Time:
+        return QMetaType::fromType<QTime>();
+    case FieldType::Boolean:
+        return QMetaType::fromType<bool>();
+    case FieldType::Binary:
+        return QMetaType::fromType<QByteArray>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+QDateTime toDateTime(const QVariant &raw)
+{
+    if (raw.metaType() == QMetaType::fromType<QDateTime>())
+        return raw.toDateTime();
+    if (raw.metaType() == QMetaType::fromType<QDate>())
+        return raw.toDate().startOfDay();
+    return parseIsoDateTime(raw.toString());
+}
+
+} // namespace
+
+QDateTime parseIsoDateTime(QStringView text)
+{
+    // yyyy-MM-dd[(T| )hh:mm[:ss[.zzz]]]
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    if (!date.isValid())
+        return {};
+    if (text.size() < 16)
+        return date.startOfDay();
+    const int hour = digits(text, 11, 2);
+    const int minute = digits(text, 14, 2);
+    const int second = text.size() >= 19 ? digits(text, 17, 2) : 0;
+    int msec = 0;
+    if (text.size() >= 21 && text[19] == u'.') {
+        const qsizetype count = std::min<qsizetype>(3, text.size() - 20);
+        msec = digits(text, 20, count);
+        for (qsizetype i = count; i < 3; ++i)
+            msec *= 10;
+    }
+    const QTime time(hour, minute, second, msec);
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+QVariant toField(const FieldDef &def, const QVariant &raw)
+{
+    if (raw.isNull())
+        return {};
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::FixedString: {
+        QString text = raw.toString();
+        if (def.size > 0 && text.size() > def.size)
+            text.truncate(def.size);
+        return text;
+    }
+    case FieldType::Text:
+        return raw.toString();
+    case FieldType::Int32:
+        return raw.toInt();
+    case FieldType::Int64:
+        return raw.toLongLong();
+    case FieldType::Float:
+    case FieldType::Decimal:
+        return raw.toDouble();
+    case FieldType::Single:
+        return double(float(raw.toDouble()));
+    case FieldType::DateTime: {
+        const QDateTime value = toDateTime(raw);
+        return value.isValid() ? QVariant(value) : QVariant();
+    }
+    case FieldType::Date: {
+        const QDateTime value = toDateTime(raw);
+        return value.isValid() ? QVariant(value.date()) : QVariant();
+    }
+    case FieldType::Time:
+        return raw.metaType() == QMetaType::fromType<QTime>() ? raw : QVariant(QTime::fromString(raw.toString()));
+    case FieldType::Boolean:
+        return raw.toBool();
+    case FieldType::Binary:
+        return raw.toByteArray();
+    }
+    return raw;
+}
+
+QVariant typedNull(FieldType type)
+{
+    return QVariant(metaTypeOf(type));
+}
+
+QString asString(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType() == QMetaType::fromType<QDateTime>())
+        return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
+    return value.toString();
+}
+
+int asInt(const QVariant &value) { return value.isNull() ? 0 : value.toInt(); }
+qint64 asInt64(const QVariant &value) { return value.isNull() ? 0 : value.toLongLong(); }
+double asFloat(const QVariant &value) { return value.isNull() ? 0.0 : value.toDouble(); }
+
+QDateTime zeroDateTime()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+QDateTime asDateTime(const QVariant &value)
+{
+    if (value.isNull())
+        return zeroDateTime();
+    const QDateTime result = toDateTime(value);
+    return result.isValid() ? result : zeroDateTime();
+}
+
+namespace {
+void appendTwoDigits(QString &out, int value)
+{
+    out += QChar(u'0' + value / 10);
+    out += QChar(u'0' + value % 10);
+}
+} // namespace
+
+QString mdy(const QDateTime &value)
+{
+    if (!value.isValid())
+        return {};
+    const QDate d = value.date();
+    QString out;
+    out.reserve(10);
+    appendTwoDigits(out, d.month());
+    out += u'/';
+    appendTwoDigits(out, d.day());
+    out += u'/';
+    out += QString::number(d.year()).rightJustified(4, u'0');
+    return out;
+}
+
+QString mdyTime12(const QDateTime &value)
+{
+    if (!value.isValid())
+        return {};
+    const QTime t = value.time();
+    const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    QString out = mdy(value);
+    out += u' ';
+    appendTwoDigits(out, hour12);
+    out += u':';
+    appendTwoDigits(out, t.minute());
+    out += t.hour() < 12 ? u" AM" : u" PM";
+    return out;
+}
+
+} // namespace Values

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FieldDef.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+// Conversions between what a driver returns or a handler assigns and the value a field holds.
+namespace Values {
+
+// The value a field of `def` holds for `raw`: numbers as int/qint64/double, date-times as
+// QDateTime (SQLite hands them over as ISO text), strings cut to the field's size.
+// Null stays an invalid QVariant.
+QVariant toField(const FieldDef &def, const QVariant &raw);
+
+// A null of the field's type, for binding (ODBC needs the type of a null parameter).
+QVariant typedNull(FieldType type);
+
+// Reading a null gives 0, an empty text or the zero date-time, as the hospital's programs expect.
+QString asString(const QVariant &value);
+int asInt(const QVariant &value);
+qint64 asInt64(const QVariant &value);
+double asFloat(const QVariant &value);
+QDateTime asDateTime(const QVariant &value);
+QDateTime zeroDateTime(); // 30 December 1899 00:00
+
+// Parses the ISO text SQLite keeps ("2021-03-07T14:15:00.000", also with a blank for the "T",
+// without milliseconds, or a date alone); an invalid QDateTime when the text is no such date.
+QDateTime parseIsoDateTime(QStringView text);
+
+// "mm/dd/yyyy", the date form of the in-patient list and the printed forms; empty for null.
+QString mdy(const QDateTime &value);
+// "mm/dd/yyyy hh:mm AM", with the 12-hour clock.
+QString mdyTime12(const QDateTime &value);
+
+} // namespace Values

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "MessageService.h"
+
+#include <QList>
+#include <QStringList>
+
+// Records every message box instead of showing it; confirmations take their answers from a
+// script (Yes when the script is empty, unless told otherwise). Installed while it lives.
+class ScriptedMessages : public MessageService {
+public:
+    struct Shown {
+        Kind kind;
+        QString caption;
+        QString text;
+    };
+
+    ScriptedMessages() { install(this); }
+    ~ScriptedMessages() override { install(nullptr); }
+
+    bool show(Kind kind, const QString &caption, const QString &text) override
+    {
+        shown.append({kind, caption, text});
+        if (kind != Kind::Confirmation)
+            return true;
+        return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+    }
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Shown &message : shown)
+            all << message.text;
+        return all;
+    }
+    QStringList texts(Kind kind) const
+    {
+        QStringList some;
+        for (const Shown &message : shown) {
+            if (message.kind == kind)
+                some << message.text;
+        }
+        return some;
+    }
+    void clear() { shown.clear(); }
+
+    QList<Shown> shown;
+    QList<bool> answers;
+    bool defaultAnswer = true;
+};

@@ -1,0 +1,76 @@
+#include "TestDb.h"
+
+#include "schema/Schema.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        qFatal("prepare failed: %s\n%s", qPrintable(query.lastError().text()), qPrintable(sql));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        qFatal("exec failed: %s\n%s", qPrintable(query.lastError().text()), qPrintable(sql));
+    return query;
+}
+
+} // namespace
+
+TestDb::TestDb() : m_connectionName(QUuid::createUuid().toString())
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(path());
+    if (!m_db.open())
+        qFatal("cannot open %s", qPrintable(path()));
+    Schema::create(m_db, SqlEngine::SQLite);
+}
+
+TestDb::~TestDb()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+DbSettings TestDb::settings() const
+{
+    DbSettings settings;
+    settings.driver = QStringLiteral("sqlite");
+    settings.database = path();
+    return settings;
+}
+
+void TestDb::writeConfig(const QString &folder) const
+{
+    QFile file(folder + QStringLiteral("/config.txt"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        qFatal("cannot write config.txt");
+    file.write(QStringLiteral("server:\ndb:%1\ndriver:sqlite\n").arg(path()).toUtf8());
+}
+
+qint64 TestDb::insert(const QString &table, const QVariantMap &values)
+{
+    const QStringList columns = values.keys();
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+    return run(m_db, sql, values.values()).lastInsertId().toLongLong();
+}
+
+void TestDb::exec(const QString &sql, const QVariantList &values)
+{
+    run(m_db, sql, values);
+}
+
+QVariant TestDb::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = run(m_db, sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}

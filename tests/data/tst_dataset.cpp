@@ -1,0 +1,350 @@
+#include "Dataset.h"
+#include "DbError.h"
+#include "Guard.h"
+#include "MemTable.h"
+#include "ScriptedMessages.h"
+#include "Tdm_1.h"
+#include "TestDb.h"
+#include "schema/Schema.h"
+
+#include <QTest>
+
+#include <memory>
+
+class TestDataset : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void editOnEmptyResultInsertsOnApply();
+    void closeDiscardsUnappliedChanges();
+    void searchTextIsBound_data();
+    void searchTextIsBound();
+    void updateWritesOnlyChangedColumns();
+    void rejectedWriteReachesTheUser();
+    void openErrorLeavesDatasetClosed();
+    void navigationLocateAndBookmarks();
+    void stringsAreCutToTheFieldSize();
+    void serverTimeComesFromTheFirstCompanyRow();
+    void memTableKeepsItsSortOrder();
+    void hospitalAddressAndAccreditationBoxes_data();
+    void hospitalAddressAndAccreditationBoxes();
+    void sqliteReadsTheClockInStoredForm();
+
+private:
+    Dataset &summaryDataset();
+    Dataset &patientSearch(const QString &text);
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Connection> m_connection;
+    std::vector<std::unique_ptr<Dataset>> m_datasets;
+};
+
+void TestDataset::init()
+{
+    m_db = std::make_unique<TestDb>();
+    m_connection = std::make_unique<Connection>("tst_dataset");
+    m_connection->open(m_db->settings());
+}
+
+void TestDataset::cleanup()
+{
+    m_datasets.clear();
+    m_connection.reset();
+    m_db.reset();
+}
+
+Dataset &TestDataset::summaryDataset()
+{
+    auto dataset = std::make_unique<Dataset>(*m_connection);
+    dataset->define("qry_RFA", {"SELECT *", "FROM HIS_PHICCF4", "", "ORDER BY ID"}, Schema::fieldsOf(u"HIS_PHICCF4"));
+    dataset->setUpdateTarget("HIS_PHICCF4", "ID");
+    m_datasets.push_back(std::move(dataset));
+    return *m_datasets.back();
+}
+
+Dataset &TestDataset::patientSearch(const QString &text)
+{
+    auto dataset = std::make_unique<Dataset>(*m_connection);
+    dataset->define("brw_Search", {"SELECT ID, LASTNAME", "FROM HIS_HOSPITALRECORD", "", "ORDER BY ID"},
+                    {int64("ID"), str("LASTNAME", 30)});
+    dataset->setLine(2, "WHERE LASTNAME LIKE :t", {{"t", "%" + text + "%"}});
+    dataset->open();
+    m_datasets.push_back(std::move(dataset));
+    return *m_datasets.back();
+}
+
+void TestDataset::editOnEmptyResultInsertsOnApply()
+{
+    Dataset &rfa = summaryDataset();
+    rfa.setLine(2, "WHERE ID = :id", {{"id", 0}});
+    rfa.open();
+    QCOMPARE(rfa.recordCount(), 0);
+    rfa.edit();
+    QCOMPARE(rfa.state(), AbstractDataset::State::Insert);
+    rfa["HOSPITALRECORDID"] = 42;
+    rfa["OBAPPLICABLE"] = "Y";
+    rfa.post();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 0); // cached until applied
+    rfa.applyUpdates();
+
+    const qint64 id = m_db->scalar("SELECT ID FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = 42").toLongLong();
+    QVERIFY(id > 0);
+    QCOMPARE(rfa["ID"].asLargeInt(), id); // the identity is read back into the row
+    QCOMPARE(m_db->scalar("SELECT OBAPPLICABLE FROM HIS_PHICCF4").toString(), "Y");
+    QVERIFY(!rfa.hasPendingUpdates());
+}
+
+void TestDataset::closeDiscardsUnappliedChanges()
+{
+    m_db->insert("HIS_PHICCF4", {{"HOSPITALRECORDID", 7}, {"PAIN_SITE", "LEFT KNEE"}});
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    rfa.edit();
+    rfa["PAIN_SITE"] = "RIGHT KNEE";
+    rfa.post();
+    rfa.append();
+    rfa["HOSPITALRECORDID"] = 8;
+    rfa.post();
+    rfa.close();
+    rfa.open();
+    QCOMPARE(rfa.recordCount(), 1);
+    QCOMPARE(rfa["PAIN_SITE"].asString(), "LEFT KNEE");
+    rfa.applyUpdates();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT PAIN_SITE FROM HIS_PHICCF4").toString(), "LEFT KNEE");
+}
+
+void TestDataset::searchTextIsBound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+
+    QTest::newRow("apostrophe finds the name with it") << "D'ANGELO" << QStringList{"D'ANGELO"};
+    QTest::newRow("quote cannot end the literal") << "' OR '1'='1" << QStringList{};
+    QTest::newRow("statement cannot be stacked") << "'; DELETE FROM HIS_HOSPITALRECORD; --" << QStringList{};
+    QTest::newRow("percent stays a wildcard of LIKE") << "DELA%CRUZ" << QStringList{"DELA CRUZ"};
+    QTest::newRow("underscore stays a wildcard of LIKE") << "SANT_S" << QStringList{"SANTOS"};
+    QTest::newRow("300 characters find nothing") << QString(300, 'A') << QStringList{};
+    QTest::newRow("empty text finds every row") << "" << QStringList{"D'ANGELO", "DELA CRUZ", "SANTOS"};
+}
+
+void TestDataset::searchTextIsBound()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    for (const char *name : {"D'ANGELO", "DELA CRUZ", "SANTOS"})
+        m_db->insert("HIS_HOSPITALRECORD", {{"LASTNAME", name}, {"CANCELLED", "N"}});
+
+    Dataset &search = patientSearch(text);
+    QStringList names;
+    for (search.first(); !search.eof(); search.next())
+        names << search["LASTNAME"].asString();
+    QCOMPARE(names, found);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_HOSPITALRECORD").toInt(), 3);
+}
+
+void TestDataset::updateWritesOnlyChangedColumns()
+{
+    const qint64 id = m_db->insert("HIS_PHICCF4", {{"HOSPITALRECORDID", 5}, {"PAIN_SITE", "HEAD"}, {"VITALHR", "80"}});
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    rfa.edit();
+    rfa["PAIN_SITE"] = "CHEST";
+    rfa.post();
+    // Another workstation changes another column meanwhile.
+    m_db->exec("UPDATE HIS_PHICCF4 SET VITALHR = '96' WHERE ID = ?", {id});
+    rfa.applyUpdates();
+    QCOMPARE(m_db->scalar("SELECT PAIN_SITE FROM HIS_PHICCF4").toString(), "CHEST");
+    QCOMPARE(m_db->scalar("SELECT VITALHR FROM HIS_PHICCF4").toString(), "96");
+}
+
+void TestDataset::rejectedWriteReachesTheUser()
+{
+    m_db->insert("LIB_MEDICINE", {{"DRUGCODE", "PARAC0001"}, {"DRUGDESCRIPTION", "PARACETAMOL"}});
+    Dataset medicine(*m_connection);
+    medicine.define("qry_Medicine", {"SELECT *", "FROM LIB_MEDICINE", "", ";"}, Schema::fieldsOf(u"LIB_MEDICINE"));
+    medicine.setUpdateTarget("LIB_MEDICINE", "DRUGCODE", false);
+    medicine.open();
+    medicine.append();
+    medicine["DRUGCODE"] = "AMOXI0001";
+    medicine.post();
+    medicine.append();
+    medicine["DRUGCODE"] = "PARAC0001"; // the key is taken
+    medicine.post();
+
+    ScriptedMessages messages;
+    bool finished = false;
+    QVERIFY(!guarded([&] {
+        medicine.applyUpdates();
+        finished = true;
+    }));
+    QVERIFY(!finished); // the handler stops at the failure
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].kind, MessageService::Kind::Error);
+    QVERIFY2(messages.shown[0].text.contains("UNIQUE constraint failed"), qPrintable(messages.shown[0].text));
+    // One transaction: the good row is not written either, and both stay pending.
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LIB_MEDICINE").toInt(), 1);
+    QVERIFY(medicine.hasPendingUpdates());
+}
+
+void TestDataset::openErrorLeavesDatasetClosed()
+{
+    Dataset broken(*m_connection);
+    broken.define("brw_Broken", {"SELECT NOSUCHCOLUMN", "FROM HIS_HOSPITALRECORD", "", ";"}, {str("NOSUCHCOLUMN")});
+    try {
+        broken.open();
+        QFAIL("open should fail");
+    } catch (const DbError &error) {
+        QVERIFY2(error.text().contains("NOSUCHCOLUMN", Qt::CaseInsensitive), qPrintable(error.text()));
+    }
+    QVERIFY(!broken.isActive());
+}
+
+void TestDataset::navigationLocateAndBookmarks()
+{
+    for (const char *name : {"AQUINO", "BAUTISTA", "CRUZ"})
+        m_db->insert("HIS_HOSPITALRECORD", {{"LASTNAME", name}});
+    Dataset &list = patientSearch("");
+    QCOMPARE(list.recNo(), 1);
+    QVERIFY(!list.eof());
+    list.last();
+    QVERIFY(list.eof());
+    QCOMPARE(list["LASTNAME"].asString(), "CRUZ");
+
+    QVERIFY(list.locate(u"LASTNAME", "BAUTISTA"));
+    QCOMPARE(list.recNo(), 2);
+    const auto mark = list.bookmark();
+    QVERIFY(!list.locate(u"LASTNAME", "REYES"));
+    QCOMPARE(list.recNo(), 2); // a failed locate stays put
+    list.first();
+    list.gotoBookmark(mark);
+    QCOMPARE(list["LASTNAME"].asString(), "BAUTISTA");
+    QVERIFY(list.locate(u"ID", QString("3"))); // compared as the field's type
+    QCOMPARE(list["LASTNAME"].asString(), "CRUZ");
+
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, list.edit()); // brw_ datasets are read only
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, list["NOSUCHFIELD"].asString());
+}
+
+void TestDataset::stringsAreCutToTheFieldSize()
+{
+    m_db->insert("HIS_DISPOSITION", {{"NAME", "DISCHARGED AGAINST MEDICAL ADVICE"}});
+    Dataset disposition(*m_connection);
+    disposition.define("brw_Disposition", {"SELECT ID, NAME", "FROM HIS_DISPOSITION", "", ";"}, {int64("ID"), str("NAME")});
+    disposition.open();
+    QCOMPARE(disposition["NAME"].asString(), "DISCHARGED AGAINST M"); // a string field holds 20 by default
+
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    rfa.append();
+    rfa["RECORDHOLDERIP"] = QString(40, '1');
+    QCOMPARE(rfa["RECORDHOLDERIP"].asString().size(), 25);
+    QVERIFY(rfa["LMP"].isNull());
+    QCOMPARE(rfa["LMP"].asDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    QCOMPARE(rfa["HEIGHT"].asFloat(), 0.0);
+}
+
+void TestDataset::serverTimeComesFromTheFirstCompanyRow()
+{
+    Tdm_1 dm;
+    dm.db_1.open(m_db->settings());
+    QCOMPARE(dm.serverNow(), QDateTime(QDate(1899, 12, 30), QTime(0, 0))); // no company row: zero time
+
+    for (int id = 1; id <= 3; ++id)
+        m_db->insert("SYS_COMPANYLIST", {{"ID", id}, {"NAME", QString("BRANCH %1").arg(id)}});
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime now = dm.serverNow(dm.brw_ST);
+    QVERIFY2(now >= before && now <= QDateTime::currentDateTime().addSecs(1), qPrintable(now.toString(Qt::ISODateWithMs)));
+    QCOMPARE(dm.brw_ST.recordCount(), 3);
+    QCOMPARE(dm.brw_ST.recNo(), 1);
+}
+
+void TestDataset::memTableKeepsItsSortOrder()
+{
+    MemTable table;
+    table.define("tb_Test", {str("NAME", 20), int32("RANK")});
+    table.open();
+    for (const auto &[name, rank] : {std::pair{"C", 2}, {"A", 2}, {"B", 1}}) {
+        table.append();
+        table["NAME"] = name;
+        table["RANK"] = rank;
+    }
+    table.post();
+    table.setIndexFieldNames("RANK;NAME");
+    QStringList order;
+    for (table.first(); !table.eof(); table.next())
+        order << table["NAME"].asString();
+    QCOMPARE(order, QStringList({"B", "A", "C"}));
+
+    table.append();
+    table["NAME"] = "BB";
+    table["RANK"] = 1;
+    table.post();
+    QCOMPARE(table.recNo(), 2); // posted into its place
+    table.open();
+    QCOMPARE(table.recordCount(), 0);
+}
+
+void TestDataset::hospitalAddressAndAccreditationBoxes_data()
+{
+    QTest::addColumn<QVariantMap>("company");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QStringList none(9, QString());
+    QTest::newRow("all parts, nine characters")
+        << QVariantMap{{"NOSTREET", "123 Rizal St."}, {"BARANGAY", "Poblacion"}, {"CITY", "Tagum City"},
+                       {"PROVINCE", "Davao del Norte"}, {"PHICACCREDITATIONNO", "H12345678"}}
+        << "123 RIZAL ST., POBLACION, TAGUM CITY, DAVAO DEL NORTE"
+        << QStringList{"H", "1", "2", "3", "4", "5", "6", "7", "8"};
+    QTest::newRow("blank parts skipped, five characters")
+        << QVariantMap{{"NOSTREET", "  "}, {"CITY", "Iloilo City"}, {"PROVINCE", "Iloilo"}, {"PHICACCREDITATIONNO", "H0987"}}
+        << "ILOILO CITY, ILOILO" << QStringList{"H", "0", "9", "8", "7", "", "", "", ""};
+    QTest::newRow("blank province leaves the separator")
+        << QVariantMap{{"NOSTREET", "Km. 5"}, {"BARANGAY", "Lanang"}, {"CITY", "Davao City"}} << "KM. 5, LANANG, DAVAO CITY, "
+        << none;
+}
+
+void TestDataset::hospitalAddressAndAccreditationBoxes()
+{
+    QFETCH(QVariantMap, company);
+    QFETCH(QString, address);
+    QFETCH(QStringList, boxes);
+    company.insert("ID", 1);
+    m_db->insert("SYS_COMPANYLIST", company);
+    m_db->insert("SYS_COMPANYLIST", {{"ID", 2}, {"NOSTREET", "Other branch"}});
+
+    Tdm_1 dm;
+    dm.db_1.open(m_db->settings());
+    Tdm_1::requery(dm.brw_HCI, 2, "WHERE ID = 1");
+    QCOMPARE(dm.brw_HCI.recordCount(), 1);
+    QCOMPARE(dm.brw_HCI["ADDRESS"].asString(), address);
+    QStringList accreditation;
+    for (int k = 1; k <= 9; ++k)
+        accreditation << dm.brw_HCI[QString("ACC%1").arg(k)].asString();
+    QCOMPARE(accreditation, boxes);
+}
+
+void TestDataset::sqliteReadsTheClockInStoredForm()
+{
+    // The clock must compare with date-times Qt stored ("yyyy-MM-ddThh:mm:ss.zzz").
+    const Dialect sqlite(SqlEngine::SQLite);
+    QCOMPARE(sqlite.adapt("SELECT CURRENT_TIMESTAMP AS NOW from x"),
+             "SELECT strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime') AS NOW from x");
+    QCOMPARE(Dialect(SqlEngine::SqlServer).adapt("SELECT CURRENT_TIMESTAMP AS NOW"), "SELECT CURRENT_TIMESTAMP AS NOW");
+    QCOMPARE(Dialect(SqlEngine::SqlServer).insertStatement("T", {"A", "B"}, "ID"),
+             "SET NOCOUNT ON; INSERT INTO T (A, B) VALUES (?, ?); SELECT CAST(SCOPE_IDENTITY() AS BIGINT)");
+
+    m_db->insert("SYS_COMPANYLIST", {{"ID", 1}});
+    const QDateTime stored = QDateTime::currentDateTime().addSecs(-5);
+    m_db->insert("HIS_PHICCF4", {{"CREATEDDATETIME", stored}});
+    Dataset newer(*m_connection);
+    newer.define("brw_Newer", {"SELECT ID", "FROM HIS_PHICCF4", "WHERE CREATEDDATETIME < (SELECT CURRENT_TIMESTAMP)", ";"}, {int64("ID")});
+    newer.open();
+    QCOMPARE(newer.recordCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "tst_dataset.moc"

@@ -1,0 +1,232 @@
+#include "Bindings.h"
+
+#include "AbstractDataset.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+FieldBinding::FieldBinding(QObject *control, AbstractDataset &dataset, const QString &fieldName)
+    : QObject(control), m_dataset(dataset), m_field(dataset.fieldIndex(fieldName))
+{
+    Q_ASSERT_X(m_field >= 0, "FieldBinding", qPrintable(dataset.name() + u'.' + fieldName));
+    connect(&dataset, &AbstractDataset::reset, this, &FieldBinding::refresh);
+    connect(&dataset, &AbstractDataset::currentChanged, this, &FieldBinding::refresh);
+    connect(&dataset, &AbstractDataset::rowChanged, this, [this](int row) {
+        if (row == m_dataset.currentRow())
+            refresh();
+    });
+}
+
+void FieldBinding::refresh()
+{
+    m_refreshing = true;
+    show(m_dataset.isActive() ? m_dataset.value(m_field) : QVariant());
+    m_refreshing = false;
+}
+
+void FieldBinding::write(const QVariant &value)
+{
+    if (m_refreshing || !m_dataset.canModify())
+        return;
+    if (Values::asString(m_dataset.value(m_field)) == Values::asString(value) &&
+        m_dataset.value(m_field).isNull() == value.isNull())
+        return;
+    if (!m_dataset.isEditing())
+        m_dataset.edit();
+    m_dataset.setValue(m_field, value);
+}
+
+namespace {
+
+class CheckBoxBinding : public FieldBinding {
+public:
+    CheckBoxBinding(QCheckBox *box, AbstractDataset &dataset, const QString &fieldName)
+        : FieldBinding(box, dataset, fieldName), m_box(box)
+    {
+        connect(box, &QCheckBox::toggled, this, [this](bool checked) { write(checked ? QStringLiteral("Y") : QStringLiteral("N")); });
+    }
+
+protected:
+    // QVariant("N").toBool() is true: compare the text.
+    void show(const QVariant &value) override { m_box->setChecked(value.toString() == u"Y"); }
+
+private:
+    QCheckBox *m_box;
+};
+
+class LineEditBinding : public FieldBinding {
+public:
+    LineEditBinding(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName)
+        : FieldBinding(edit, dataset, fieldName), m_edit(edit)
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { write(text); });
+    }
+
+protected:
+    void show(const QVariant &value) override { m_edit->setText(Values::asString(value)); }
+
+private:
+    QLineEdit *m_edit;
+};
+
+class MemoBinding : public FieldBinding {
+public:
+    MemoBinding(QPlainTextEdit *memo, AbstractDataset &dataset, const QString &fieldName)
+        : FieldBinding(memo, dataset, fieldName), m_memo(memo)
+    {
+        connect(memo, &QPlainTextEdit::textChanged, this, [this] { write(m_memo->toPlainText()); });
+    }
+
+protected:
+    void show(const QVariant &value) override
+    {
+        const QString text = Values::asString(value);
+        if (m_memo->toPlainText() != text)
+            m_memo->setPlainText(text);
+    }
+
+private:
+    QPlainTextEdit *m_memo;
+};
+
+class DateEditBinding : public FieldBinding {
+public:
+    DateEditBinding(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName)
+        : FieldBinding(edit, dataset, fieldName), m_edit(edit)
+    {
+        edit->setSpecialValueText(QStringLiteral(" "));
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
+            write(value == m_edit->minimumDateTime() ? QVariant() : QVariant(value));
+        });
+    }
+
+protected:
+    void show(const QVariant &value) override
+    {
+        m_edit->setDateTime(value.isNull() ? m_edit->minimumDateTime() : Values::asDateTime(value));
+    }
+
+private:
+    QDateTimeEdit *m_edit;
+};
+
+class RadioGroupBinding : public FieldBinding {
+public:
+    RadioGroupBinding(QButtonGroup *group, QStringList values, AbstractDataset &dataset, const QString &fieldName)
+        : FieldBinding(group, dataset, fieldName), m_group(group), m_values(std::move(values))
+    {
+        connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+            if (checked && id >= 0 && id < m_values.size())
+                write(m_values[id]);
+        });
+    }
+
+protected:
+    void show(const QVariant &value) override
+    {
+        const int id = m_values.indexOf(Values::asString(value));
+        if (QAbstractButton *button = m_group->button(id)) {
+            button->setChecked(true);
+        } else if (QAbstractButton *checked = m_group->checkedButton()) {
+            m_group->setExclusive(false);
+            checked->setChecked(false);
+            m_group->setExclusive(true);
+        }
+    }
+
+private:
+    QButtonGroup *m_group;
+    QStringList m_values;
+};
+
+class LookupBinding : public FieldBinding {
+public:
+    LookupBinding(QComboBox *combo, AbstractDataset &list, const QString &keyField, const QString &displayField,
+                  AbstractDataset &dataset, const QString &fieldName)
+        : FieldBinding(combo, dataset, fieldName), m_combo(combo), m_list(list),
+          m_key(list.fieldIndex(keyField)), m_display(list.fieldIndex(displayField))
+    {
+        Q_ASSERT(m_key >= 0 && m_display >= 0);
+        connect(&list, &AbstractDataset::reset, this, [this] {
+            fillItems();
+            refresh();
+        });
+        connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+            write(index < 0 ? QVariant() : m_combo->itemData(index));
+        });
+        fillItems();
+    }
+
+protected:
+    void show(const QVariant &value) override
+    {
+        int index = -1;
+        for (int i = 0; !value.isNull() && i < m_combo->count(); ++i) {
+            if (Values::asString(m_combo->itemData(i)) == Values::asString(value)) {
+                index = i;
+                break;
+            }
+        }
+        m_combo->setCurrentIndex(index);
+    }
+
+private:
+    void fillItems()
+    {
+        const QSignalBlocker blocker(m_combo);
+        m_combo->clear();
+        for (int row = 0; row < m_list.recordCount(); ++row)
+            m_combo->addItem(Values::asString(m_list.valueAt(row, m_display)), m_list.valueAt(row, m_key));
+    }
+
+    QComboBox *m_combo;
+    AbstractDataset &m_list;
+    int m_key;
+    int m_display;
+};
+
+template <typename Binding, typename... Args>
+FieldBinding *make(Args &&...args)
+{
+    auto *binding = new Binding(std::forward<Args>(args)...);
+    binding->refresh();
+    return binding;
+}
+
+} // namespace
+
+FieldBinding *bind(QCheckBox *box, AbstractDataset &dataset, const QString &fieldName)
+{
+    return make<CheckBoxBinding>(box, dataset, fieldName);
+}
+
+FieldBinding *bind(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName)
+{
+    return make<LineEditBinding>(edit, dataset, fieldName);
+}
+
+FieldBinding *bind(QPlainTextEdit *memo, AbstractDataset &dataset, const QString &fieldName)
+{
+    return make<MemoBinding>(memo, dataset, fieldName);
+}
+
+FieldBinding *bind(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName)
+{
+    return make<DateEditBinding>(edit, dataset, fieldName);
+}
+
+FieldBinding *bind(QButtonGroup *group, const QStringList &values, AbstractDataset &dataset, const QString &fieldName)
+{
+    return make<RadioGroupBinding>(group, values, dataset, fieldName);
+}
+
+FieldBinding *bindLookup(QComboBox *combo, AbstractDataset &list, const QString &keyField, const QString &displayField,
+                         AbstractDataset &dataset, const QString &fieldName)
+{
+    return make<LookupBinding>(combo, list, keyField, displayField, dataset, fieldName);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Every information, warning, confirmation and error box of the program goes through here. The
+// program installs the Qt message boxes; tests install a recorder that answers from a script.
+class MessageService {
+public:
+    enum class Kind { Information, Warning, Confirmation, Error };
+
+    virtual ~MessageService() = default;
+    // Shows a box and returns whether the user answered Yes (confirmations) or OK.
+    virtual bool show(Kind kind, const QString &caption, const QString &text) = 0;
+
+    static MessageService &current();
+    // Installs a service (not owned); nullptr goes back to the Qt message boxes.
+    static void install(MessageService *service);
+};
+
+// The boxes by kind, with the usual captions unless a caption is given.
+namespace Messages {
+void information(const QString &text, const QString &caption = QString());
+void warning(const QString &text, const QString &caption = QString());
+bool confirm(const QString &text, const QString &caption = QString()); // Yes → true
+void error(const QString &text, const QString &caption = QString());
+QString defaultCaption(MessageService::Kind kind);
+} // namespace Messages
