@@ -1,14 +1,19 @@
 #include "Tf_Main.h"
 
+#include "AppExit.h"
 #include "Config.h"
 #include "DateRange.h"
 #include "Guard.h"
+#include "InpatientFilter.h"
+#include "InpatientGrid.h"
+#include "Tf_Login.h"
 #include "Tf_Report.h"
 #include "WindowShell.h"
 #include "ZudApp.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,7 +21,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -53,16 +58,12 @@ Tf_Main::Tf_Main(ZudApp &app) : m_app(app)
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     layout->addWidget(buildFilterBar());
-    cxGrid1DBTableView1 = new QTableView(central);
-    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1DBTableView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid = new InpatientGrid(app.dm_1->brw_IpdList, central);
+    cxGrid1DBTableView1 = grid->view();
     cxGrid1DBTableView1->setContextMenuPolicy(Qt::ActionsContextMenu);
     cxGrid1DBTableView1->addAction(Unpost);
-    cxGrid1DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    cxGrid1DBTableView1->verticalHeader()->hide();
-    layout->addWidget(cxGrid1DBTableView1, 1);
+    grid->setDispositionVisible(false);
+    layout->addWidget(grid, 1);
     layout->addWidget(buildLegendBar());
     setCentralWidget(central);
 
@@ -86,6 +87,80 @@ Tf_Main::Tf_Main(ZudApp &app) : m_app(app)
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setToolTip(QStringLiteral("ZUD CF4 Template"));
+
+    connectListHandlers();
+}
+
+void Tf_Main::connectListHandlers()
+{
+    connect(btnSearch, &QPushButton::clicked, this, guard([this] { search(edtSearch->text()); }));
+    connect(edtSearch, &QLineEdit::returnPressed, this, guard([this] { search(edtSearch->text()); }));
+    edtSearch->installEventFilter(this);
+    connect(tmr_Refresh, &QTimer::timeout, this, guard([this] { search(edtSearch->text().trimmed()); }));
+    connect(chkAutoRefresh, &QCheckBox::toggled, tmr_Refresh, [this](bool ticked) {
+        if (ticked)
+            tmr_Refresh->start();
+        else
+            tmr_Refresh->stop();
+    });
+    // Only a date picked from the calendar counts; a typed date is written back by the next search.
+    for (auto [box, date] : {std::pair{deFrom, &d1}, std::pair{deTo, &d2}}) {
+        const auto take = [this, box, date](const QDate &picked) {
+            *date = box == deFrom ? picked.startOfDay() : QDateTime(picked, QTime(23, 59, 59, 999));
+        };
+        connect(box->calendarWidget(), &QCalendarWidget::clicked, this, take);
+        connect(box->calendarWidget(), &QCalendarWidget::activated, this, take);
+    }
+    connect(grid, &InpatientGrid::rowDoubleClicked, ViewPat, &QAction::trigger);
+    connect(ViewPat, &QAction::triggered, this, guard([this] { ViewPatExecute(); }));
+}
+
+bool Tf_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    // Clicking into the search box selects its whole text.
+    if (watched == edtSearch && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+        QTimer::singleShot(0, edtSearch, &QLineEdit::selectAll);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tf_Main::search(const QString &text)
+{
+    Tdm_1 &dm = *m_app.dm_1;
+    deFrom->setDate(d1.date());
+    deTo->setDate(d2.date());
+    const bool discharged = rgStatus->checkedId() == 1;
+    grid->setDispositionVisible(discharged);
+
+    InpatientFilter filter;
+    filter.discharged = discharged;
+    filter.by = cbFilter->currentIndex() == 0   ? InpatientFilter::By::LastName
+                : cbFilter->currentIndex() == 1 ? InpatientFilter::By::FirstName
+                                                : InpatientFilter::By::HospitalRecordNumber;
+    // The range is compared to the minute: the end day's last minute falls outside it.
+    filter.start = deFrom->date().startOfDay();
+    filter.end = QDateTime(deTo->date(), QTime(23, 59));
+    filter.text = text;
+    dm.searchInpatients(filter);
+
+    const QLocale english(QLocale::English);
+    lblEmpty->setText(QStringLiteral("Empty (%1)").arg(english.toString(dm.empty)));
+    lblDraft->setText(QStringLiteral("Draft (%1)").arg(english.toString(dm.draft)));
+    lblPosted->setText(QStringLiteral("Posted (%1)").arg(english.toString(dm.posted)));
+    if (hospid > 0)
+        dm.brw_IpdList.locate(u"ID", hospid);
+}
+
+void Tf_Main::ViewPatExecute()
+{
+    Tdm_1 &dm = *m_app.dm_1;
+    if (dm.brw_IpdList.currentRow() < 0)
+        return;
+    const qint64 id = dm.brw_IpdList[u"ID"].asLargeInt();
+    dm.openAdmission(id);
+    tmr_Refresh->stop();
+    hospid = qint32(id);
+    dm.openSummary();
+    m_app.f_RFA->show();
 }
 
 void Tf_Main::buildMenus()
@@ -218,7 +293,7 @@ void Tf_Main::showEvent(QShowEvent *event)
 void Tf_Main::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    QApplication::quit();
+    AppExit::terminate();
 }
 
 void Tf_Main::connectDatabases()
@@ -239,7 +314,7 @@ void Tf_Main::startUp()
     guarded([this] {
         Tdm_1 &dm = *m_app.dm_1;
         connectDatabases();
-        Tdm_1::requery(dm.brw_CompanyInfo, 2, QStringLiteral("where ID = 1"));
+        dm.openCompanyInfo();
         dateUpdated = buildDateTime();
         tmr_Update->start();
 
@@ -256,6 +331,7 @@ void Tf_Main::startUp()
         deTo->setDate(d2.date());
         cbFilter->setCurrentIndex(0);
         rgStatus->button(0)->setChecked(true);
+        search(QString());
         TrayIcon1->hide();
     });
 }
@@ -268,5 +344,5 @@ void Tf_Main::Logoff1Click()
 void Tf_Main::ExitApplication1Click()
 {
     if (Messages::confirm(QStringLiteral("Do you want to exit application?")))
-        QApplication::quit();
+        AppExit::terminate();
 }

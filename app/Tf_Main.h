@@ -14,6 +14,7 @@ class QPushButton;
 class QSystemTrayIcon;
 class QTableView;
 class QTimer;
+class InpatientGrid;
 class ZudApp;
 
 // The main window: filter bar, in-patient list, legend and status bar, the menus, and the
@@ -39,6 +40,11 @@ public:
     void Logoff1Click();
     void ExitApplication1Click();
 
+    // The list search with the search text as given (every refresh of the list runs it).
+    void search(const QString &text);
+    // Opens the current list row's admission in the clinical summary window.
+    void ViewPatExecute();
+
     // Menus and actions
     QAction *Logoff1, *ExitApplication1, *Users1, *SystemUpdate1;
     QAction *ViewPat, *Unpost;
@@ -49,6 +55,7 @@ public:
     QLineEdit *edtSearch;
     QPushButton *btnSearch;
     // List, legend, status bar
+    InpatientGrid *grid;
     QTableView *cxGrid1DBTableView1;
     QLabel *lblEmpty, *lblDraft, *lblPosted;
     QCheckBox *chkAutoRefresh;
@@ -59,10 +66,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenus();
+    void connectListHandlers();
     QWidget *buildFilterBar();
     QWidget *buildLegendBar();
     void connectDatabases();

@@ -1,6 +1,8 @@
 #include "ZudApp.h"
 
 #include "DialogRunner.h"
+#include "Tf_ChangePassword.h"
+#include "Tf_Login.h"
 #include "Tf_Main.h"
 #include "Tf_Progress.h"
 #include "Tf_Report.h"
@@ -10,8 +12,8 @@ ZudApp::ZudApp()
 {
     dm_1 = std::make_unique<Tdm_1>();
     f_Main = std::make_unique<Tf_Main>(*this);
-    f_ChangePassword = std::make_unique<WindowShell>(QStringLiteral("f_ChangePassword"), QString());
-    f_Login = std::make_unique<WindowShell>(QStringLiteral("f_Login"), QString());
+    f_ChangePassword = std::make_unique<Tf_ChangePassword>();
+    f_Login = std::make_unique<Tf_Login>(*dm_1, session, *f_ChangePassword);
     f_RFA = std::make_unique<WindowShell>(QStringLiteral("f_RFA"), QStringLiteral("Patient's Clinical Summary"));
     f_DoctorOrder = std::make_unique<WindowShell>(QStringLiteral("f_DoctorOrder"), QString());
     f_Progress = std::make_unique<Tf_Progress>();
@@ -32,5 +34,6 @@ ZudApp::~ZudApp() = default;
 
 bool ZudApp::showLogin()
 {
+    f_Login->prepare();
     return execDialog(*f_Login) == QDialog::Accepted;
 }

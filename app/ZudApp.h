@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class Tf_ChangePassword;
+class Tf_Login;
 class Tf_Main;
 class Tf_Progress;
 class Tf_Report;
@@ -24,8 +26,8 @@ public:
     Session session;
 
     std::unique_ptr<Tf_Main> f_Main;
-    std::unique_ptr<WindowShell> f_ChangePassword;
-    std::unique_ptr<WindowShell> f_Login;
+    std::unique_ptr<Tf_ChangePassword> f_ChangePassword;
+    std::unique_ptr<Tf_Login> f_Login;
     std::unique_ptr<WindowShell> f_RFA;
     std::unique_ptr<WindowShell> f_DoctorOrder;
     std::unique_ptr<Tf_Progress> f_Progress;

@@ -49,6 +49,7 @@ Field AbstractDataset::operator[](QStringView fieldName)
 
 void AbstractDataset::close()
 {
+    ++m_generation;
     m_rows.clear();
     m_buffer.clear();
     m_state = State::Inactive;
@@ -59,6 +60,7 @@ void AbstractDataset::close()
 
 void AbstractDataset::setRows(QList<Row> rows)
 {
+    ++m_generation;
     m_rows = std::move(rows);
     m_buffer.clear();
     m_state = State::Browse;
@@ -203,6 +205,7 @@ void AbstractDataset::post()
     } else if (m_state == State::Insert) {
         const int position = insertPosition(m_buffer);
         m_rows.insert(position, Row{std::move(m_buffer), {}, keepsChanges() ? RowStatus::Inserted : RowStatus::Unchanged});
+        ++m_generation;
         m_buffer.clear();
         m_state = State::Browse;
         m_current = position;

@@ -27,6 +27,9 @@ public:
     // The field of the current row; an unknown name is a programming error (std::logic_error).
     Field operator[](QStringView fieldName);
     Field operator[](const QString &fieldName) { return (*this)[QStringView(fieldName)]; }
+    // Read-only access from a const dataset.
+    const Field operator[](QStringView fieldName) const { return const_cast<AbstractDataset &>(*this)[fieldName]; }
+    const Field operator[](const QString &fieldName) const { return (*this)[QStringView(fieldName)]; }
     Field field(int index) { return Field(*this, index); }
 
     void setCalcRule(CalcRule rule) { m_calcRule = std::move(rule); }
@@ -37,6 +40,10 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool canModify() const { return isActive() && !isReadOnly(); }
+
+    // Changes whenever the rows are replaced (opened, closed, refilled); lets derived indexes
+    // know when to rebuild.
+    quint64 generation() const { return m_generation; }
 
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
@@ -122,4 +129,5 @@ private:
     bool m_bof = true;
     QVariantList m_buffer;
     int m_disableCount = 0;
+    quint64 m_generation = 0;
 };

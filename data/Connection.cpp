@@ -85,3 +85,10 @@ QSqlDatabase Connection::database() const
 {
     return QSqlDatabase::database(m_name, false);
 }
+
+void Connection::noteStatement(const QString &sql)
+{
+    ++m_statementCount;
+    if (m_trace)
+        m_trace(sql);
+}

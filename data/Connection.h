@@ -5,6 +5,8 @@
 
 #include <QSqlDatabase>
 
+#include <functional>
+
 // One database connection (the data module has one, the report holder another).
 class Connection {
 public:
@@ -25,9 +27,17 @@ public:
     QSqlDatabase database() const;
     const QString &name() const { return m_name; }
 
+    // Every statement the datasets send is counted and, while a trace is set, handed to it as
+    // written (before the dialect adapts it): for diagnostics and for checking the statements.
+    void noteStatement(const QString &sql);
+    quint64 statementCount() const { return m_statementCount; }
+    void setTrace(std::function<void(const QString &)> trace) { m_trace = std::move(trace); }
+
 private:
     QString m_name;
     Dialect m_dialect{SqlEngine::SqlServer};
+    quint64 m_statementCount = 0;
+    std::function<void(const QString &)> m_trace;
 };
 
 // The ODBC connection string for FreeTDS; values are braced so that no character of them can add

@@ -49,6 +49,7 @@ void Dataset::open()
         close();
     QSqlQuery query(m_connection.database());
     query.setForwardOnly(true);
+    m_connection.noteStatement(sqlText());
     const QString sql = m_connection.dialect().adapt(sqlText());
     const QVariantMap values = boundValues();
     bool ok;
@@ -144,8 +145,10 @@ void Dataset::applyUpdates()
             continue;
         const bool readIdentity = insert && m_keyIsIdentity;
         QSqlQuery query(db);
-        query.prepare(insert ? dialect.insertStatement(m_updateTable, columns, readIdentity ? m_keyField : QString())
-                             : dialect.updateStatement(m_updateTable, columns, m_keyField));
+        const QString statement = insert ? dialect.insertStatement(m_updateTable, columns, readIdentity ? m_keyField : QString())
+                                         : dialect.updateStatement(m_updateTable, columns, m_keyField);
+        m_connection.noteStatement(statement);
+        query.prepare(statement);
         for (int i : std::as_const(indexes)) {
             const QVariant &value = row.values[i];
             query.addBindValue(value.isNull() ? Values::typedNull(fields()[i].type) : value);

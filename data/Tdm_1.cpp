@@ -1,9 +1,31 @@
 #include "Tdm_1.h"
 
+#include "schema/Schema.h"
+
+#include <stdexcept>
+
 Tdm_1::Tdm_1(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("dm_1"));
     defineCompanyDatasets();
+    defineAdmissionDatasets();
+    defineUserDatasets();
+    defineSummaryDatasets();
+}
+
+FieldDefs Tdm_1::columns(QStringView table, const QStringList &names)
+{
+    const TableDef *def = Schema::table(table);
+    if (!def)
+        throw std::logic_error(QStringLiteral("no table %1").arg(table).toStdString());
+    FieldDefs fields;
+    for (const QString &name : names) {
+        const ColumnDef *column = def->column(name);
+        if (!column)
+            throw std::logic_error(QStringLiteral("no column %1.%2").arg(table, name).toStdString());
+        fields << *column;
+    }
+    return fields;
 }
 
 QDateTime Tdm_1::serverNow(Dataset &clock)

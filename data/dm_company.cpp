@@ -41,3 +41,8 @@ void Tdm_1::defineCompanyDatasets()
         calcAccreditationBoxes(row);
     });
 }
+
+void Tdm_1::openCompanyInfo()
+{
+    requery(brw_CompanyInfo, 2, QStringLiteral("where ID = 1"));
+}

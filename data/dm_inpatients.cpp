@@ -1,0 +1,58 @@
+// The in-patient list and the opening of one admission.
+#include "Tdm_1.h"
+
+#include "InpatientFilter.h"
+
+namespace {
+
+// The list's filter over the admissions aliased `alias`: the range on the admission date for
+// admitted patients (still in the ward), on the discharge date for discharged ones, and the
+// search text anywhere in the chosen column (a hospital record number is matched as text).
+QString inpatientFilterText(const QString &alias, const InpatientFilter &filter)
+{
+    using By = InpatientFilter::By;
+    const QString column = filter.by == By::LastName ? QStringLiteral("LASTNAME")
+                           : filter.by == By::FirstName ? QStringLiteral("FIRSTNAME")
+                                                         : QStringLiteral("ID");
+    return QStringLiteral("WHERE (%1.%2 BETWEEN :s AND :e) AND %1.CANCELLED = 'N' AND %1.%3 LIKE :t%4")
+        .arg(alias, filter.discharged ? QStringLiteral("DATETIMEDISCHARGED") : QStringLiteral("DATETIMEADMITTED"), column,
+             filter.discharged ? QString() : QStringLiteral(" AND %1.DATETIMEDISCHARGED IS NULL").arg(alias));
+}
+
+} // namespace
+
+void Tdm_1::searchInpatients(const InpatientFilter &filter)
+{
+    const QVariantMap values = {{"s", filter.start}, {"e", filter.end}, {"t", u'%' + filter.text + u'%'}};
+    requery(brw_RFA, 3, inpatientFilterText(QStringLiteral("HOSP"), filter), values);
+    brw_RFA.disableControls();
+    posted = draft = empty = 0;
+    if (isSignedIn())
+        requery(brw_IpdList, 3, inpatientFilterText(QStringLiteral("D"), filter), values);
+    brw_RFA.enableControls();
+}
+
+void Tdm_1::openAdmission(qint64 id)
+{
+    const QVariantMap admission = {{"id", id}};
+    requery(qry_User, 2, QStringLiteral("WHERE CANCELLED = 'N'"));
+    requery(brw_DR, 2, QStringLiteral("WHERE CANCELLED = 'N'"));
+    requery(brw_ZUD, 2, QStringLiteral("WHERE PFID > 0 AND CANCELLED = 'N'"));
+    requery(brw_RFA, 3, QStringLiteral("WHERE HOSP.ID = :id"), admission);
+    requery(brw_Patient, 5, QStringLiteral("WHERE D.ID = :id"), admission);
+    requery(qry_RoomRec, 3, QStringLiteral("WHERE HIS_ROOMRECORD.HOSPITALRECORDID = :id"), admission);
+    requery(qry_HospRec, 3, QStringLiteral("WHERE H.ID = :id AND H.CANCELLED = 'N'"), admission);
+    qry_HospRec.edit();
+}
+
+void Tdm_1::openSummary()
+{
+    const bool hasSummary = brw_RFA.recordCount() > 0;
+    requery(qry_RFA, 2, QStringLiteral("WHERE ID = :id"), {{"id", hasSummary ? brw_RFA[u"ID"].asLargeInt() : 0}});
+    if (hasSummary) {
+        qry_RFA.edit();
+    } else {
+        qry_RFA.append();
+        qry_RFA[u"OBAPPLICABLE"] = QStringLiteral("Y");
+    }
+}

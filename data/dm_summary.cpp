@@ -1,0 +1,115 @@
+// The clinical summary (HIS_PHICCF4) and its print row.
+#include "Tdm_1.h"
+
+#include "SummaryCatalogue.h"
+#include "schema/Schema.h"
+
+namespace {
+
+const QString summaryTable = QStringLiteral("HIS_PHICCF4");
+
+// Texts the print row copies unchanged.
+const QStringList printedTexts = {"PAIN_SITE", "PERTINENT_OTHERS_STATE", "GENALTEREDSENSORIUMTXT", "VITALHR", "VITALRR",
+                                  "VITALTEMP", "HEENOTH", "CHESOTHERS", "CVSOTHERS", "ABDOTHERS", "GUOTHERS",
+                                  "SKINOTHERS", "NEUROOTHERS"};
+
+// The print row: a one-character column for each of the summary's flags but those the forms
+// do not tick, and the texts and numbers of the printout.
+FieldDefs printRowFields()
+{
+    static const QStringList unprinted = {"OBAPPLICABLE", "CF4POSTED", "NOMEDS", "OPD", "NB", "WB", "SKINDECMO", "BPSTATUS"};
+    FieldDefs fields;
+    for (const FieldDef &column : Schema::fieldsOf(summaryTable)) {
+        const bool flag = column.size == 1 && column.type == FieldType::FixedString;
+        if (flag && !column.name.startsWith(u"PMH_") && !unprinted.contains(column.name))
+            fields << str(column.name, 1);
+    }
+    fields << str("OTHERS", 200);
+    for (const char *name : {"PERTINENTMEDHISTORY", "HISTORYOFPRESENTILLNESS", "OBGYNHISTORY"})
+        fields << str(name, 255);
+    for (const char *name : {"GENALTEREDSENSORIUMTXT", "VITALTEMP", "VITALCR", "VITALRR", "VITALBP", "VITALHR", "PAIN_SITE",
+                             "PERTINENT_OTHERS_STATE", "HEENOTH", "CHESOTHERS", "CVSOTHERS", "ABDOTHERS", "GUOTHERS",
+                             "SKINOTHERS", "NEUROOTHERS", "OBGYN_G", "OBGYN_P", "OBGYN_1", "OBGYN_2", "OBGYN_3", "OBGYN_4",
+                             "OBGYN_LMP", "SYSTOLIC", "DIATOLIC"})
+        fields << str(name, 100);
+    fields << str("OBGYN_NA", 1) << int32("CREATEDBY") << int32("UPDATEDBY") << dateTime("CREATEDDATETIME")
+           << dateTime("UPDATEDDATETIME") << flt("Height") << flt("Weight") << flt("Saturation");
+    return fields;
+}
+
+// The columns whose "Y" the printed form shows as a tick.
+QStringList tickedColumns()
+{
+    QStringList columns;
+    for (const SummaryCatalogue::CheckItem &sign : SummaryCatalogue::signs())
+        columns << sign.column;
+    for (const SummaryCatalogue::ExamSystem &system : SummaryCatalogue::examSystems()) {
+        columns << system.normal.column;
+        for (const SummaryCatalogue::CheckItem &finding : system.findings)
+            columns << finding.column;
+    }
+    return columns;
+}
+
+} // namespace
+
+void Tdm_1::defineSummaryDatasets()
+{
+    const FieldDefs summary = Schema::fieldsOf(summaryTable);
+    qry_RFA.define("qry_RFA", {"SELECT *", "FROM HIS_PHICCF4", "", "ORDER BY ID"}, FieldDefs(summary) << calc(str("OBGYN_NAY", 1)));
+    qry_RFA.setUpdateTarget(summaryTable, "ID");
+    qry_RFA.setCalcRule([](CalcRow &row) {
+        if (row[u"OBAPPLICABLE"].isY())
+            row[u"OBGYN_NAY"] = QStringLiteral("P");
+    });
+
+    brw_RFA.define("brw_RFA",
+                   {"SELECT CF4.*", "FROM HIS_PHICCF4 CF4", "INNER JOIN HIS_HOSPITALRECORD HOSP ON HOSP.ID = CF4.HOSPITALRECORDID",
+                    "", "ORDER BY CF4.ID"},
+                   summary);
+
+    qry_RecordHolder.define("qry_RecordHolder",
+                            {"SELECT ID, HOSPITALRECORDID, RECORDHOLDERID, RECORDHOLDERNAME,RECORDHOLDERIP,RECORDHOLDERTIME",
+                             "FROM HIS_PHICCF4", "", ";"},
+                            columns(summaryTable, {"ID", "HOSPITALRECORDID", "RECORDHOLDERID", "RECORDHOLDERNAME",
+                                                   "RECORDHOLDERIP", "RECORDHOLDERTIME"}));
+    qry_RecordHolder.setUpdateTarget(summaryTable, "ID");
+
+    tb_RFA.define("tb_RFA", printRowFields());
+}
+
+QString Tdm_1::summaryState(qint64 hospitalRecordId)
+{
+    if (m_summaryIndexGeneration != brw_RFA.generation()) {
+        m_summaryStateByAdmission.clear();
+        m_summaryStateByAdmission.reserve(brw_RFA.recordCount());
+        const int admission = brw_RFA.fieldIndex(u"HOSPITALRECORDID");
+        const int posted = brw_RFA.fieldIndex(u"CF4POSTED");
+        // Backwards, so that the first summary of an admission is the one that stays.
+        for (int row = brw_RFA.recordCount() - 1; row >= 0; --row) {
+            const bool isPosted = Values::asString(brw_RFA.valueAt(row, posted)) == u"Y";
+            m_summaryStateByAdmission[qint64(Values::asFloat(brw_RFA.valueAt(row, admission)))] = isPosted ? u'Y' : u'N';
+        }
+        m_summaryIndexGeneration = brw_RFA.generation();
+    }
+    return QString(QChar(m_summaryStateByAdmission.value(hospitalRecordId, u'E')));
+}
+
+void Tdm_1::manageCheckBox()
+{
+    static const QStringList ticked = tickedColumns();
+    tb_RFA.close();
+    tb_RFA.open();
+    tb_RFA.append();
+    for (const QString &column : ticked) {
+        if (qry_RFA[column].isY())
+            tb_RFA[column] = QStringLiteral("P");
+    }
+    for (const QString &column : printedTexts)
+        tb_RFA[column] = qry_RFA[column].value();
+    tb_RFA[u"VITALBP"] = qry_RFA[u"SYSTOLIC"].asString() + u'/' + qry_RFA[u"DIALOTIC"].asString();
+    tb_RFA[u"Height"] = qry_RFA[u"HEIGHT"].asFloat();
+    tb_RFA[u"Weight"] = qry_RFA[u"WEIGHT"].asFloat();
+    tb_RFA[u"Saturation"] = qry_RFA[u"AUTOSATURATION"].asFloat();
+    tb_RFA.post();
+}

@@ -1,0 +1,75 @@
+// Users and the signed-in user.
+#include "Tdm_1.h"
+
+#include "schema/Schema.h"
+
+void Tdm_1::defineUserDatasets()
+{
+    const QString users = QStringLiteral("USERADMIN");
+
+    brw_User.define("brw_User",
+                    {"select USERADMIN.*, HIS_PFRECORD.JOBTITLEID", "from USERADMIN ",
+                     "LEFT JOIN HIS_PFRECORD ON (USERADMIN.PFID = HIS_PFRECORD.PHYSICIANSLISTID)", "",
+                     "Order by USERADMIN.NAME, USERADMIN.ID"},
+                    columns(users, {"ID", "LOGINNAME", "LOGINPASSWORD", "NAME", "PFID", "PHARMACYACCESS", "ADMINISTRATOR", "UNPOSTZUD"})
+                        << int32("JOBTITLEID"));
+
+    qry_User.define("qry_User",
+                    {"select ID, PFID, NAME, PHARMACYACCESS, UNPOSTZUD, UPDATEDBY, UPDATEDDATETIME, CREATEDBY, "
+                     "CREATEDDATETIME, CANCELLED, LOGINPASSWORD, LOGINNAME",
+                     "from UserAdmin", "", "Order By Name, ID"},
+                    columns(users, {"ID", "PFID", "NAME", "PHARMACYACCESS", "UNPOSTZUD", "UPDATEDBY", "UPDATEDDATETIME",
+                                    "CREATEDBY", "CREATEDDATETIME", "CANCELLED", "LOGINPASSWORD", "LOGINNAME"})
+                        << calc(boolean("ISDOCTOR")));
+    qry_User.setUpdateTarget(users, "ID");
+    qry_User.setCalcRule([](CalcRow &row) { row[u"ISDOCTOR"] = row[u"PFID"].asInteger() >= 1; });
+
+    brw_user1.define("brw_user1", {"SELECT ID, PFID, NAME", "FROM USERADMIN", "", ";"}, columns(users, {"ID", "PFID", "NAME"}));
+    brw_ZUD.define("brw_ZUD", {"SELECT ID, NAME", "FROM USERADMIN", "", "ORDER BY NAME;"}, columns(users, {"ID", "NAME"}));
+    brw_docordersUsers.define("brw_docordersUsers", {"SELECT *", "FROM USERADMIN", "", ";"}, Schema::fieldsOf(users));
+
+    tb_TempID.define("tb_TempID", {str("TYPE", 15), int32("ID")});
+}
+
+bool Tdm_1::findUser(const QString &name, const QString &password)
+{
+    requery(brw_User, 3,
+            QStringLiteral("where USERADMIN.LOGINNAME = :name and USERADMIN.LOGINPASSWORD = :password and "
+                           "USERADMIN.Cancelled = 'N'"),
+            {{"name", name}, {"password", password}});
+    pharmacyLoc = false;
+    return brw_User.recordCount() > 0;
+}
+
+void Tdm_1::recordSignIn()
+{
+    brw_User.first();
+    tb_TempID.close();
+    tb_TempID.open();
+    tb_TempID.append();
+    tb_TempID[u"ID"] = brw_User[u"ID"].value();
+    tb_TempID[u"TYPE"] = QStringLiteral("D");
+    tb_TempID.post();
+    pharmacyLoc = brw_User[u"PHARMACYACCESS"].isY();
+    postCF4 = brw_User[u"UNPOSTZUD"].isY();
+}
+
+bool Tdm_1::isSignedIn() const
+{
+    return tb_TempID.recordCount() > 0 && Values::asString(tb_TempID.valueAt(0, tb_TempID.fieldIndex(u"TYPE"))) == u"D";
+}
+
+bool Tdm_1::findUserForPasswordChange(const QString &name, const QString &password)
+{
+    requery(qry_User, 2, QStringLiteral("where LOGINNAME=:name and LOGINPASSWORD=:password"),
+            {{"name", name}, {"password", password}});
+    return qry_User.recordCount() > 0;
+}
+
+void Tdm_1::changePassword(const QString &newPassword)
+{
+    qry_User.edit();
+    qry_User[u"LOGINPASSWORD"] = newPassword;
+    qry_User.post();
+    qry_User.applyUpdates();
+}

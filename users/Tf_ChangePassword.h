@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The password change dialog, opened with F3 from the login dialog.
+class Tf_ChangePassword : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tf_ChangePassword(QWidget *parent = nullptr);
+
+    // Empties both boxes and sets the caption, before each showing.
+    void prepare();
+    QString newPassword() const;
+
+    QLabel *Label1, *Label2, *Label3;
+    QLineEdit *cxTextEdit1, *cxTextEdit2;
+    QPushButton *cxButton1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The button is enabled while both boxes agree and are not both empty; leaving the
+    // confirmation with a different text says so.
+    void updateButton(bool leavingConfirmation);
+};
