@@ -13,6 +13,7 @@ class QSqlDatabase;
 struct ColumnDef : FieldDef {
     bool identity = false; // assigned by the database on insert; never written by the program
     bool required = false; // NOT NULL
+    bool primaryKey = false; // natural key of a table without identity; then also required
 };
 
 struct IndexDef {
@@ -27,6 +28,7 @@ struct TableDef {
 
     const ColumnDef *column(QStringView columnName) const; // case-insensitive; null when absent
     QString identityColumn() const;                        // empty when the table has none
+    QString keyColumn() const; // the identity column, else the primary key; empty when none
 };
 
 namespace Schema {
@@ -36,7 +38,8 @@ FieldDefs fieldsOf(QStringView tableName); // the columns as dataset fields, in 
 
 // CREATE TABLE and CREATE INDEX statements, one a string, without a terminating ";".
 QStringList createStatements(SqlEngine engine);
-// The statements as one script, each ended by ";" (SQLite) or ";" and "GO" (SQL Server).
+// The statements as one script, each ended by ";" (SQLite) or ";" and "GO" (SQL Server), after a
+// comment line that names the generator; db/schema holds these scripts as committed files.
 QString createScript(SqlEngine engine);
 // Runs the statements on an open, empty database; throws DbError with the driver's text on failure.
 void create(QSqlDatabase &db, SqlEngine engine);
