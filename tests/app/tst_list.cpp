@@ -1,1 +1,310 @@
+#include "AppFixture.h"
+#include "InpatientGrid.h"
 
+#include <QAction>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+const QDateTime now = QDateTime::currentDateTime();
+const QDate today = now.date();
+
+} // namespace
+
+class TestList : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void admittedAndDischargedWithinTheRange();
+    void hospitalRecordNumberMatchesAsText();
+    void postingStateColoursAndCounts();
+    void searchTextIsBound_data();
+    void searchTextIsBound();
+    void calculatedFields();
+    void dispositionColumnOnlyForDischarged();
+    void reselectsTheLastOpenedAdmission();
+    void typedDatesAreNotTaken();
+    void autoRefreshComesTwentySecondsLater();
+    void noListWithoutSignedInUser();
+    void databaseErrorDuringSearch();
+    void viewPatientPositionsTheAdmission();
+
+private:
+    qint64 admit(const QVariantMap &values);
+    QStringList listedNames();
+    void searchFor(const QString &text, int filterItem = 0, bool discharged = false);
+
+    std::unique_ptr<AppFixture> m_fixture;
+};
+
+void TestList::init()
+{
+    m_fixture = std::make_unique<AppFixture>();
+}
+
+void TestList::cleanup()
+{
+    m_fixture.reset();
+}
+
+qint64 TestList::admit(const QVariantMap &values)
+{
+    QVariantMap row = {{"LASTNAME", "SANTOS"}, {"FIRSTNAME", "MARIA"}, {"MIDDLENAME", "REYES"}, {"CANCELLED", "N"},
+                       {"DATETIMEADMITTED", now.addDays(-3)}};
+    row.insert(values);
+    return m_fixture->db.insert("HIS_HOSPITALRECORD", row);
+}
+
+QStringList TestList::listedNames()
+{
+    QStringList names;
+    Dataset &list = m_fixture->dm().brw_IpdList;
+    for (int row = 0; row < list.recordCount(); ++row)
+        names << Values::asString(list.valueAt(row, list.fieldIndex(u"LASTNAME")));
+    return names;
+}
+
+void TestList::searchFor(const QString &text, int filterItem, bool discharged)
+{
+    Tf_Main &main = m_fixture->main();
+    main.cbFilter->setCurrentIndex(filterItem);
+    main.rgStatus->button(discharged ? 1 : 0)->setChecked(true);
+    main.edtSearch->setText(text);
+    QTest::mouseClick(main.btnSearch, Qt::LeftButton);
+}
+
+void TestList::admittedAndDischargedWithinTheRange()
+{
+    const QDate end = QDate(today.year(), today.month(), today.daysInMonth());
+    admit({{"LASTNAME", "IN WARD"}});
+    admit({{"LASTNAME", "BEFORE RANGE"}, {"DATETIMEADMITTED", now.addDays(-200)}});
+    admit({{"LASTNAME", "CANCELLED"}, {"CANCELLED", "Y"}});
+    admit({{"LASTNAME", "WENT HOME"}, {"DATETIMEADMITTED", now.addDays(-300)}, {"DATETIMEDISCHARGED", now.addDays(-1)}});
+    admit({{"LASTNAME", "LAST MINUTE"}, {"DATETIMEDISCHARGED", QDateTime(end, QTime(23, 59, 30))}});
+    admit({{"LASTNAME", "MINUTE BEFORE"}, {"DATETIMEDISCHARGED", QDateTime(end, QTime(23, 58, 59))}});
+    m_fixture->start();
+
+    QCOMPARE(listedNames(), QStringList{"IN WARD"}); // the first search of the start-up: admitted
+    searchFor("", 0, true);
+    QCOMPARE(listedNames(), QStringList({"MINUTE BEFORE", "WENT HOME"})); // newest admission first
+    QCOMPARE(m_fixture->main().grid->footer()->text(), "No of Pat(s): 2");
+}
+
+void TestList::hospitalRecordNumberMatchesAsText()
+{
+    for (int id : {12, 112, 500, 1203})
+        admit({{"ID", id}, {"LASTNAME", QString("PATIENT %1").arg(id)}});
+    m_fixture->start();
+    searchFor("12", 2);
+    QCOMPARE(listedNames(), QStringList({"PATIENT 1203", "PATIENT 112", "PATIENT 12"}));
+    searchFor("ABC", 2);
+    QVERIFY(listedNames().isEmpty());
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestList::postingStateColoursAndCounts()
+{
+    const qint64 posted = admit({{"LASTNAME", "POSTED"}});
+    const qint64 draft = admit({{"LASTNAME", "DRAFT"}});
+    const qint64 nullDraft = admit({{"LASTNAME", "NULL DRAFT"}});
+    admit({{"LASTNAME", "EMPTY"}});
+    m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", posted}, {"CF4POSTED", "Y"}});
+    m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", draft}, {"CF4POSTED", "N"}});
+    m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", draft}, {"CF4POSTED", "Y"}}); // a later row does not count
+    m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", nullDraft}});
+    m_fixture->start();
+
+    Tf_Main &main = m_fixture->main();
+    QCOMPARE(main.lblEmpty->text(), "Empty (1)");
+    QCOMPARE(main.lblDraft->text(), "Draft (2)");
+    QCOMPARE(main.lblPosted->text(), "Posted (1)");
+
+    QAbstractItemModel *model = main.cxGrid1DBTableView1->model();
+    QHash<QString, std::pair<QVariant, QVariant>> looks; // name → background, icon
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString name = model->index(row, InpatientGrid::PatientName).data().toString();
+        looks.insert(name.section(',', 0, 0), {model->index(row, InpatientGrid::PatientName).data(Qt::BackgroundRole),
+                                                model->index(row, InpatientGrid::Posted).data(Qt::DecorationRole)});
+        QVERIFY(model->index(row, InpatientGrid::Posted).data().toString().isEmpty()); // an icon, no text
+    }
+    QCOMPARE(looks["POSTED"].first.value<QBrush>().color(), QColor(0, 128, 0));
+    QCOMPARE(looks["DRAFT"].first.value<QBrush>().color(), QColor(255, 255, 0));
+    QCOMPARE(looks["NULL DRAFT"].first.value<QBrush>().color(), QColor(255, 255, 0));
+    QVERIFY(!looks["EMPTY"].first.isValid());
+    const auto image = [](const QVariant &icon) { return icon.value<QIcon>().pixmap(16, 16).toImage(); };
+    QVERIFY(image(looks["POSTED"].second) != image(looks["DRAFT"].second));
+    QCOMPARE(image(looks["EMPTY"].second), image(looks["DRAFT"].second));
+}
+
+void TestList::searchTextIsBound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("apostrophe finds the patient") << "D'ANGELO" << QStringList{"D'ANGELO"};
+    QTest::newRow("quote cannot widen the filter") << "X' OR 'A'='A" << QStringList{};
+    QTest::newRow("percent is LIKE's wildcard") << "DE%CRUZ" << QStringList{"DELA CRUZ"};
+    QTest::newRow("underscore is LIKE's wildcard") << "SANT_S" << QStringList{"SANTOS"};
+    QTest::newRow("300 characters") << QString(300, 'Z') << QStringList{};
+}
+
+void TestList::searchTextIsBound()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    for (const char *name : {"SANTOS", "DELA CRUZ", "D'ANGELO"})
+        admit({{"LASTNAME", name}});
+    m_fixture->start();
+    searchFor(text);
+    QCOMPARE(listedNames(), found);
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_HOSPITALRECORD").toInt(), 3);
+}
+
+void TestList::calculatedFields()
+{
+    const QDateTime admitted(today.addDays(-2), QTime(8, 5));
+    const QDateTime discharged(today.addDays(-1), QTime(16, 40));
+    admit({{"LASTNAME", "DELA CRUZ"}, {"FIRSTNAME", "JUAN"}, {"MIDDLENAME", "PONCE"}, {"NOSTREET", "12 Mabini St."},
+           {"CITY", "Tagum City"}, {"ZIPCODE", "8100"}, {"DISPOSITIONID", 2}, {"TRANSREASON", "For CT scan"},
+           {"DATETIMEADMITTED", admitted}, {"DATETIMEDISCHARGED", discharged}});
+    admit({{"LASTNAME", "BAUTISTA"}, {"FIRSTNAME", "ANA"}, {"MIDDLENAME", QVariant()}, {"DISPOSITIONID", 12},
+           {"TRANSREASON", "  "}, {"DATETIMEADMITTED", admitted}});
+    m_fixture->start();
+    searchFor("", 0, false);
+    searchFor("", 0, true);
+    Dataset &list = m_fixture->dm().brw_IpdList;
+    QVERIFY(list.locate(u"LASTNAME", "DELA CRUZ"));
+    QCOMPARE(list["PATNAME"].asString(), "DELA CRUZ, JUAN PONCE");
+    QCOMPARE(list["ADRESS"].asString(), "12 Mabini St., , Tagum City, , 8100");
+    QCOMPARE(list["DISPOSITION"].asString(), "TRANSFFERED");
+    QCOMPARE(list["TRANSYES"].asString(), "P");
+    QVERIFY(list["TRANSNO"].isNull());
+    QCOMPARE(list["ADMITTED"].asString(), admitted.toString("MM/dd/yyyy"));
+    QCOMPARE(list["DATE"].asString(), discharged.toString("MM/dd/yyyy"));
+    QCOMPARE(list["MEDABSDISCHARGE"].asString(), discharged.toString("MM/dd/yyyy"));
+    QCOMPARE(list["CF4POSTED"].asString(), "E");
+
+    searchFor("", 0, false);
+    QVERIFY(list.locate(u"LASTNAME", "BAUTISTA"));
+    QCOMPARE(list["PATNAME"].asString(), "BAUTISTA, ANA ");
+    QCOMPARE(list["ADRESS"].asString(), ", , , , ");
+    QCOMPARE(list["DISPOSITION"].asString(), ""); // no text for an unknown code
+    QCOMPARE(list["TRANSNO"].asString(), "P");
+    QCOMPARE(list["MEDABSDISCHARGE"].asString(), "STILL ADMITTED");
+    QCOMPARE(list["DATE"].asString(), "");
+}
+
+void TestList::dispositionColumnOnlyForDischarged()
+{
+    m_fixture->start();
+    QTableView *grid = m_fixture->main().cxGrid1DBTableView1;
+    QVERIFY(grid->isColumnHidden(InpatientGrid::Disposition));
+    searchFor("", 0, true);
+    QVERIFY(!grid->isColumnHidden(InpatientGrid::Disposition));
+    searchFor("", 0, false);
+    QVERIFY(grid->isColumnHidden(InpatientGrid::Disposition));
+}
+
+void TestList::reselectsTheLastOpenedAdmission()
+{
+    admit({{"LASTNAME", "FIRST"}});
+    const qint64 second = admit({{"LASTNAME", "SECOND"}});
+    admit({{"LASTNAME", "THIRD"}});
+    m_fixture->start();
+    Tf_Main &main = m_fixture->main();
+    main.hospid = qint32(second);
+    searchFor("");
+    QCOMPARE(m_fixture->dm().brw_IpdList["LASTNAME"].asString(), "SECOND");
+    QCOMPARE(main.cxGrid1DBTableView1->currentIndex().row(), 1);
+}
+
+void TestList::typedDatesAreNotTaken()
+{
+    m_fixture->start();
+    Tf_Main &main = m_fixture->main();
+    const QDate start = main.d1.date();
+    main.deFrom->setDate(start.addMonths(-6)); // typed, not picked
+    searchFor("");
+    QCOMPARE(main.deFrom->date(), start);
+    emit main.deFrom->calendarWidget()->clicked(start.addMonths(-6)); // picked from the calendar
+    searchFor("");
+    QCOMPARE(main.d1, start.addMonths(-6).startOfDay());
+    QCOMPARE(main.deFrom->date(), start.addMonths(-6));
+}
+
+void TestList::autoRefreshComesTwentySecondsLater()
+{
+    admit({{"LASTNAME", "EARLY"}});
+    m_fixture->start();
+    Tf_Main &main = m_fixture->main();
+    admit({{"LASTNAME", "LATE"}});
+    main.chkAutoRefresh->setChecked(true);
+    QVERIFY(main.tmr_Refresh->isActive());
+    QCOMPARE(main.tmr_Refresh->interval(), 20000);
+    QCOMPARE(listedNames(), QStringList{"EARLY"}); // not at once
+    main.tmr_Refresh->setInterval(10);              // the test does not wait the 20 seconds
+    QTRY_COMPARE(listedNames(), QStringList({"LATE", "EARLY"}));
+    main.chkAutoRefresh->setChecked(false);
+    QVERIFY(!main.tmr_Refresh->isActive());
+}
+
+void TestList::noListWithoutSignedInUser()
+{
+    admit({});
+    m_fixture->app = std::make_unique<ZudApp>();
+    m_fixture->dm().db_1.open(m_fixture->db.settings());
+    m_fixture->main().search(QString());
+    QVERIFY(!m_fixture->dm().brw_IpdList.isActive());
+    QCOMPARE(m_fixture->main().lblEmpty->text(), "Empty (0)");
+    QCOMPARE(m_fixture->main().lblPosted->text(), "Posted (0)");
+}
+
+void TestList::databaseErrorDuringSearch()
+{
+    admit({{"LASTNAME", "STILL LISTED"}});
+    m_fixture->start();
+    m_fixture->db.exec("ALTER TABLE HIS_PHICCF4 RENAME TO HIS_PHICCF4_MOVED");
+    searchFor("");
+    QCOMPARE(m_fixture->messages.shown.size(), 1);
+    QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Error);
+    QVERIFY2(m_fixture->messages.shown[0].text.contains("no such table"), qPrintable(m_fixture->messages.shown[0].text));
+    m_fixture->db.exec("ALTER TABLE HIS_PHICCF4_MOVED RENAME TO HIS_PHICCF4");
+    searchFor("");
+    QCOMPARE(listedNames(), QStringList{"STILL LISTED"});
+}
+
+void TestList::viewPatientPositionsTheAdmission()
+{
+    const qint64 id = admit({{"LASTNAME", "OPENED"}, {"SEX", "FEMALE"}, {"CHIEFCOMPLAINT", "FEVER"}});
+    m_fixture->db.insert("HIS_ROOMLIST", {{"ID", 1}, {"NAME", "WARD 3"}});
+    m_fixture->db.insert("HIS_ROOMRECORD", {{"HOSPITALRECORDID", id}, {"ROOMLISTID", 1}});
+    m_fixture->start();
+    Tf_Main &main = m_fixture->main();
+    main.chkAutoRefresh->setChecked(true);
+    const QModelIndex cell = main.cxGrid1DBTableView1->model()->index(0, InpatientGrid::PatientName);
+    emit main.cxGrid1DBTableView1->doubleClicked(cell);
+
+    Tdm_1 &dm = m_fixture->dm();
+    QCOMPARE(main.hospid, id);
+    QVERIFY(!main.tmr_Refresh->isActive());
+    QCOMPARE(dm.brw_Patient["ID"].asLargeInt(), id);
+    QCOMPARE(dm.qry_RoomRec["ROOM"].asString(), "WARD 3");
+    QCOMPARE(dm.qry_HospRec.state(), AbstractDataset::State::Edit);
+    QCOMPARE(dm.qry_HospRec["CHIEFCOMPLAINT"].asString(), "FEVER");
+    QCOMPARE(dm.qry_RFA.state(), AbstractDataset::State::Insert); // no summary yet
+    QCOMPARE(dm.qry_RFA["OBAPPLICABLE"].asString(), "Y");
+    QCOMPARE(dm.brw_ZUD.recordCount(), 1); // the one physician user
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+QTEST_MAIN(TestList)
+#include "tst_list.moc"

@@ -59,8 +59,9 @@ void TestDb::writeConfig(const QString &folder) const
 qint64 TestDb::insert(const QString &table, const QVariantMap &values)
 {
     const QStringList columns = values.keys();
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(table, columns.join(u", "), QStringList(columns.size(), QStringLiteral("?")).join(u", "));
     return run(m_db, sql, values.values()).lastInsertId().toLongLong();
 }
 
