@@ -1,4 +1,5 @@
 #include "DbError.h"
+#include "SqlCheck.h"
 #include "schema/Schema.h"
 
 #include <QFile>
@@ -17,7 +18,6 @@
 namespace {
 
 const QString sourceDir = QStringLiteral(ZUD_SOURCE_DIR);
-const QString sqlCheckDir = sourceDir + QStringLiteral("/tools/sqlcheck");
 
 // "NAME Type(size)", the way the column tables of the hospital database describe a column.
 QString describe(const FieldDef &field)
@@ -87,33 +87,6 @@ QList<std::pair<QString, ColumnInfo>> sqliteColumns(const QSqlDatabase &db, cons
                          query.value(QStringLiteral("pk")).toInt() != 0}});
     }
     return columns;
-}
-
-// Why the T-SQL checker cannot run here; empty when it can.
-QString sqlCheckUnavailable()
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
-        return QStringLiteral("Node.js (node) is not installed; the T-SQL syntax check needs it");
-    if (!QFileInfo::exists(sqlCheckDir + QStringLiteral("/node_modules/node-sql-parser")))
-        return QStringLiteral("tools/sqlcheck/node_modules is missing; run `npm ci` in tools/sqlcheck");
-    return {};
-}
-
-struct CheckRun {
-    int exitCode = -1;
-    QString output;
-};
-
-CheckRun runSqlCheck(const QByteArray &input)
-{
-    QProcess node;
-    node.setProcessChannelMode(QProcess::MergedChannels);
-    node.start(QStringLiteral("node"), {sqlCheckDir + QStringLiteral("/check.js")});
-    node.write(input);
-    node.closeWriteChannel();
-    if (!node.waitForFinished(60000) || node.exitStatus() != QProcess::NormalExit)
-        return {-1, QStringLiteral("checker did not finish: ") + node.errorString()};
-    return {node.exitCode(), QString::fromUtf8(node.readAll())};
 }
 
 } // namespace
@@ -574,9 +547,9 @@ void TestSchema::committedScriptsMatchCatalogue()
 
 void TestSchema::sqlServerScriptParses()
 {
-    if (const QString reason = sqlCheckUnavailable(); !reason.isEmpty())
+    if (const QString reason = SqlCheck::unavailable(); !reason.isEmpty())
         QSKIP(qPrintable(reason));
-    const CheckRun run = runSqlCheck(Schema::createScript(SqlEngine::SqlServer).toUtf8());
+    const SqlCheck::Run run = SqlCheck::run(Schema::createScript(SqlEngine::SqlServer).toUtf8());
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const int statements = int(Schema::createStatements(SqlEngine::SqlServer).size());
     QVERIFY2(run.output.contains(QStringLiteral("%1 statements, 0 failed").arg(statements)), qPrintable(run.output));
@@ -603,9 +576,9 @@ void TestSchema::sqlCheckRejectsBrokenStatements()
     QFETCH(QString, input);
     QFETCH(QString, message);
 
-    if (const QString reason = sqlCheckUnavailable(); !reason.isEmpty())
+    if (const QString reason = SqlCheck::unavailable(); !reason.isEmpty())
         QSKIP(qPrintable(reason));
-    const CheckRun run = runSqlCheck(input.toUtf8());
+    const SqlCheck::Run run = SqlCheck::run(input.toUtf8());
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.output.contains(message), qPrintable(run.output));
 }

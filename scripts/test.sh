@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test headless.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh"
+# The T-SQL syntax checker the tests run (Node.js, from the npm registry, as the lock file says).
+if [[ ! -d "$root/tools/sqlcheck/node_modules/node-sql-parser" ]]; then
+  npm ci --prefix "$root/tools/sqlcheck" --no-audit --no-fund
+fi
+export QT_QPA_PLATFORM=offscreen
+cd "$root/build"
+ctest --output-on-failure "$@"

@@ -1,0 +1,72 @@
+#include "InpatientFilter.h"
+#include "SqlCheck.h"
+#include "Tdm_1.h"
+#include "TestDb.h"
+
+#include <QTest>
+
+// Every statement the datasets send reads as T-SQL: the texts as SQL Server receives them, with
+// each filter line the operations set. The operations run here on SQLite, with the connection's
+// trace collecting what they send; the datasets' texts as defined are added, so that no dataset
+// goes unchecked.
+class TestSqlSyntax : public QObject {
+    Q_OBJECT
+private slots:
+    void datasetStatementsAreTransactSql();
+};
+
+void TestSqlSyntax::datasetStatementsAreTransactSql()
+{
+    if (const QString reason = SqlCheck::unavailable(); !reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    TestDb db;
+    db.insert("SYS_COMPANYLIST", {{"ID", 1}, {"NAME", "HOSPITAL"}});
+    db.insert("USERADMIN", {{"LOGINNAME", "doc"}, {"LOGINPASSWORD", "pw"}, {"NAME", "DOC"}, {"CANCELLED", "N"}});
+    const qint64 admission = db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "SANTOS"}, {"CANCELLED", "N"}});
+
+    Tdm_1 dm;
+    QStringList statements;
+    for (const Dataset *dataset : dm.findChildren<Dataset *>())
+        statements << dataset->sqlText();
+    dm.db_1.open(db.settings());
+    dm.db_1.setTrace([&](const QString &sql) { statements << sql; });
+
+    dm.openCompanyInfo();
+    dm.serverNow();
+    dm.serverNow(dm.brw_ST);
+    QVERIFY(dm.findUser("doc", "pw"));
+    dm.recordSignIn();
+    QVERIFY(dm.findUserForPasswordChange("doc", "pw"));
+    for (bool discharged : {false, true}) {
+        for (auto by : {InpatientFilter::By::LastName, InpatientFilter::By::FirstName, InpatientFilter::By::HospitalRecordNumber}) {
+            InpatientFilter filter;
+            filter.discharged = discharged;
+            filter.by = by;
+            filter.start = QDate(2021, 1, 1).startOfDay();
+            filter.end = QDateTime(QDate(2021, 12, 31), QTime(23, 59));
+            filter.text = "O'HARA";
+            dm.searchInpatients(filter);
+        }
+    }
+    dm.openAdmission(admission);
+    dm.openSummary();
+    Tdm_1::requery(dm.brw_HCI, 2, "WHERE ID = 1");
+    Tdm_1::requery(dm.brw_syscompanylist, 2, "WHERE ID = 1");
+
+    statements.removeDuplicates();
+    QByteArray input;
+    for (const QString &statement : std::as_const(statements)) {
+        // Writes are built by the dialect with positional parameters; they are checked on their own.
+        if (statement.trimmed().startsWith("SELECT", Qt::CaseInsensitive))
+            input += statement.toUtf8() + "\nGO\n";
+    }
+    // The trace saw the operations' filter lines, not only the texts as defined.
+    QVERIFY(std::any_of(statements.cbegin(), statements.cend(), [](const QString &sql) {
+        return sql.contains("D.DATETIMEDISCHARGED BETWEEN :s AND :e) AND D.CANCELLED = 'N' AND D.ID LIKE :t");
+    }));
+    const SqlCheck::Run run = SqlCheck::run(input);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+}
+
+QTEST_GUILESS_MAIN(TestSqlSyntax)
+#include "tst_sqlsyntax.moc"
