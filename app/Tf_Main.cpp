@@ -283,9 +283,6 @@ QWidget *Tf_Main::buildLegendBar()
 void Tf_Main::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
     // Let the window paint before the modal login appears over it.
     QTimer::singleShot(0, this, [this] { startUp(); });
 }
@@ -311,6 +308,9 @@ void Tf_Main::connectDatabases()
 
 void Tf_Main::startUp()
 {
+    if (m_started)
+        return;
+    m_started = true;
     guarded([this] {
         Tdm_1 &dm = *m_app.dm_1;
         connectDatabases();

@@ -34,7 +34,7 @@ public:
     QString bugsfixed, updatelogs;
     QDateTime d1, d2;        // the date range in effect for the list
 
-    // The start-up sequence; runs once, when the window is first shown.
+    // The start-up sequence; runs once, when the window is first shown (later calls do nothing).
     void startUp();
 
     void Logoff1Click();

@@ -82,6 +82,16 @@ void AbstractDataset::computeCalculated(QVariantList &values) const
     m_calcRule(row);
 }
 
+const QVariantList &AbstractDataset::calculatedRow(int row) const
+{
+    Row &fetched = m_rows[row];
+    if (!fetched.calculated) {
+        computeCalculated(fetched.values);
+        fetched.calculated = true;
+    }
+    return fetched.values;
+}
+
 void AbstractDataset::checkBrowse()
 {
     if (isEditing())
@@ -147,7 +157,7 @@ bool AbstractDataset::locate(QStringView fieldName, const QVariant &value)
     const int index = requireField(fieldName);
     const QVariant wanted = Values::toField(m_fields[index], value);
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row].values[index] == wanted && !wanted.isNull()) {
+        if (!wanted.isNull() && valueAt(row, index) == wanted) {
             setCurrent(row);
             m_eof = m_bof = false;
             return true;
@@ -168,7 +178,7 @@ void AbstractDataset::edit()
         append();
         return;
     }
-    m_buffer = m_rows[m_current].values;
+    m_buffer = calculatedRow(m_current);
     m_state = State::Edit;
     emitCurrentChanged();
 }
@@ -198,13 +208,14 @@ void AbstractDataset::post()
             row.status = RowStatus::Modified;
         }
         row.values = std::move(m_buffer);
+        row.calculated = true;
         m_buffer.clear();
         m_state = State::Browse;
         emitRowChanged(m_current);
         emitCurrentChanged();
     } else if (m_state == State::Insert) {
         const int position = insertPosition(m_buffer);
-        m_rows.insert(position, Row{std::move(m_buffer), {}, keepsChanges() ? RowStatus::Inserted : RowStatus::Unchanged});
+        m_rows.insert(position, Row{std::move(m_buffer), {}, keepsChanges() ? RowStatus::Inserted : RowStatus::Unchanged, true});
         ++m_generation;
         m_buffer.clear();
         m_state = State::Browse;
@@ -245,10 +256,11 @@ void AbstractDataset::enableControls()
 QVariant AbstractDataset::valueAt(int row, int fieldIndex) const
 {
     if (isEditing() && row == m_current)
-        return m_buffer[fieldIndex];
+        return Values::read(m_fields[fieldIndex], m_buffer[fieldIndex]);
     if (row < 0 || row >= m_rows.size())
         return {};
-    return m_rows[row].values[fieldIndex];
+    const FieldDef &def = m_fields[fieldIndex];
+    return Values::read(def, def.calculated ? calculatedRow(row)[fieldIndex] : m_rows[row].values[fieldIndex]);
 }
 
 void AbstractDataset::setValue(int fieldIndex, const QVariant &value)
@@ -313,6 +325,16 @@ void Field::clear()
 CalcRow::Value CalcRow::operator[](QStringView fieldName)
 {
     return Value(*this, m_dataset.requireField(fieldName));
+}
+
+const QVariant &CalcRow::stored(QStringView fieldName) const
+{
+    return m_values[m_dataset.requireField(fieldName)];
+}
+
+QVariant CalcRow::Value::value() const
+{
+    return Values::read(m_row->m_dataset.fields()[m_index], m_row->m_values[m_index]);
 }
 
 void CalcRow::Value::setValue(const QVariant &value)

@@ -90,12 +90,16 @@ protected:
         QVariantList values;   // stored fields, then calculated ones, in field order
         QVariantList original; // the stored values as fetched, kept from the first change on
         RowStatus status = RowStatus::Unchanged;
+        bool calculated = false; // the calculated fields are computed (on first reading of one)
     };
 
     void setDefinition(const QString &name, const FieldDefs &fields);
     // Replaces the rows (after a fetch) and makes the first one current.
     void setRows(QList<Row> rows);
     void computeCalculated(QVariantList &values) const;
+    // Computes a fetched row's calculated fields the first time one of them is read: a large list
+    // computes them only for the rows that are shown or looked at.
+    const QVariantList &calculatedRow(int row) const;
     void emitReset();
 
     // Whether posted rows are kept as changes to apply (query datasets) or simply stored.
@@ -107,7 +111,7 @@ protected:
     void checkBrowse(); // posts a pending row before the dataset moves on
     int requireField(QStringView fieldName) const; // std::logic_error for an unknown name
 
-    QList<Row> m_rows;
+    mutable QList<Row> m_rows; // mutable: calculated fields are filled in on reading
 
 private:
     friend class Field;

@@ -18,10 +18,8 @@ QString upperAddress(CalcRow &row)
 
 void referralTicks(CalcRow &row)
 {
-    if (!row[u"TRANSREASON"].isBlank())
-        row[u"TRANSYES"] = QStringLiteral("P");
-    else
-        row[u"TRANSNO"] = QStringLiteral("P");
+    static const QString tick = QStringLiteral("P");
+    row[row[u"TRANSREASON"].isBlank() ? u"TRANSNO" : u"TRANSYES"] = tick;
 }
 
 void dateTimeBoxes(CalcRow &row, const QString &prefix, const QDateTime &value)

@@ -81,8 +81,7 @@ void Dataset::open()
         Row row;
         row.values.resize(defs.size());
         for (const auto &[field, column] : std::as_const(columns))
-            row.values[field] = Values::toField(defs[field], query.value(column));
-        computeCalculated(row.values);
+            row.values[field] = Values::fromDriver(defs[field], query.value(column));
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())
@@ -173,7 +172,7 @@ void Dataset::applyUpdates()
     }
     for (const auto &[r, id] : std::as_const(newKeys)) {
         m_rows[r].values[key] = Values::toField(fields()[key], id);
-        computeCalculated(m_rows[r].values);
+        m_rows[r].calculated = false;
         if (!controlsDisabled())
             emit rowChanged(r);
     }

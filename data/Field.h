@@ -51,7 +51,7 @@ public:
     class Value : public FieldReader<Value> {
     public:
         Value(CalcRow &row, int index) : m_row(&row), m_index(index) {}
-        const QVariant &value() const { return m_row->m_values[m_index]; }
+        QVariant value() const;
         void setValue(const QVariant &value);
         Value &operator=(const QVariant &value)
         {
@@ -67,6 +67,9 @@ public:
     CalcRow(const AbstractDataset &dataset, QVariantList &values) : m_dataset(dataset), m_values(values) {}
     Value operator[](QStringView fieldName);
     Value operator[](const QString &fieldName) { return (*this)[QStringView(fieldName)]; }
+    // The value as the dataset keeps it (a fetched date-time may still be ISO text): for rules
+    // that only format it.
+    const QVariant &stored(QStringView fieldName) const;
 
 private:
     const AbstractDataset &m_dataset;

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <array>
+
 namespace Values {
 namespace {
 
@@ -117,6 +119,83 @@ QVariant toField(const FieldDef &def, const QVariant &raw)
         return raw.toByteArray();
     }
     return raw;
+}
+
+namespace {
+
+// One shared value for each one-character ASCII text: the Y/N flags, hundreds to a summary row,
+// then cost no memory of their own in a large result.
+const QVariant *sharedFlag(const QString &text)
+{
+    static const auto flags = [] {
+        std::array<QVariant, 128> values;
+        for (char16_t c = 0; c < 128; ++c)
+            values[c] = QString(QChar(c));
+        return values;
+    }();
+    return text.size() == 1 && text[0].unicode() < 128 ? &flags[text[0].unicode()] : nullptr;
+}
+
+} // namespace
+
+QVariant fromDriver(const FieldDef &def, const QVariant &raw)
+{
+    if (raw.isNull())
+        return {};
+    const QMetaType type = raw.metaType();
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::FixedString:
+        if (type == QMetaType::fromType<QString>()) {
+            const QString text = raw.toString();
+            if (const QVariant *flag = sharedFlag(text))
+                return *flag;
+            if (def.size <= 0 || text.size() <= def.size)
+                return raw;
+        }
+        break;
+    case FieldType::Text:
+        if (type == QMetaType::fromType<QString>())
+            return raw;
+        break;
+    case FieldType::Int64:
+        if (type == QMetaType::fromType<qlonglong>())
+            return raw;
+        break;
+    case FieldType::Float:
+    case FieldType::Decimal:
+        if (type == QMetaType::fromType<double>())
+            return raw;
+        break;
+    case FieldType::DateTime:
+    case FieldType::Date:
+        if (type == QMetaType::fromType<QString>())
+            return raw;
+        break;
+    default:
+        break;
+    }
+    return toField(def, raw);
+}
+
+QString mdy(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType() == QMetaType::fromType<QString>()) {
+        // ISO text "yyyy-MM-dd…": the characters rearranged, without making a date of them.
+        const QString text = value.toString();
+        if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+            QString out(10, Qt::Uninitialized);
+            const QChar *from = text.constData();
+            QChar *to = out.data();
+            const int order[] = {5, 6, -1, 8, 9, -1, 0, 1, 2, 3};
+            for (int i = 0; i < 10; ++i)
+                to[i] = order[i] < 0 ? QChar(u'/') : from[order[i]];
+            return out;
+        }
+    }
+    return mdy(asDateTime(value));
 }
 
 QVariant typedNull(FieldType type)

@@ -13,6 +13,21 @@ namespace Values {
 // Null stays an invalid QVariant.
 QVariant toField(const FieldDef &def, const QVariant &raw);
 
+// What a dataset keeps of a value fetched from the driver: as toField, except that a date-time
+// the driver gives as text stays text until it is read (most fetched dates of a large list are
+// never looked at, and making a local QDateTime is costly).
+QVariant fromDriver(const FieldDef &def, const QVariant &raw);
+// A kept value as the field's type: the deferred date-times converted.
+inline bool isDeferred(const FieldDef &def, const QVariant &value)
+{
+    return (def.type == FieldType::DateTime || def.type == FieldType::Date) &&
+           value.metaType() == QMetaType::fromType<QString>();
+}
+inline QVariant read(const FieldDef &def, const QVariant &value)
+{
+    return isDeferred(def, value) ? toField(def, value) : value;
+}
+
 // A null of the field's type, for binding (ODBC needs the type of a null parameter).
 QVariant typedNull(FieldType type);
 
@@ -30,6 +45,8 @@ QDateTime parseIsoDateTime(QStringView text);
 
 // "mm/dd/yyyy", the date form of the in-patient list and the printed forms; empty for null.
 QString mdy(const QDateTime &value);
+// The same for a field's value, also one kept as ISO text.
+QString mdy(const QVariant &value);
 // "mm/dd/yyyy hh:mm AM", with the 12-hour clock.
 QString mdyTime12(const QDateTime &value);
 

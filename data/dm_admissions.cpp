@@ -14,6 +14,19 @@ QString dispositionText(const QVariant &id)
     return !id.isNull() && code >= 1 && code <= texts.size() ? texts[code - 1] : QString();
 }
 
+// Texts joined without the temporaries of a chain of "+".
+QString joined(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (QStringView part : parts)
+        size += part.size();
+    QString text;
+    text.reserve(size);
+    for (QStringView part : parts)
+        text += part;
+    return text;
+}
+
 void calcPatientForms(CalcRow &row)
 {
     if (!row[u"MIDDLENAME"].isBlank())
@@ -126,20 +139,17 @@ void Tdm_1::defineAdmissionDatasets()
 void Tdm_1::calcInpatientRow(CalcRow &row)
 {
     row[u"DISPOSITION"] = dispositionText(row[u"DISPOSITIONID"].value());
-    QStringList address;
-    for (QStringView part : {u"NOSTREET", u"BARANGAY", u"CITY", u"PROVINCE", u"ZIPCODE"})
-        address << row[part].asString();
-    row[u"ADRESS"] = address.join(QStringLiteral(", "));
-    row[u"PATNAME"] = row[u"LASTNAME"].asString() + QStringLiteral(", ") + row[u"FIRSTNAME"].asString() + u' ' +
-                      row[u"MIDDLENAME"].asString();
+    const QString street = row[u"NOSTREET"].asString(), barangay = row[u"BARANGAY"].asString(),
+                  city = row[u"CITY"].asString(), province = row[u"PROVINCE"].asString(), zip = row[u"ZIPCODE"].asString();
+    row[u"ADRESS"] = joined({street, u", ", barangay, u", ", city, u", ", province, u", ", zip});
+    const QString last = row[u"LASTNAME"].asString(), first = row[u"FIRSTNAME"].asString(),
+                  middle = row[u"MIDDLENAME"].asString();
+    row[u"PATNAME"] = joined({last, u", ", first, u" ", middle});
     CalcRules::referralTicks(row);
-    const QVariant discharged = row[u"DATETIMEDISCHARGED"].value();
-    row[u"DATE"] = Values::mdy(discharged.toDateTime());
-    row[u"ADMITTED"] = Values::mdy(row[u"DATETIMEADMITTED"].value().toDateTime());
-    row[u"MEDABSDISCHARGE"] = discharged.isNull() ? QStringLiteral("STILL ADMITTED") : Values::mdy(discharged.toDateTime());
-    if (!brw_RFA.isActive())
-        return;
-    const QString state = summaryState(row[u"ID"].asLargeInt());
-    row[u"CF4POSTED"] = state;
-    ++(state == u"Y" ? posted : state == u"N" ? draft : empty);
+    const QString discharged = Values::mdy(row.stored(u"DATETIMEDISCHARGED"));
+    row[u"DATE"] = discharged;
+    row[u"ADMITTED"] = Values::mdy(row.stored(u"DATETIMEADMITTED"));
+    row[u"MEDABSDISCHARGE"] = discharged.isEmpty() ? QStringLiteral("STILL ADMITTED") : discharged;
+    if (brw_RFA.isActive())
+        row[u"CF4POSTED"] = QString(QChar(summaryState(row[u"ID"].asLargeInt())));
 }

@@ -78,7 +78,7 @@ void Tdm_1::defineSummaryDatasets()
     tb_RFA.define("tb_RFA", printRowFields());
 }
 
-QString Tdm_1::summaryState(qint64 hospitalRecordId)
+char16_t Tdm_1::summaryState(qint64 hospitalRecordId)
 {
     if (m_summaryIndexGeneration != brw_RFA.generation()) {
         m_summaryStateByAdmission.clear();
@@ -92,7 +92,7 @@ QString Tdm_1::summaryState(qint64 hospitalRecordId)
         }
         m_summaryIndexGeneration = brw_RFA.generation();
     }
-    return QString(QChar(m_summaryStateByAdmission.value(hospitalRecordId, u'E')));
+    return m_summaryStateByAdmission.value(hospitalRecordId, u'E');
 }
 
 void Tdm_1::manageCheckBox()

@@ -112,10 +112,11 @@ void TestStartup::startsOnTheDatabaseOfConfig()
     QCOMPARE(main.rgStatus->checkedId(), 0);
     QVERIFY(!main.TrayIcon1->isVisible());
     // Every window exists from the start, hidden.
+    const QWidgetList windows = QApplication::topLevelWidgets();
     for (const char *name : {"f_ChangePassword", "f_Login", "f_RFA", "f_DoctorOrder", "f_Progress", "f_Report", "f_Meds",
                              "f_Freq", "f_Route", "f_Users", "f_UserTemp", "f_Charges", "f_ChangeLogs",
                              "f_UnpostRemarks", "f_brwICD"}) {
-        const auto found = std::any_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+        const auto found = std::any_of(windows.cbegin(), windows.cend(),
                                        [&](QWidget *window) { return window->objectName() == name && !window->isVisible(); });
         QVERIFY2(found, name);
     }
