@@ -11,6 +11,9 @@ Tdm_1::Tdm_1(QObject *parent) : QObject(parent)
     defineAdmissionDatasets();
     defineUserDatasets();
     defineSummaryDatasets();
+    defineOrderDatasets();
+    defineDrugDatasets();
+    defineDrugLibraryDatasets();
 }
 
 FieldDefs Tdm_1::columns(QStringView table, const QStringList &names)

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Dataset.h"
+#include "DrugTable.h"
 #include "MemTable.h"
 
 struct InpatientFilter;
@@ -34,7 +35,7 @@ public:
     Dataset brw_DR{db_1, this};
     Dataset brw_Physicians{db_1, this};
     Dataset brw_PFList{db_1, this};
-    // The in-patient list's counts of empty, draft and posted summaries.
+    // The in-patient list's counts of empty, draft and posted summaries (of the last search).
     int posted = 0, draft = 0, empty = 0;
 
     // Users and the signed-in user's rights.
@@ -99,7 +100,96 @@ private:
     void calcInpatientRow(CalcRow &row);
     // "Y" posted, "N" draft (also a null CF4POSTED), "E" no summary: the first brw_RFA row of the
     // admission decides. brw_RFA is indexed once per opening, not searched per list row.
-    QString summaryState(qint64 hospitalRecordId);
+    char16_t summaryState(qint64 hospitalRecordId);
     QHash<qint64, char16_t> m_summaryStateByAdmission;
     quint64 m_summaryIndexGeneration = 0;
+
+    // Orders and medicines
+public:
+    // Doctor's orders of the open admission: the order tab's list and the dialog's row
+    // (qry_DocOrder), the printout's validated orders (brw_DocOrder), the referral letter's
+    // (brw_docorders), the two order types of the dialog and the CF4 print tables of the orders.
+    Dataset qry_DocOrder{db_1, this};
+    Dataset brw_DocOrder{db_1, this};
+    Dataset brw_docorders{db_1, this};
+    MemTable tb_OrderType{this};
+    MemTable tb_DocOrders{this};
+    MemTable tb_DocOrdersCont{this};
+
+    // The medicine record (HIS_PHICDRUGS) and its working copy tb_Drugs.
+    Dataset qry_Drugs{db_1, this};
+    Dataset brw_Drugs{db_1, this};
+    Dataset brw_phicdrugs{db_1, this};
+    Dataset brw_drugs_datelastgenerated{db_1, this};
+    Dataset brw_userdrugs{db_1, this};
+    DrugTable tb_Drugs{this};
+    MemTable tb_Meds{this};
+    MemTable tb_Meds2{this};
+    // Pharmacy sales and returns of the admission: the generation's sources and the charges view.
+    Dataset brw_Items{db_1, this};
+    Dataset brw_NoGeneric{db_1, this};
+    Dataset brw_ReturnItems{db_1, this};
+    Dataset brw_RetNoGeneric{db_1, this};
+    Dataset brw_Charges{db_1, this};
+    Dataset brw_Return{db_1, this};
+    MemTable tb_Charges{this};
+    // The drug library, default costs, frequencies and routes.
+    Dataset brw_Medicine{db_1, this};
+    Dataset brw_Generic{db_1, this};
+    Dataset brw_Form{db_1, this};
+    Dataset brw_Strength{db_1, this};
+    Dataset brw_Unit{db_1, this};
+    Dataset brw_Package{db_1, this};
+    Dataset brw_Salt{db_1, this};
+    Dataset qry_Medicine{db_1, this};
+    Dataset brw_MaxCode{db_1, this};
+    Dataset brw_Cost{db_1, this};
+    Dataset brw_Frequency{db_1, this};
+    Dataset brw_Route{db_1, this};
+    Dataset qry_Freq{db_1, this};
+    Dataset qry_Route{db_1, this};
+    bool promptSaveDrugs = true; // the medicine record's save shows its messages
+    bool meds = false;           // the drug catalogue dialog is open
+
+    // The order list: the admission's live orders in qry_DocOrder, and the users who created them.
+    void refreshOrders(qint64 refid);
+    // The physicians of the admission who may request an order (brw_PFList).
+    void openOrderPhysicians(qint64 refid);
+    // Refills tb_OrderType with the phone order ("P") and the doctor's order ("D").
+    void fillOrderTypes();
+    // Appends a new order to qry_DocOrder: a user linked to a physician starts an unvalidated
+    // doctor's order, anyone else a validated phone order; dated now by the workstation's clock.
+    void startOrder(bool linkedToPhysician);
+    // Writes the new order of the admission, created by `userId` (server time), and refreshes the list.
+    void saveNewOrder(qint64 refid, qint32 userId);
+    // Writes the edited order, updated by `userId` (server time), and refreshes the list on it.
+    void saveOrderEdit(qint64 refid, qint32 userId);
+
+    // Reopens brw_Frequency and brw_Route on the frequencies and routes offered: active, named.
+    void openDosingLists();
+    // Load of the medicine record: reads the server clock, opens the admission's live saved lines
+    // (brw_Drugs), the users who generated them and the earliest generation date, and empties
+    // tb_Drugs. Returns the number of saved lines, which loadSavedDrug then copies one by one.
+    int openSavedDrugs(qint64 refid);
+    // Appends brw_Drugs's current line to tb_Drugs and moves brw_Drugs on.
+    void loadSavedDrug();
+    // Generation: opens what the pharmacy charged to the admission and took back, the saved lines
+    // and the generating user (`userId`). False when no medicine was charged.
+    bool openDrugCharges(qint64 refid, qint32 userId);
+    // Merges brw_Items's current item (one with a drug code) into tb_Drugs and moves brw_Items on.
+    void mergeCodedItem();
+    // Merges brw_NoGeneric's current item (one without a drug code) likewise.
+    void mergeUncodedItem();
+    // Writes tb_Drugs's current line to HIS_PHICDRUGS as a line of the admission and gives the
+    // line the row's ID, so that it is not inserted twice.
+    void saveDrugLine(qint64 refid);
+    // Marks the saved line `lineId` cancelled by `userId` at the server's time, when it still exists.
+    void cancelDrugLine(qint64 lineId, qint32 userId);
+    // The most recent reading of the server clock (brw_ServerDateTime); read now when there is none.
+    QDateTime lastServerTime();
+
+private:
+    void defineOrderDatasets();
+    void defineDrugDatasets();
+    void defineDrugLibraryDatasets();
 };

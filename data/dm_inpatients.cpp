@@ -27,8 +27,16 @@ void Tdm_1::searchInpatients(const InpatientFilter &filter)
     requery(brw_RFA, 3, inpatientFilterText(QStringLiteral("HOSP"), filter), values);
     brw_RFA.disableControls();
     posted = draft = empty = 0;
-    if (isSignedIn())
+    if (isSignedIn()) {
         requery(brw_IpdList, 3, inpatientFilterText(QStringLiteral("D"), filter), values);
+        // The rows' posting states in one pass (the grid computes the rest of a row's calculated
+        // fields when it shows the row).
+        const int id = brw_IpdList.fieldIndex(u"ID");
+        for (int row = 0; row < brw_IpdList.recordCount(); ++row) {
+            const char16_t state = summaryState(Values::asInt64(brw_IpdList.valueAt(row, id)));
+            ++(state == u'Y' ? posted : state == u'N' ? draft : empty);
+        }
+    }
     brw_RFA.enableControls();
 }
 
@@ -41,6 +49,8 @@ void Tdm_1::openAdmission(qint64 id)
     requery(brw_RFA, 3, QStringLiteral("WHERE HOSP.ID = :id"), admission);
     requery(brw_Patient, 5, QStringLiteral("WHERE D.ID = :id"), admission);
     requery(qry_RoomRec, 3, QStringLiteral("WHERE HIS_ROOMRECORD.HOSPITALRECORDID = :id"), admission);
+    requery(brw_DocOrder, 2, QStringLiteral("where CANCELLED = 'N' and HOSPITALRECNO = :id"), admission);
+    openDosingLists();
     requery(qry_HospRec, 3, QStringLiteral("WHERE H.ID = :id AND H.CANCELLED = 'N'"), admission);
     qry_HospRec.edit();
 }

@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "$1"); shift
-user=doctor password=doctor1 window="" then="" wait=2
+user=drsantos password=santos123 window="" then="" wait=2
 while (($#)); do
   case "$1" in
     --user) user=$2; shift 2 ;;

@@ -1,0 +1,262 @@
+// The medicine record's operations: loading the saved lines into tb_Drugs, generating lines from
+// the pharmacy's charges, saving and cancelling lines.
+//
+// Load and generation send a fixed number of statements however many items the admission has:
+// the saved lines and the users who generated them are read once and matched in memory.
+#include "Tdm_1.h"
+
+#include "DrugTexts.h"
+
+#include <cmath>
+
+namespace {
+
+// What a line of tb_Drugs and a row of HIS_PHICDRUGS share: line field, record column.
+const std::pair<QStringView, QStringView> sharedColumns[] = {
+    {u"QTY", u"QTY"},
+    {u"DRUGCODE", u"DRUGCODE"},
+    {u"DRUGDESCRIPTION", u"DRUGDESCRIPTION"},
+    {u"GENERICDESCRIPTION", u"GENERIC"},
+    {u"STRENGTHDESCRIPTION", u"STRENGTH"},
+    {u"FORMDESCRIPTION", u"FORM"},
+    {u"UNITDESCRIPTION", u"UNIT"},
+    {u"PACKAGEDESCRIPTION", u"PACKAGE"},
+    {u"FREQ", u"FREQNAME"},
+    {u"FREQID", u"FREQUENCYID"},
+    {u"ROUTE", u"ROUTENAME"},
+    {u"ROUTEID", u"ROUTEID"},
+    {u"DOSAGE", u"DOSSAGE"},
+    {u"INVID", u"INVID"},
+};
+
+// A generation date-time as the record shows it: the workstation's date and time form.
+QString generationText(const QDateTime &value)
+{
+    return Values::asString(QVariant(value));
+}
+
+// Makes the first line of the sold row's item with the given NOGENERIC the one being edited;
+// false when the item has no such line yet.
+bool editLineOfItem(DrugTable &lines, const Dataset &sold, QStringView noGeneric)
+{
+    const qint64 item = sold[u"INVID"].asLargeInt();
+    const int invid = lines.fieldIndex(u"INVID");
+    const int flag = lines.fieldIndex(u"NOGENERIC");
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (Values::asInt64(lines.valueAt(row, invid)) == item && Values::asString(lines.valueAt(row, flag)) == noGeneric) {
+            lines.moveTo(row);
+            lines.edit();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The quantity of the sold row's item less what `returns` (one row per item) took back of it,
+// each rounded.
+double netQuantity(const Dataset &sold, const AbstractDataset &returns)
+{
+    const qint64 item = sold[u"INVID"].asLargeInt();
+    const double quantity = DrugTexts::roundQuantity(sold[u"QTY"].asFloat());
+    const int invid = returns.fieldIndex(u"INVID");
+    for (int row = 0; row < returns.recordCount(); ++row) {
+        if (Values::asInt64(returns.valueAt(row, invid)) == item)
+            return quantity - DrugTexts::roundQuantity(Values::asFloat(returns.valueAt(row, returns.fieldIndex(u"QTY"))));
+    }
+    return quantity;
+}
+
+// Gives the line being edited the quantity and the amounts of the sold row, and stores it.
+void takeSale(DrugTable &lines, const Dataset &sold, double quantity, QStringView noGeneric)
+{
+    lines[u"NOGENERIC"] = noGeneric.toString();
+    lines[u"QTY"] = quantity;
+    lines[u"COST"] = sold[u"COST"].value();
+    lines[u"TOTAL"] = sold[u"TOTAL"].value(); // what was sold, returns not deducted
+    lines[u"INVID"] = sold[u"INVID"].value();
+    lines.post();
+}
+
+// The saved line of `item` among the admission's saved lines: the one with the lowest ID; -1 when none.
+int savedLineOfItem(const AbstractDataset &saved, qint64 item)
+{
+    const int invid = saved.fieldIndex(u"INVID");
+    const int id = saved.fieldIndex(u"ID");
+    int found = -1;
+    for (int row = 0; row < saved.recordCount(); ++row) {
+        if (Values::asInt64(saved.valueAt(row, invid)) == item &&
+            (found < 0 || Values::asInt64(saved.valueAt(row, id)) < Values::asInt64(saved.valueAt(found, id))))
+            found = row;
+    }
+    return found;
+}
+
+// A new line for the sold row's item (one with a drug code): its library descriptions, its dosage,
+// and the generation stamp of its saved line (or of this generation when it has none).
+void appendCodedLine(Tdm_1 &dm, double quantity)
+{
+    const Dataset &sold = dm.brw_Items;
+    DrugTable &lines = dm.tb_Drugs;
+    lines.append();
+    for (QStringView field : {u"FREQ", u"ROUTE", u"FREQID", u"ROUTEID", u"DRUGCODE", u"DRUGDESCRIPTION", u"ISMANUAL",
+                              u"STRENGTHDESCRIPTION", u"FORMDESCRIPTION", u"UNITDESCRIPTION", u"PACKAGEDESCRIPTION"})
+        lines[field] = sold[field].value();
+    const bool hasGeneric = !sold[u"GENERICDESCRIPTION"].isNull();
+    lines[u"GENERICDESCRIPTION"] = DrugTexts::cleanName(sold[hasGeneric ? u"GENERICDESCRIPTION" : u"DRUGDESCRIPTION"].asString());
+    lines[u"DOSAGE"] = hasGeneric
+                           ? sold[u"STRENGTHDESCRIPTION"].asString() + u' ' + sold[u"FORMDESCRIPTION"].asString() + QStringLiteral("(s)")
+                           : DrugTexts::quantity(quantity) + u' ' + sold[u"ITEMUNIT"].asString() + QStringLiteral("(s)");
+
+    QString generated = generationText(dm.lastServerTime());
+    QString generatedBy = dm.brw_user1[u"NAME"].asString(); // the user generating now
+    const Dataset &saved = dm.brw_phicdrugs;
+    if (const int line = savedLineOfItem(saved, sold[u"INVID"].asLargeInt()); line >= 0) {
+        if (const QVariant date = saved.valueAt(line, saved.fieldIndex(u"DATEGENERATED")); !date.isNull())
+            generated = generationText(date.toDateTime());
+        if (!saved.valueAt(line, saved.fieldIndex(u"GENERATEDBY")).isNull())
+            generatedBy = Values::asString(saved.valueAt(line, saved.fieldIndex(u"NAME")));
+    }
+    lines[u"DATEGENERATED"] = generated;
+    lines[u"GENERATEDBY"] = generatedBy;
+}
+
+} // namespace
+
+QDateTime Tdm_1::lastServerTime()
+{
+    if (!brw_ServerDateTime.isActive())
+        return serverNow();
+    return Values::asDateTime(brw_ServerDateTime.valueAt(0, brw_ServerDateTime.fieldIndex(u"NOW")));
+}
+
+int Tdm_1::openSavedDrugs(qint64 refid)
+{
+    const QVariantMap admission = {{"id", refid}};
+    serverNow();
+    requery(brw_Drugs, 2, QStringLiteral("where HOSPID = :id and (CANCELLED ='N' or CANCELLED is null)"), admission);
+    requery(brw_userdrugs, 3, QStringLiteral("where  HIS_PHICDRUGS.HOSPID = :id AND USERADMIN.CANCELLED ='N'"), admission);
+    requery(brw_drugs_datelastgenerated, 2, QStringLiteral("where HOSPID = :id AND CANCELLED ='N'"), admission);
+    // The names of all who generated lines in one look-up, removed users included.
+    requery(brw_user1, 2, QStringLiteral("WHERE ID IN (SELECT GENERATEDBY FROM HIS_PHICDRUGS WHERE HOSPID = :id)"), admission);
+    tb_Drugs.close();
+    tb_Drugs.open();
+    brw_Drugs.first();
+    return brw_Drugs.recordCount();
+}
+
+void Tdm_1::loadSavedDrug()
+{
+    tb_Drugs.append();
+    for (const auto &[field, column] : sharedColumns)
+        tb_Drugs[field] = brw_Drugs[column].value();
+    tb_Drugs[u"ID"] = brw_Drugs[u"ID"].value();
+    tb_Drugs[u"REFID"] = qint64(brw_Drugs[u"HOSPID"].asFloat());
+    tb_Drugs[u"COST"] = brw_Drugs[u"COST"].value();
+    tb_Drugs[u"TOTAL"] = brw_Drugs[u"QTY"].asFloat() * brw_Drugs[u"COST"].asFloat();
+    tb_Drugs[u"ISMANUAL"] = brw_Drugs[u"ISMANUAL"].value();
+    tb_Drugs[u"NOGENERIC"] = QStringLiteral("N");
+    if (!brw_Drugs[u"GENERATEDBY"].isNull() && brw_user1.locate(u"ID", brw_Drugs[u"GENERATEDBY"].value()))
+        tb_Drugs[u"GENERATEDBY"] = brw_user1[u"NAME"].value();
+    if (!brw_Drugs[u"DATEGENERATED"].isNull())
+        tb_Drugs[u"DATEGENERATED"] = generationText(brw_Drugs[u"DATEGENERATED"].asDateTime());
+    tb_Drugs.post();
+    brw_Drugs.next();
+}
+
+bool Tdm_1::openDrugCharges(qint64 refid, qint32 userId)
+{
+    const QVariantMap admission = {{"id", refid}};
+    requery(brw_Items, 13,
+            QStringLiteral("where INV_DESCRIPTION.MEDICINECODE IS NOT NULL AND  HIS_SALES.REFID = :id AND HIS_SALES.CANCELLED = "
+                           "'N' AND HIS_SALESDETAIL.SOAID = 4 AND HIS_SALESDETAIL.QTY > 0 AND HIS_SALES.TRANSTYPEID IN (1,2)"),
+            admission);
+    requery(brw_ReturnItems, 6,
+            QStringLiteral("WHERE HIS_SALESRETURN.REFID = :id AND INV_DESCRIPTION.MEDICINECODE IS NOT NULL AND "
+                           "HIS_SALESRETURN.CANCELLED = 'N' AND HIS_SALESRETURNDETAIL.SOAID = 4"),
+            admission);
+    requery(brw_RetNoGeneric, 5,
+            QStringLiteral("WHERE HIS_SALESRETURN.REFID = :id AND INV_DESCRIPTION.MEDICINECODE IS NULL AND "
+                           "HIS_SALESRETURN.CANCELLED = 'N' AND HIS_SALESRETURNDETAIL.SOAID = 4"),
+            admission);
+    requery(brw_NoGeneric, 8,
+            QStringLiteral("where INV_DESCRIPTION.MEDICINECODE IS NULL AND  HIS_SALES.REFID = :id AND HIS_SALES.CANCELLED = "
+                           "'N' AND HIS_SALESDETAIL.SOAID = 4 AND HIS_SALESDETAIL.QTY > 0 AND HIS_SALES.TRANSTYPEID IN (1,2)"),
+            admission);
+    requery(brw_user1, 2, QStringLiteral("where ID=:id AND CANCELLED ='N'"), {{"id", userId}});
+    if (brw_Items.isEmpty() && brw_NoGeneric.isEmpty())
+        return false;
+    // The saved lines of all items at once; each item finds its own as it merges.
+    requery(brw_phicdrugs, 2, QStringLiteral("where HIS_PHICDRUGS.HOSPID = :id AND HIS_PHICDRUGS.CANCELLED='N'"), admission);
+    brw_Items.first();
+    brw_NoGeneric.first();
+    return true;
+}
+
+void Tdm_1::mergeCodedItem()
+{
+    if (const double quantity = netQuantity(brw_Items, brw_ReturnItems); quantity > 0) {
+        // A line the item already has keeps what the user completed; only the amounts follow the sales.
+        if (!editLineOfItem(tb_Drugs, brw_Items, u"N"))
+            appendCodedLine(*this, quantity);
+        takeSale(tb_Drugs, brw_Items, quantity, u"N");
+    }
+    brw_Items.next();
+}
+
+void Tdm_1::mergeUncodedItem()
+{
+    if (const double quantity = netQuantity(brw_NoGeneric, brw_RetNoGeneric); quantity > 0) {
+        if (editLineOfItem(tb_Drugs, brw_NoGeneric, u"Y")) {
+            tb_Drugs[u"GENERICDESCRIPTION"] = DrugTexts::cleanName(tb_Drugs[u"GENERICDESCRIPTION"].asString());
+        } else {
+            tb_Drugs.append();
+            for (QStringView field : {u"FREQ", u"ROUTE", u"FREQID", u"ROUTEID", u"FORMDESCRIPTION"})
+                tb_Drugs[field] = brw_NoGeneric[field].value();
+            // The "*" marks an item the pharmacy has not tagged with a drug code.
+            tb_Drugs[u"GENERICDESCRIPTION"] = u'*' + DrugTexts::cleanName(brw_NoGeneric[u"NAME"].asString());
+            tb_Drugs[u"DRUGCODE"] = QStringLiteral("0");
+        }
+        // The same dosage text on every generation, so that generating again changes nothing.
+        tb_Drugs[u"DOSAGE"] = DrugTexts::quantity(quantity) + u' ' + tb_Drugs[u"FORMDESCRIPTION"].asString() + QStringLiteral("(s)");
+        takeSale(tb_Drugs, brw_NoGeneric, quantity, u"Y");
+    }
+    brw_NoGeneric.next();
+}
+
+void Tdm_1::saveDrugLine(qint64 refid)
+{
+    const bool saved = !tb_Drugs[u"ID"].isNull();
+    requery(qry_Drugs, 2, QStringLiteral("WHERE ID = :id"), {{"id", saved ? tb_Drugs[u"ID"].asLargeInt() : 0}});
+    // A saved line whose row has gone is inserted anew (editing an empty result starts a new row).
+    if (saved)
+        qry_Drugs.edit();
+    else
+        qry_Drugs.append();
+    for (const auto &[field, column] : sharedColumns)
+        qry_Drugs[column] = tb_Drugs[field].value();
+    qry_Drugs[u"HOSPID"] = double(refid);
+    qry_Drugs[u"COST"] = std::round(tb_Drugs[u"COST"].asFloat() * 10000) / 10000;
+    qry_Drugs[u"CANCELLED"] = QStringLiteral("N");
+    qry_Drugs.post();
+    qry_Drugs.applyUpdates();
+
+    const qint64 id = qry_Drugs[u"ID"].asLargeInt();
+    if (tb_Drugs[u"ID"].asLargeInt() != id) {
+        tb_Drugs.edit();
+        tb_Drugs[u"ID"] = id;
+        tb_Drugs.post();
+    }
+}
+
+void Tdm_1::cancelDrugLine(qint64 lineId, qint32 userId)
+{
+    requery(qry_Drugs, 2, QStringLiteral("WHERE ID = :id"), {{"id", lineId}});
+    if (qry_Drugs.isEmpty())
+        return;
+    qry_Drugs.edit();
+    qry_Drugs[u"CANCELLED"] = QStringLiteral("Y");
+    qry_Drugs[u"CANCELLEDBY"] = userId;
+    qry_Drugs[u"CANCELLEDDATETIME"] = serverNow();
+    qry_Drugs.post();
+    qry_Drugs.applyUpdates();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "SpanBar.h"
+
+#include <QWidget>
+
+class DatasetTableModel;
+class QLabel;
+class QTableView;
+
+// A grid over one dataset: whole rows selected, the grid's row kept as the dataset's current row
+// both ways, "No Data To Display" while empty, and a strip of column bands above the headers and
+// a footer below the rows, each shown once it has spans.
+class DatasetGrid : public QWidget {
+    Q_OBJECT
+public:
+    // Takes the model over; `objectName` names the grid's view.
+    DatasetGrid(DatasetTableModel *model, const QString &objectName, QWidget *parent = nullptr);
+
+    QTableView *view() const { return m_view; }
+    DatasetTableModel *model() const { return m_model; }
+    SpanBar *bands() const { return m_bands; }
+    SpanBar *footer() const { return m_footer; }
+
+    // Rows grow in height to show their whole text.
+    void fitRowsToText();
+
+signals:
+    void rowDoubleClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showCurrentRow();
+
+    DatasetTableModel *m_model;
+    QTableView *m_view;
+    SpanBar *m_bands;
+    SpanBar *m_footer;
+    QLabel *m_emptyNote;
+    bool m_syncing = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class Session;
+class Tdm_1;
+class Tf_Progress;
+
+// The medicine record of the open admission, as the user works on it: loading the saved lines,
+// generating lines from the pharmacy's charges, saving, deleting a line, and the rule of the
+// no-medicine categories. The lines are tb_Drugs of the data module; long work shows the progress
+// window. Database failures travel up as DbError to the caller's guard.
+class DrugRecord : public QObject {
+    Q_OBJECT
+public:
+    DrugRecord(Tdm_1 &dm, const Session &session, Tf_Progress &progress, QObject *parent = nullptr);
+
+    // The admission whose record this is (its hospital record id), set by the load.
+    qint64 refid() const { return m_refid; }
+
+    // Loads the admission's saved lines into tb_Drugs (they replace whatever it held).
+    void load(qint64 refid);
+    // Merges what the pharmacy charged to the admission, less returns, into the lines.
+    void generate();
+    // Writes every line that has a drug code, then loads the record again. Shows its messages
+    // only while the data module's promptSaveDrugs is set.
+    void save();
+    // Deletes the selected line: a saved one is marked cancelled in the database.
+    void deleteCurrentLine();
+    // After a click of a no-medicine category: a patient with medicine lines cannot have one.
+    void noMedicineRule();
+
+private:
+    // Runs `row` for each of `rows` rows with the progress window titled `caption`.
+    void withProgress(const QString &caption, int rows, const std::function<void()> &row);
+
+    Tdm_1 &m_dm;
+    const Session &m_session;
+    Tf_Progress &m_progress;
+    qint64 m_refid = 0;
+};

@@ -1,0 +1,172 @@
+#include "OrdersTab.h"
+
+#include "DatasetGrid.h"
+#include "DatasetTableModel.h"
+#include "DialogRunner.h"
+#include "Guard.h"
+#include "Session.h"
+#include "SummaryPosted.h"
+#include "Tdm_1.h"
+#include "Tf_DoctorOrder.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QIcon validationIcon(bool validated)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(validated ? QColor(0, 128, 0) : QColor(192, 0, 0), 2.5));
+    if (validated) {
+        painter.drawPolyline(QPolygonF({{3, 8.5}, {6.5, 12}, {13, 4}}));
+    } else {
+        painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+        painter.drawLine(QPointF(12, 4), QPointF(4, 12));
+    }
+    return QIcon(pixmap);
+}
+
+// The NAME of the row of `list` whose ID is `id`; empty when none is (a removed physician, say).
+QString nameOf(const AbstractDataset &list, const QVariant &id)
+{
+    if (id.isNull() || !list.isActive())
+        return {};
+    const int key = list.fieldIndex(u"ID");
+    for (int row = 0; row < list.recordCount(); ++row) {
+        if (Values::asInt64(list.valueAt(row, key)) == Values::asInt64(id))
+            return Values::asString(list.valueAt(row, list.fieldIndex(u"NAME")));
+    }
+    return {};
+}
+
+enum Column { Id, Date, Order, OrderedBy, CreatedBy, Validated };
+
+QList<ColumnSpec> orderColumns(const Tdm_1 &dm)
+{
+    static const QIcon validated = validationIcon(true), notValidated = validationIcon(false);
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {
+        {"ID", "ID"},
+        {"DATE", "DATEORDERED", centred, [](const QVariant &value) { return Values::mdy(value.toDateTime()); }},
+        {"DOCTORS ORDER", "DOCTORSORDER"},
+        {"ORDERED BY", "ORDERREQUESTEDBY", left, [&dm](const QVariant &value) { return nameOf(dm.brw_DR, value); }},
+        {"CREATEDBY", "CREATEDBY", left, [&dm](const QVariant &value) { return nameOf(dm.brw_docordersUsers, value); }},
+        {"VALIDATED", "VALIDATE", centred, {}, {},
+         [](const AbstractDataset &orders, int row) -> QVariant {
+             return Values::asString(orders.valueAt(row, orders.fieldIndex(u"VALIDATE"))) == u"Y" ? validated : notValidated;
+         },
+         false},
+    };
+}
+
+} // namespace
+
+OrdersTab::OrdersTab(Tdm_1 &dm, const Session &session, Tf_DoctorOrder &dialog, QWidget *parent)
+    : QWidget(parent), m_dm(dm), m_session(session), m_dialog(dialog)
+{
+    setObjectName(QStringLiteral("OrdersTab"));
+    AddOrder = new QPushButton(QStringLiteral("&Add Doctors Order"), this);
+    AddOrder->setObjectName(QStringLiteral("AddOrder"));
+    editOrder = new QPushButton(QStringLiteral("&Edit Doctors Order"), this);
+    editOrder->setObjectName(QStringLiteral("editOrder"));
+    grid = new DatasetGrid(new DatasetTableModel(dm.qry_DocOrder, orderColumns(dm)), QStringLiteral("cxGrid1DBTableView1"), this);
+    grid->fitRowsToText();
+    cxGrid1DBTableView1 = grid->view();
+    cxGrid1DBTableView1->setColumnHidden(Id, true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(AddOrder);
+    buttons->addWidget(editOrder);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(grid, 1);
+
+    connect(AddOrder, &QPushButton::clicked, this, guard([this] { AddOrderExecute(); }));
+    connect(editOrder, &QPushButton::clicked, this, guard([this] { editOrderExecute(); }));
+    connect(grid, &DatasetGrid::rowDoubleClicked, this, guard([this] { editOrderExecute(); }));
+    connect(&dm.qry_DocOrder, &AbstractDataset::reset, this, &OrdersTab::updateFooter);
+    updateFooter();
+}
+
+void OrdersTab::setAdmission(qint64 refid)
+{
+    m_refid = refid;
+    search();
+}
+
+void OrdersTab::search()
+{
+    m_dm.refreshOrders(m_refid);
+}
+
+void OrdersTab::updateFooter()
+{
+    grid->footer()->setSpans({{Date, Order, QStringLiteral("Number of Patients: %1").arg(m_dm.qry_DocOrder.recordCount()),
+                               Qt::AlignLeft | Qt::AlignVCenter}});
+}
+
+bool OrdersTab::runDialog(const QString &title)
+{
+    m_dialog.setWindowTitle(title);
+    m_dialog.FormShow();
+    if (execDialog(m_dialog) == QDialog::Accepted)
+        return true;
+    m_dm.qry_DocOrder.cancel();
+    return false;
+}
+
+void OrdersTab::AddOrderExecute()
+{
+    m_dm.openOrderPhysicians(m_refid);
+    m_dm.startOrder(m_session.pfid > 0);
+    if (runDialog(QStringLiteral("New Doctors Order")))
+        m_dm.saveNewOrder(m_refid, m_session.userid);
+}
+
+void OrdersTab::editOrderExecute()
+{
+    m_dm.openOrderPhysicians(m_refid);
+    Dataset &orders = m_dm.qry_DocOrder;
+    if (!orders.isActive() || orders.isEmpty())
+        return;
+    orders.edit();
+    if (runDialog(QStringLiteral("Update Doctors Order")))
+        m_dm.saveOrderEdit(m_refid, m_session.userid);
+}
+
+void OrdersTab::UIDRORDERExecute()
+{
+    AddOrder->setEnabled(!summaryPosted(m_dm));
+}
+
+bool OrdersTab::check()
+{
+    Dataset &orders = m_dm.qry_DocOrder;
+    if (!orders.isActive())
+        return true;
+    const QString caption = QStringLiteral("COURSE IN THE WARD");
+    bool passes = true;
+    if (orders.isEmpty()) {
+        Messages::warning(QStringLiteral("No data provided for Doctor's order!"), caption);
+        passes = false;
+    }
+    const int validate = orders.fieldIndex(u"VALIDATE");
+    for (int row = 0; row < orders.recordCount(); ++row) {
+        if (Values::asString(orders.valueAt(row, validate)) == u"N") {
+            Messages::warning(QStringLiteral("There is/are still invalidated Dr's order found! Pls. validate all orders."), caption);
+            passes = false;
+            break;
+        }
+    }
+    orders.first();
+    return passes;
+}

@@ -1,0 +1,706 @@
+#include "DatasetGrid.h"
+#include "DrugRecord.h"
+#include "DrugsTab.h"
+#include "OrdersFixture.h"
+#include "PharmacyBuilder.h"
+#include "Tf_Progress.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include <memory>
+
+using Kind = MessageService::Kind;
+
+namespace {
+
+const QString chargesMissing = QStringLiteral("No medicine charges found.");
+const QString generated = QStringLiteral("Generating medicine record complete.");
+const QString uncodedWarning = QStringLiteral("Some item(s) has/have no generic code indicated and cannot be saved at the moment!");
+const QString saveComplete = QStringLiteral("Updating medicine record complete.");
+const QString hasCharges = QStringLiteral("Patient has drugs and medicine charges found. Cannot perform this function!");
+
+// The statements a load and then a generation send for an admission of `items` charged items,
+// half of them saved already; and the lines the record ends with.
+struct StatementCounts {
+    quint64 load = 0, generation = 0;
+    int lines = 0;
+};
+
+StatementCounts countStatements(int items)
+{
+    OrdersFixture fixture;
+    PharmacyBuilder pharmacy(fixture.db);
+    fixture.db.db().transaction();
+    for (int i = 0; i < items; ++i) {
+        const QString code = QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0'));
+        pharmacy.medicine(code, "GENERIC " + code, "DRUG " + code);
+        const PharmacyBuilder::Item item = pharmacy.item(code, "ITEM " + code);
+        pharmacy.sell(fixture.admission, item, 3, 10);
+        if (i % 3 == 0)
+            pharmacy.giveBack(fixture.admission, item, 1);
+        if (i % 2 == 0)
+            fixture.db.insert("HIS_PHICDRUGS", {{"HOSPID", fixture.admission}, {"INVID", item.id}, {"DRUGCODE", code},
+                                                {"QTY", 2}, {"COST", 10}, {"CANCELLED", "N"},
+                                                {"GENERATEDBY", i % 4 ? fixture.nurseId : fixture.doctorId},
+                                                {"DATEGENERATED", QDateTime(QDate(2021, 3, 7), QTime(14, i % 60))}});
+    }
+    fixture.db.db().commit();
+    fixture.open(fixture.admission);
+    fixture.signIn("doctor");
+    Tf_Progress progress;
+    DrugRecord record(fixture.dm, fixture.session, progress);
+    const Connection &connection = fixture.dm.db_1;
+
+    StatementCounts counts;
+    quint64 start = connection.statementCount();
+    record.load(fixture.admission);
+    counts.load = connection.statementCount() - start;
+    start = connection.statementCount();
+    record.generate();
+    counts.generation = connection.statementCount() - start;
+    counts.lines = fixture.dm.tb_Drugs.recordCount();
+    return counts;
+}
+
+} // namespace
+
+class TestDrugs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void calculatedFields_data();
+    void calculatedFields();
+    void generationNetsAndRoundsQuantities_data();
+    void generationNetsAndRoundsQuantities();
+    void soldTotalUntilSavedAndLoaded();
+    void itemSoldAtTwoPricesGivesOneLine();
+    void namesAndDosages_data();
+    void namesAndDosages();
+    void generatingAgainKeepsTheLines();
+    void generationStampComesFromTheSavedLine();
+    void nothingCharged();
+    void saveWritesTheRecord_data();
+    void saveWritesTheRecord();
+    void nothingToSave_data();
+    void nothingToSave();
+    void deletingLines();
+    void databaseErrorKeepsLinesSavedBeforeIt();
+    void noMedicineRule_data();
+    void noMedicineRule();
+    void checkOfTheTab_data();
+    void checkOfTheTab();
+    void offeredFrequenciesAndRoutes();
+    void editingRule_data();
+    void editingRule();
+    void loadFillsGenerationColumnsAndLabel();
+    void statementsDoNotGrowWithItems();
+
+private:
+    Tdm_1 &dm() { return m_fixture->dm; }
+    DrugTable &lines() { return m_fixture->dm.tb_Drugs; }
+    QVariant line(int row, QStringView field) { return lines().valueAt(row, lines().fieldIndex(field)); }
+    int lineOfItem(qint64 item);
+    // The stored fields of every line.
+    QList<QVariantList> snapshot();
+    QVariant saved(const QString &column, qint64 item);
+    void appendLine(const QVariantMap &values);
+    // Opens the grid's editor of a cell.
+    QWidget *editCell(int row, int column);
+    void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    std::unique_ptr<OrdersFixture> m_fixture;
+    std::unique_ptr<PharmacyBuilder> m_pharmacy;
+    std::unique_ptr<Tf_Progress> m_progress;
+    std::unique_ptr<DrugRecord> m_record;
+    std::unique_ptr<QWidget> m_host;
+    DrugsTab *m_tab = nullptr;
+};
+
+void TestDrugs::init()
+{
+    m_fixture = std::make_unique<OrdersFixture>();
+    m_pharmacy = std::make_unique<PharmacyBuilder>(m_fixture->db);
+    m_fixture->open(m_fixture->admission);
+    m_fixture->signIn("doctor");
+    m_progress = std::make_unique<Tf_Progress>();
+    m_record = std::make_unique<DrugRecord>(dm(), m_fixture->session, *m_progress);
+    m_host = std::make_unique<QWidget>();
+    m_tab = new DrugsTab(dm(), *m_record, m_host.get());
+    m_record->load(m_fixture->admission);
+    m_tab->UIDRUGSExecute();
+}
+
+void TestDrugs::cleanup()
+{
+    m_host.reset();
+    m_record.reset();
+    m_progress.reset();
+    m_pharmacy.reset();
+    m_fixture.reset();
+}
+
+int TestDrugs::lineOfItem(qint64 item)
+{
+    for (int row = 0; row < lines().recordCount(); ++row) {
+        if (line(row, u"INVID").toLongLong() == item)
+            return row;
+    }
+    return -1;
+}
+
+QList<QVariantList> TestDrugs::snapshot()
+{
+    QList<QVariantList> rows;
+    for (int row = 0; row < lines().recordCount(); ++row) {
+        QVariantList values;
+        for (int field = 0; field < lines().fields().size(); ++field)
+            values << lines().valueAt(row, field);
+        rows << values;
+    }
+    return rows;
+}
+
+QVariant TestDrugs::saved(const QString &column, qint64 item)
+{
+    return m_fixture->db.scalar("SELECT " + column + " FROM HIS_PHICDRUGS WHERE INVID = ?", {item});
+}
+
+void TestDrugs::appendLine(const QVariantMap &values)
+{
+    lines().append();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        lines()[it.key()] = it.value();
+    lines().post();
+}
+
+QWidget *TestDrugs::editCell(int row, int column)
+{
+    QTableView *view = m_tab->cxGrid2DBBandedTableView1;
+    const QModelIndex index = view->model()->index(row, column);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    return view->indexWidget(index);
+}
+
+void TestDrugs::calculatedFields_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("cost");
+    QTest::addColumn<QStringList>("dosageFrequencyRoute");
+    QTest::addColumn<QStringList>("expected"); // DQTY, TOTALCOST, DOSAGEDESC, TOTALMEDS
+    QTest::newRow("tablets") << 10.0 << "tablet" << 1200.0 << 120.0 << QStringList{"500 mg", "bid", "oral"}
+                             << QStringList{"10 tablet(s)", "Php 1,200.00 (P120.00 X 10 TABLET(S))",
+                                            "10 TABLET(S), 500 MG, BID, ORAL", "Php 1,200.00\r\n(P120.00 X 10 TABLET(S))*"};
+    QTest::newRow("empty parts keep their separators")
+        << 5.0 << "" << 50.0 << 10.0 << QStringList{"", "", ""}
+        << QStringList{"5 (s)", "Php 50.00 (P10.00 X 5 (S))", "5 (S), , , ", "Php 50.00\r\n(P10.00 X 5 (S))*"};
+    QTest::newRow("zero amounts and a fraction")
+        << 2.5 << "ml" << 0.0 << 0.0 << QStringList{"5 ml", "q4", "iv"}
+        << QStringList{"2.5 ml(s)", "Php 0.00 (P0.00 X 2.5 ML(S))", "2.5 ML(S), 5 ML, Q4, IV", "Php 0.00\r\n(P0.00 X 2.5 ML(S))*"};
+    QTest::newRow("thousands") << 1000.0 << "cap" << 1234567.891 << 1234.5 << QStringList{"1", "od", "po"}
+                               << QStringList{"1000 cap(s)", "Php 1,234,567.89 (P1,234.50 X 1000 CAP(S))", "1000 CAP(S), 1, OD, PO",
+                                              "Php 1,234,567.89\r\n(P1,234.50 X 1000 CAP(S))*"};
+}
+
+void TestDrugs::calculatedFields()
+{
+    QFETCH(double, quantity);
+    QFETCH(QString, form);
+    QFETCH(double, total);
+    QFETCH(double, cost);
+    QFETCH(QStringList, dosageFrequencyRoute);
+    QFETCH(QStringList, expected);
+    appendLine({{"QTY", quantity}, {"FORMDESCRIPTION", form}, {"TOTAL", total}, {"COST", cost}, {"DOSAGE", dosageFrequencyRoute[0]},
+                {"FREQ", dosageFrequencyRoute[1]}, {"ROUTE", dosageFrequencyRoute[2]}});
+    const QStringList calculated = {lines()[u"DQTY"].asString(), lines()[u"TOTALCOST"].asString(),
+                                    lines()[u"DOSAGEDESC"].asString(), lines()[u"TOTALMEDS"].asString()};
+    QCOMPARE(calculated, expected);
+}
+
+void TestDrugs::generationNetsAndRoundsQuantities_data()
+{
+    QTest::addColumn<bool>("tagged");
+    QTest::addColumn<double>("sold");
+    QTest::addColumn<double>("returned");
+    QTest::addColumn<double>("quantity"); // 0: no line
+    QTest::newRow("all returned") << true << 10.0 << 10.0 << 0.0;
+    QTest::newRow("some returned") << true << 10.0 << 3.0 << 7.0;
+    QTest::newRow("untagged, some returned") << false << 10.0 << 3.0 << 7.0;
+    QTest::newRow("untagged, all returned") << false << 4.0 << 4.0 << 0.0;
+    QTest::newRow("half down to even") << true << 2.5 << 0.0 << 2.0;
+    QTest::newRow("half up to even") << true << 3.5 << 0.0 << 4.0;
+    QTest::newRow("returns rounded too") << true << 3.5 << 1.5 << 2.0;
+}
+
+void TestDrugs::generationNetsAndRoundsQuantities()
+{
+    QFETCH(bool, tagged);
+    QFETCH(double, sold);
+    QFETCH(double, returned);
+    QFETCH(double, quantity);
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    const PharmacyBuilder::Item item = m_pharmacy->item(tagged ? QVariant("PARA") : QVariant(), "PARACETAMOL");
+    m_pharmacy->sell(m_fixture->admission, item, sold, 100);
+    if (returned > 0)
+        m_pharmacy->giveBack(m_fixture->admission, item, returned);
+    click(m_tab->Generate);
+
+    QCOMPARE(m_fixture->messages.texts(), QStringList{generated});
+    QCOMPARE(lines().recordCount(), quantity > 0 ? 1 : 0);
+    if (quantity > 0) {
+        QCOMPARE(line(0, u"QTY").toDouble(), quantity);
+        QCOMPARE(line(0, u"COST").toDouble(), 100.0);
+        QCOMPARE(line(0, u"TOTAL").toDouble(), sold * 100); // the amount sold, returns not deducted
+        QCOMPARE(line(0, u"NOGENERIC").toString(), tagged ? "N" : "Y");
+    }
+}
+
+void TestDrugs::soldTotalUntilSavedAndLoaded()
+{
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    const PharmacyBuilder::Item item = m_pharmacy->item("PARA", "PARACETAMOL");
+    m_pharmacy->sell(m_fixture->admission, item, 10, 100);
+    m_pharmacy->giveBack(m_fixture->admission, item, 3);
+    click(m_tab->Generate);
+    QCOMPARE(line(0, u"TOTAL").toDouble(), 1000.0);
+    QCOMPARE(m_tab->grid->footer()->textAt(DrugsTab::TotalCost), "1,000.00");
+
+    click(m_tab->Update);
+    QCOMPARE(saved("QTY", item.id).toDouble(), 7.0);
+    QCOMPARE(lines().recordCount(), 1);
+    QCOMPARE(line(0, u"TOTAL").toDouble(), 700.0);
+    QCOMPARE(line(0, u"TOTALCOST").toString(), "Php 700.00 (P100.00 X 7 TABLET(S))");
+    QCOMPARE(m_tab->grid->footer()->textAt(DrugsTab::TotalCost), "700.00");
+}
+
+void TestDrugs::itemSoldAtTwoPricesGivesOneLine()
+{
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    const PharmacyBuilder::Item item = m_pharmacy->item("PARA", "PARACETAMOL");
+    m_pharmacy->sell(m_fixture->admission, item, 2, 100);
+    m_pharmacy->sell(m_fixture->admission, item, 3, 120);
+    click(m_tab->Generate);
+
+    const Dataset &sold = dm().brw_Items;
+    QCOMPARE(sold.recordCount(), 2);
+    QCOMPARE(lines().recordCount(), 1);
+    const auto lastSold = [&](QStringView field) { return sold.valueAt(1, sold.fieldIndex(field)).toDouble(); };
+    QCOMPARE(line(0, u"QTY").toDouble(), lastSold(u"QTY"));
+    QCOMPARE(line(0, u"COST").toDouble(), lastSold(u"COST"));
+    QCOMPARE(line(0, u"TOTAL").toDouble(), lastSold(u"TOTAL"));
+}
+
+void TestDrugs::namesAndDosages_data()
+{
+    QTest::addColumn<QVariant>("drugCode");
+    QTest::addColumn<bool>("inLibrary");
+    QTest::addColumn<QVariant>("generic");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("dosage");
+    QTest::addColumn<QString>("lineCode");
+    QTest::addColumn<QString>("noGeneric");
+    QTest::newRow("library generic") << QVariant("PARA") << true << QVariant("Paracetamol") << "Paracetamol"
+                                     << "500 MG TABLET(s)" << "PARA" << "N";
+    QTest::newRow("no generic in the library") << QVariant("PARA") << true << QVariant() << "PARACETAMOL 500 MG TAB"
+                                               << "4 TAB(s)" << "PARA" << "N";
+    QTest::newRow("special characters") << QVariant("PARA") << true << QVariant("A&B <C> \"D\" 'E'") << "A AND B  C>  D   E "
+                                        << "500 MG TABLET(s)" << "PARA" << "N";
+    QTest::newRow("drug code not in the library") << QVariant("NOPE") << false << QVariant() << "" << "4 TAB(s)" << "" << "N";
+    QTest::newRow("untagged item") << QVariant() << false << QVariant() << "*Cotton  AND  Gauze" << "4 TAB(s)" << "0" << "Y";
+}
+
+void TestDrugs::namesAndDosages()
+{
+    QFETCH(QVariant, drugCode);
+    QFETCH(bool, inLibrary);
+    QFETCH(QVariant, generic);
+    QFETCH(QString, name);
+    QFETCH(QString, dosage);
+    QFETCH(QString, lineCode);
+    QFETCH(QString, noGeneric);
+    if (inLibrary)
+        m_pharmacy->medicine(drugCode.toString(), generic, "PARACETAMOL 500 MG TAB");
+    m_pharmacy->sell(m_fixture->admission, m_pharmacy->item(drugCode, "Cotton & Gauze"), 4, 10);
+    click(m_tab->Generate);
+
+    QCOMPARE(lines().recordCount(), 1);
+    QCOMPARE(line(0, u"GENERICDESCRIPTION").toString(), name);
+    QCOMPARE(line(0, u"DOSAGE").toString(), dosage);
+    QCOMPARE(Values::asString(line(0, u"DRUGCODE")), lineCode);
+    QCOMPARE(line(0, u"NOGENERIC").toString(), noGeneric);
+}
+
+void TestDrugs::generatingAgainKeepsTheLines()
+{
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    const PharmacyBuilder::Item coded = m_pharmacy->item("PARA", "PARACETAMOL");
+    m_pharmacy->sell(m_fixture->admission, coded, 4, 10);
+    m_pharmacy->sell(m_fixture->admission, m_pharmacy->item(QVariant(), "COTTON BALLS", "PACK"), 2, 35);
+    click(m_tab->Generate);
+    QCOMPARE(lines().recordCount(), 2);
+    QVERIFY(m_progress->isHidden());
+    QCOMPARE(m_progress->windowTitle(), "Loading Drugs and Medicine Record 2");
+    QCOMPARE(m_progress->cxLabel1->text(), "Loading Record of 1 of 1");
+
+    // What the user completed stays through the next generation.
+    auto *dosage = qobject_cast<QLineEdit *>(editCell(lineOfItem(coded.id), DrugsTab::Dosage));
+    QVERIFY(dosage);
+    dosage->setText("1 TAB");
+    QTest::keyClick(dosage, Qt::Key_Return);
+    QTRY_COMPARE(line(lineOfItem(coded.id), u"DOSAGE").toString(), "1 TAB"); // the editor commits once events run
+    const QList<QVariantList> first = snapshot();
+    click(m_tab->Generate);
+    QCOMPARE(snapshot(), first);
+    QCOMPARE(m_fixture->messages.texts(), (QStringList{generated, generated}));
+}
+
+void TestDrugs::generationStampComesFromTheSavedLine()
+{
+    const qint64 pharmacist = m_fixture->addUser("pharmacist", "REMOVED PHARMACIST", QVariant(), "Y");
+    m_pharmacy->medicine("AMOX", "AMOXICILLIN", "AMOXICILLIN 500 MG CAP");
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    const PharmacyBuilder::Item withSavedLine = m_pharmacy->item("AMOX", "AMOXICILLIN");
+    const PharmacyBuilder::Item withoutSavedLine = m_pharmacy->item("PARA", "PARACETAMOL");
+    for (const PharmacyBuilder::Item &item : {withSavedLine, withoutSavedLine})
+        m_pharmacy->sell(m_fixture->admission, item, 1, 10);
+    // Saved by another workstation after this one loaded the record.
+    const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15));
+    m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", m_fixture->admission}, {"INVID", withSavedLine.id}, {"CANCELLED", "N"},
+                                           {"DRUGCODE", "AMOX"}, {"DATEGENERATED", stamped}, {"GENERATEDBY", pharmacist}});
+    click(m_tab->Generate);
+
+    const int stampedLine = lineOfItem(withSavedLine.id);
+    QCOMPARE(line(stampedLine, u"DATEGENERATED").toString(), Values::asString(stamped));
+    QCOMPARE(line(stampedLine, u"GENERATEDBY").toString(), "REMOVED PHARMACIST");
+    const int newLine = lineOfItem(withoutSavedLine.id);
+    QCOMPARE(line(newLine, u"DATEGENERATED").toString(), Values::asString(dm().lastServerTime()));
+    QCOMPARE(line(newLine, u"GENERATEDBY").toString(), "DR. JOSE RIZAL");
+}
+
+void TestDrugs::nothingCharged()
+{
+    m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", m_fixture->admission}, {"CANCELLED", "N"}, {"DRUGCODE", "X"}, {"QTY", 1}});
+    m_record->load(m_fixture->admission);
+    const QList<QVariantList> before = snapshot();
+    click(m_tab->Generate);
+    QCOMPARE(m_fixture->messages.texts(Kind::Information), QStringList{chargesMissing});
+    QCOMPARE(snapshot(), before);
+}
+
+void TestDrugs::saveWritesTheRecord_data()
+{
+    QTest::addColumn<bool>("prompt");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("from the button") << true << QStringList{uncodedWarning, saveComplete};
+    QTest::newRow("silent") << false << QStringList{};
+}
+
+void TestDrugs::saveWritesTheRecord()
+{
+    QFETCH(bool, prompt);
+    QFETCH(QStringList, messages);
+    const qint64 oral = m_fixture->db.insert("INV_ROUTE", {{"NAME", "ORAL"}, {"CANCELLED", "N"}});
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    const PharmacyBuilder::Item item = m_pharmacy->item("PARA", "PARACETAMOL", "TAB", oral);
+    m_pharmacy->sell(m_fixture->admission, item, 4, 12.345678, "TID", 7);
+    m_pharmacy->sell(m_fixture->admission, m_pharmacy->item(QVariant(), "COTTON BALLS"), 2, 5);
+    m_pharmacy->sell(m_fixture->admission, m_pharmacy->item("NOPE", "UNKNOWN DRUG"), 1, 5);
+    click(m_tab->Generate);
+    QCOMPARE(lines().recordCount(), 3);
+    m_fixture->messages.clear();
+    dm().promptSaveDrugs = prompt;
+    click(m_tab->Update);
+
+    QCOMPARE(m_fixture->messages.texts(), messages);
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 1);
+    const QList<std::pair<QString, QVariant>> written = {
+        {"GENERIC", "PARACETAMOL"}, {"HOSPID", double(m_fixture->admission)}, {"QTY", 4.0}, {"UNIT", "PIECE"},
+        {"DOSSAGE", "500 MG TABLET(s)"}, {"COST", 12.3457}, {"FREQUENCYID", 7}, {"ROUTEID", oral}, {"FREQNAME", "TID"},
+        {"ROUTENAME", "ORAL"}, {"DRUGCODE", "PARA"}, {"DRUGDESCRIPTION", "PARACETAMOL 500 MG TAB"}, {"STRENGTH", "500 MG"},
+        {"FORM", "TABLET"}, {"PACKAGE", "BOX OF 100"}, {"CANCELLED", "N"}};
+    for (const auto &[column, value] : written)
+        QCOMPARE(Values::asString(saved(column, item.id)), Values::asString(value));
+    for (const char *column : {"DATEGENERATED", "GENERATEDBY", "ISMANUAL"})
+        QVERIFY2(saved(column, item.id).isNull(), column);
+    // Loaded again: the saved line with its ID; the untagged line is gone.
+    QCOMPARE(lines().recordCount(), 1);
+    QCOMPARE(line(0, u"ID").toLongLong(), saved("ID", item.id).toLongLong());
+}
+
+void TestDrugs::nothingToSave_data()
+{
+    QTest::addColumn<bool>("prompt");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("from the button") << true << QStringList{"No medicine record to save!"};
+    QTest::newRow("silent") << false << QStringList{};
+}
+
+void TestDrugs::nothingToSave()
+{
+    QFETCH(bool, prompt);
+    QFETCH(QStringList, messages);
+    dm().promptSaveDrugs = prompt;
+    click(m_tab->Update);
+    QCOMPARE(m_fixture->messages.texts(Kind::Warning), messages);
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 0);
+}
+
+void TestDrugs::deletingLines()
+{
+    QList<PharmacyBuilder::Item> items;
+    for (const char *code : {"AMOX", "PARA", "CEFU"}) {
+        m_pharmacy->medicine(code, QString::fromLatin1(code) + "GENERIC", "DRUG");
+        items << m_pharmacy->item(code, code);
+    }
+    for (int i : {0, 1})
+        m_pharmacy->sell(m_fixture->admission, items[i], 1, 10);
+    click(m_tab->Generate);
+    click(m_tab->Update);
+    m_pharmacy->sell(m_fixture->admission, items[2], 1, 10);
+    click(m_tab->Generate);
+    QCOMPARE(lines().recordCount(), 3);
+    const auto deleteLine = [&](qint64 item) {
+        m_tab->cxGrid2DBBandedTableView1->setCurrentIndex(m_tab->cxGrid2DBBandedTableView1->model()->index(lineOfItem(item), 0));
+        m_tab->DeleteMeds->trigger();
+    };
+
+    deleteLine(items[2].id); // never saved
+    QCOMPARE(lines().recordCount(), 2);
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS WHERE CANCELLED = 'N'").toInt(), 2);
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 2);
+
+    deleteLine(items[0].id);
+    QCOMPARE(lines().recordCount(), 1);
+    QCOMPARE(saved("CANCELLED", items[0].id).toString(), "Y");
+    QCOMPARE(saved("CANCELLEDBY", items[0].id).toLongLong(), m_fixture->doctorId);
+    QVERIFY(!saved("CANCELLEDDATETIME", items[0].id).isNull());
+    QCOMPARE(saved("CANCELLED", items[1].id).toString(), "N");
+
+    m_record->load(m_fixture->admission);
+    QCOMPARE(lines().recordCount(), 1);
+    QCOMPARE(line(0, u"INVID").toLongLong(), items[1].id);
+    // Still charged, so a new generation brings both back as new lines.
+    click(m_tab->Generate);
+    QCOMPARE(lines().recordCount(), 3);
+    QVERIFY(line(lineOfItem(items[0].id), u"ID").isNull());
+}
+
+void TestDrugs::databaseErrorKeepsLinesSavedBeforeIt()
+{
+    QList<PharmacyBuilder::Item> items;
+    for (const char *code : {"A1", "B1", "C1"}) {
+        m_pharmacy->medicine(code, QString::fromLatin1(code), "DRUG");
+        items << m_pharmacy->item(code, code);
+        m_pharmacy->sell(m_fixture->admission, items.last(), 1, 10);
+    }
+    click(m_tab->Generate);
+    m_fixture->messages.clear();
+    m_fixture->db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON HIS_PHICDRUGS WHEN NEW.INVID = %1 "
+                                      "BEGIN SELECT RAISE(ABORT, 'line refused'); END")
+                           .arg(items[1].id));
+    click(m_tab->Update);
+    const QStringList errors = m_fixture->messages.texts(Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains("line refused"), qPrintable(errors[0]));
+    QVERIFY(!m_fixture->messages.texts().contains(saveComplete));
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 1);
+    QCOMPARE(saved("COUNT(*)", items[0].id).toInt(), 1);
+
+    // Saving again once the fault is gone writes each line once.
+    m_fixture->db.exec("DROP TRIGGER refuse");
+    click(m_tab->Update);
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 3);
+    QCOMPARE(lines().recordCount(), 3);
+}
+
+void TestDrugs::noMedicineRule_data()
+{
+    QTest::addColumn<bool>("savedLines");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("no charges, no lines") << false << QStringList{chargesMissing} << true;
+    QTest::newRow("no charges, saved lines") << true << QStringList{chargesMissing, hasCharges} << false;
+}
+
+void TestDrugs::noMedicineRule()
+{
+    QFETCH(bool, savedLines);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, ticked);
+    if (savedLines) {
+        m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", m_fixture->admission}, {"CANCELLED", "N"}, {"DRUGCODE", "X"}});
+        m_record->load(m_fixture->admission);
+    }
+    dm().qry_RFA[u"OPD"] = QStringLiteral("Y");
+    click(m_tab->WB);
+    QCOMPARE(m_fixture->messages.texts(Kind::Information), messages);
+    QCOMPARE(m_tab->WB->isChecked(), ticked);
+    QCOMPARE(m_tab->OPD->isChecked(), ticked);
+    QCOMPARE(dm().qry_RFA[u"WB"].asString(), ticked ? "Y" : "N");
+    QCOMPARE(dm().qry_RFA[u"NB"].isY(), false);
+}
+
+void TestDrugs::checkOfTheTab_data()
+{
+    QTest::addColumn<QStringList>("line"); // dosage, frequency, route; empty: no line
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QString>("warning");
+    const QString incomplete = QStringLiteral("Dosage, Frequency and Route must not be empty!");
+    const QString none = QStringLiteral("No medicine has been generated!");
+    QTest::newRow("complete line") << QStringList{"1 TAB", "BID", "ORAL"} << "" << true << "";
+    QTest::newRow("no dosage") << QStringList{" ", "BID", "ORAL"} << "" << false << incomplete;
+    QTest::newRow("no frequency") << QStringList{"1 TAB", "", "ORAL"} << "" << false << incomplete;
+    QTest::newRow("no route") << QStringList{"1 TAB", "BID", ""} << "" << false << incomplete;
+    QTest::newRow("no lines") << QStringList{} << "" << false << none;
+    QTest::newRow("no lines, newborn package") << QStringList{} << "NB" << true << none;
+}
+
+void TestDrugs::checkOfTheTab()
+{
+    QFETCH(QStringList, line);
+    QFETCH(QString, category);
+    QFETCH(bool, passes);
+    QFETCH(QString, warning);
+    if (!line.isEmpty())
+        appendLine({{"DOSAGE", line[0]}, {"FREQ", line[1]}, {"ROUTE", line[2]}});
+    if (!category.isEmpty())
+        dm().qry_RFA[category] = QStringLiteral("Y");
+    QCOMPARE(m_tab->check(), passes);
+    QCOMPARE(m_fixture->messages.texts(Kind::Warning), warning.isEmpty() ? QStringList{} : QStringList{warning});
+    for (const auto &message : m_fixture->messages.shown)
+        QCOMPARE(message.caption, "DRUGS AND MEDICINES");
+}
+
+void TestDrugs::offeredFrequenciesAndRoutes()
+{
+    for (const auto &[table, name, cancelled] : {std::tuple{"INV_FREQUENCY", QVariant("TID"), QVariant("N")},
+                                                 {"INV_FREQUENCY", QVariant("BID"), QVariant("N")},
+                                                 {"INV_FREQUENCY", QVariant(""), QVariant("N")},
+                                                 {"INV_FREQUENCY", QVariant(), QVariant("N")},
+                                                 {"INV_FREQUENCY", QVariant("QID"), QVariant("Y")},
+                                                 {"INV_FREQUENCY", QVariant("Q6"), QVariant()},
+                                                 {"INV_ROUTE", QVariant("ORAL"), QVariant("N")},
+                                                 {"INV_ROUTE", QVariant(""), QVariant("N")},
+                                                 {"INV_ROUTE", QVariant("IV"), QVariant("Y")}})
+        m_fixture->db.insert(table, {{"NAME", name}, {"CANCELLED", cancelled}});
+    m_fixture->open(m_fixture->admission);
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    m_pharmacy->sell(m_fixture->admission, m_pharmacy->item("PARA", "PARACETAMOL"), 1, 10, "TID", 7);
+    click(m_tab->Generate);
+
+    const auto offered = [](QComboBox *list) {
+        QStringList names;
+        for (int i = 0; list && i < list->count(); ++i)
+            names << list->itemText(i);
+        return names;
+    };
+    QCOMPARE(offered(qobject_cast<QComboBox *>(editCell(0, DrugsTab::Route))), QStringList{"ORAL"});
+    auto *frequencies = qobject_cast<QComboBox *>(editCell(0, DrugsTab::Frequency));
+    QCOMPARE(offered(frequencies), (QStringList{"BID", "TID"}));
+    frequencies->setCurrentIndex(0);
+    emit frequencies->activated(0);
+    QCOMPARE(line(0, u"FREQ").toString(), "BID");
+    QCOMPARE(line(0, u"FREQID").toInt(), 7); // the name changes, not the id
+}
+
+void TestDrugs::editingRule_data()
+{
+    QTest::addColumn<bool>("posted");
+    QTest::addColumn<bool>("discharged");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("generation");
+    QTest::newRow("draft, discharged") << false << true << true << true;
+    QTest::newRow("draft, still admitted") << false << false << true << false;
+    QTest::newRow("posted") << true << true << false << false;
+}
+
+void TestDrugs::editingRule()
+{
+    QFETCH(bool, posted);
+    QFETCH(bool, discharged);
+    QFETCH(bool, editable);
+    QFETCH(bool, generation);
+    if (!discharged)
+        m_fixture->open(m_fixture->addAdmission(QVariant()));
+    if (posted)
+        m_fixture->post();
+    appendLine({{"DOSAGE", "1 TAB"}});
+    m_tab->UIDRUGSExecute();
+
+    QCOMPARE(m_tab->Generate->isEnabled(), generation);
+    for (QWidget *control : {static_cast<QWidget *>(m_tab->Update), static_cast<QWidget *>(m_tab->AddMeds),
+                             static_cast<QWidget *>(m_tab->lblPharmacyCharges), static_cast<QWidget *>(m_tab->lblManualDrugs),
+                             static_cast<QWidget *>(m_tab->grpNoMedicine)})
+        QCOMPARE(control->isEnabled(), editable);
+    QCOMPARE(m_tab->DeleteMeds->isEnabled(), editable);
+    const QAbstractItemModel *grid = m_tab->cxGrid2DBBandedTableView1->model();
+    for (int column : {DrugsTab::Quantity, DrugsTab::Dosage, DrugsTab::Frequency, DrugsTab::Route})
+        QCOMPARE(bool(grid->flags(grid->index(0, column)) & Qt::ItemIsEditable), editable);
+    QVERIFY(!(grid->flags(grid->index(0, DrugsTab::Generic)) & Qt::ItemIsEditable));
+}
+
+void TestDrugs::loadFillsGenerationColumnsAndLabel()
+{
+    const qint64 removedUser = m_fixture->addUser("gone", "REMOVED PHARMACIST", QVariant(), "Y");
+    const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15));
+    const struct {
+        QVariant cancelled, generatedBy, dateGenerated;
+    } rows[] = {{"N", removedUser, stamped},
+                {QVariant(), 999, QDateTime(QDate(2021, 3, 1), QTime(8, 0))}, // live, but not counted for the label
+                {"Y", m_fixture->doctorId, QDateTime(QDate(2021, 2, 1), QTime(8, 0))},
+                {"N", QVariant(), QVariant()}};
+    for (const auto &row : rows)
+        m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", m_fixture->admission}, {"CANCELLED", row.cancelled}, {"QTY", 3},
+                                               {"COST", 2.5}, {"DRUGCODE", "X"}, {"GENERATEDBY", row.generatedBy},
+                                               {"DATEGENERATED", row.dateGenerated}});
+    m_record->load(m_fixture->admission);
+
+    QCOMPARE(lines().recordCount(), 3);
+    QCOMPARE(line(0, u"GENERATEDBY").toString(), "REMOVED PHARMACIST");
+    QCOMPARE(line(0, u"DATEGENERATED").toString(), Values::asString(stamped));
+    QCOMPARE(Values::asString(line(1, u"GENERATEDBY")), QString());
+    QVERIFY(line(2, u"DATEGENERATED").isNull());
+    QCOMPARE(line(0, u"TOTAL").toDouble(), 7.5);
+    QCOMPARE(line(0, u"REFID").toLongLong(), m_fixture->admission);
+    QCOMPARE(line(2, u"NOGENERIC").toString(), "N");
+    QVERIFY(!line(2, u"ID").isNull());
+    QVERIFY(!m_tab->cxLabel180->isHidden());
+    QCOMPARE(m_tab->cxLabel180->text(), "Last Date and Time of Generation: 03/07/2021 02:15 PM");
+    QVERIFY(m_progress->isHidden());
+    QCOMPARE(m_progress->windowTitle(), "Loading Medicine Record");
+    QCOMPARE(m_progress->cxLabel1->text(), "Loading Record of 3 of 3");
+    QCOMPARE(m_progress->cxProgressBar1->value(), 3);
+
+    const qint64 other = m_fixture->addAdmission(QVariant());
+    m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", other}, {"CANCELLED", "N"}, {"DRUGCODE", "X"}});
+    m_record->load(other);
+    QCOMPARE(lines().recordCount(), 1);
+    QVERIFY(m_tab->cxLabel180->isHidden());
+}
+
+void TestDrugs::statementsDoNotGrowWithItems()
+{
+    cleanup(); // one data module at a time
+    const StatementCounts few = countStatements(3);
+    const StatementCounts many = countStatements(300);
+    QCOMPARE(few.lines, 3);
+    QCOMPARE(many.lines, 300);
+    QCOMPARE(many.load, few.load);
+    QCOMPARE(many.generation, few.generation);
+}
+
+QTEST_MAIN(TestDrugs)
+#include "tst_drugs.moc"

@@ -1,0 +1,364 @@
+#include "DatasetGrid.h"
+#include "OrdersFixture.h"
+#include "OrdersTab.h"
+#include "Tf_DoctorOrder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <memory>
+
+using Kind = MessageService::Kind;
+
+class TestOrders : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void newOrderFollowsThePhysicianLink_data();
+    void newOrderFollowsThePhysicianLink();
+    void onlyPhysiciansValidate();
+    void physicianValidationTakesTheServerClock();
+    void admissionWithoutPhysiciansCannotSaveAnOrder();
+    void orderedByShowsActivePhysiciansOnly();
+    void editWithAnEmptyListDoesNothing();
+    void postedSummaryMakesTheOrdersReadOnly();
+    void checkOfTheTab_data();
+    void checkOfTheTab();
+    void orderTextInput_data();
+    void orderTextInput();
+    void databaseErrorKeepsEarlierOrders();
+
+private:
+    // A dialog step that picks the first requesting physician, types `text` and saves when it can.
+    static ScriptedDialogs::Step fillOrder(const QString &text);
+    static Tf_DoctorOrder &orderDialog(QDialog &dialog) { return static_cast<Tf_DoctorOrder &>(dialog); }
+    QVariant column(const QString &name, qint64 orderId = 0);
+    QString cell(int row, int column) const;
+
+    std::unique_ptr<OrdersFixture> m_fixture;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<Tf_DoctorOrder> m_dialog;
+    OrdersTab *m_tab = nullptr;
+};
+
+void TestOrders::init()
+{
+    m_fixture = std::make_unique<OrdersFixture>();
+    m_fixture->open(m_fixture->admission);
+    m_dialog = std::make_unique<Tf_DoctorOrder>(m_fixture->dm, m_fixture->session);
+    m_host = std::make_unique<QWidget>();
+    m_tab = new OrdersTab(m_fixture->dm, m_fixture->session, *m_dialog, m_host.get());
+    m_tab->setAdmission(m_fixture->admission);
+}
+
+void TestOrders::cleanup()
+{
+    m_host.reset();
+    m_dialog.reset();
+    m_fixture.reset();
+}
+
+ScriptedDialogs::Step TestOrders::fillOrder(const QString &text)
+{
+    return [text](QDialog &dialog) {
+        Tf_DoctorOrder &order = orderDialog(dialog);
+        order.ORDERREQUESTEDBY->setCurrentIndex(0);
+        QTest::keyClicks(order.cxDBMemo1, text);
+        if (!order.btnSave->isEnabled())
+            return int(QDialog::Rejected);
+        QTest::mouseClick(order.btnSave, Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
+QVariant TestOrders::column(const QString &name, qint64 orderId)
+{
+    return orderId ? m_fixture->db.scalar("SELECT " + name + " FROM HIS_DOCTORSORDER WHERE ID = ?", {orderId})
+                   : m_fixture->db.scalar("SELECT " + name + " FROM HIS_DOCTORSORDER ORDER BY ID DESC LIMIT 1");
+}
+
+QString TestOrders::cell(int row, int column) const
+{
+    return m_tab->cxGrid1DBTableView1->model()->index(row, column).data().toString();
+}
+
+void TestOrders::newOrderFollowsThePhysicianLink_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("validated");
+    QTest::newRow("no physician link: a validated phone order") << "nurse" << "P" << "Y";
+    QTest::newRow("physician: an unvalidated doctor's order") << "doctor" << "D" << "N";
+}
+
+void TestOrders::newOrderFollowsThePhysicianLink()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, type);
+    QFETCH(QString, validated);
+    m_fixture->signIn(login);
+    m_fixture->dialogs.steps << fillOrder("give paracetamol 500 mg");
+    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+
+    QCOMPARE(m_fixture->dialogs.opened, QStringList{"f_DoctorOrder"});
+    QCOMPARE(m_dialog->windowTitle(), "New Doctors Order");
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
+    const qint64 user = m_fixture->session.userid;
+    QCOMPARE(column("COUNT(*)").toInt(), 1);
+    QCOMPARE(column("ORDERTYPE").toString(), type);
+    QCOMPARE(column("VALIDATE").toString(), validated);
+    if (validated == "Y")
+        QCOMPARE(column("ORDERVALIDATEBY").toLongLong(), user);
+    else
+        QVERIFY(column("ORDERVALIDATEBY").isNull());
+    QCOMPARE(column("CREATEDBY").toLongLong(), user);
+    QCOMPARE(column("HOSPITALRECNO").toLongLong(), m_fixture->admission);
+    QCOMPARE(column("ORDERREQUESTEDBY").toInt(), 1);
+    QCOMPARE(column("DOCTORSORDER").toString(), "GIVE PARACETAMOL 500 MG");
+    for (const auto &[name, value] : {std::pair{"STATUS", "SAVED"}, {"EXCLUDE", "N"}, {"CANCELLED", "N"}})
+        QCOMPARE(column(name).toString(), value);
+    QVERIFY(!column("CREATEDDATETIME").isNull());
+    QVERIFY(!column("DATEORDERED").isNull());
+    // The list shows the new order with its creator's name.
+    QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), 1);
+    QCOMPARE(cell(0, 2), "GIVE PARACETAMOL 500 MG");
+    QCOMPARE(cell(0, 3), "DR. JOSE RIZAL");
+    QCOMPARE(cell(0, 4), m_fixture->session.username);
+    QCOMPARE(m_tab->grid->footer()->textAt(1), "Number of Patients: 1");
+}
+
+void TestOrders::onlyPhysiciansValidate()
+{
+    m_fixture->signIn("nurse");
+    m_fixture->dialogs.steps << [this](QDialog &dialog) {
+        Tf_DoctorOrder &order = orderDialog(dialog);
+        [&] {
+            QVERIFY(order.cxDBCheckBox3->isChecked()); // a phone order starts validated
+            QTest::mouseClick(order.cxDBCheckBox3, Qt::LeftButton);
+            QVERIFY(m_fixture->messages.shown.isEmpty()); // unticking is anyone's right
+            QTest::mouseClick(order.cxDBCheckBox3, Qt::LeftButton);
+            QCOMPARE(m_fixture->messages.texts(Kind::Information), QStringList{"Your account is not allowed to validate doctors order."});
+            QVERIFY(!order.cxDBCheckBox3->isChecked());
+        }();
+        return fillOrder("observe")(dialog);
+    };
+    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QCOMPARE(column("VALIDATE").toString(), "N");
+    QVERIFY(column("ORDERVALIDATEBY").isNull());
+}
+
+void TestOrders::physicianValidationTakesTheServerClock()
+{
+    m_fixture->signIn("doctor");
+    m_fixture->dialogs.steps << fillOrder("cbc");
+    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    const qint64 id = column("ID").toLongLong();
+    QCOMPARE(column("VALIDATE", id).toString(), "N");
+    QCOMPARE(m_tab->check(), false);
+    QCOMPARE(m_fixture->messages.texts(Kind::Warning),
+             QStringList{"There is/are still invalidated Dr's order found! Pls. validate all orders."});
+    m_fixture->messages.clear();
+
+    QStringList statements;
+    m_fixture->dm.db_1.setTrace([&](const QString &sql) { statements << sql; });
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    m_fixture->dialogs.steps << [&](QDialog &dialog) {
+        Tf_DoctorOrder &order = orderDialog(dialog);
+        order.ORDERVALIDATEDDATETIME->setDate(QDate(2020, 1, 1));
+        statements.clear();
+        QTest::mouseClick(order.cxDBCheckBox3, Qt::LeftButton);
+        QTest::mouseClick(order.btnSave, Qt::LeftButton);
+        return dialog.result();
+    };
+    QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
+    m_fixture->dm.db_1.setTrace({});
+
+    QCOMPARE(m_dialog->windowTitle(), "Update Doctors Order");
+    QCOMPARE(statements.first(), "SELECT CURRENT_TIMESTAMP AS NOW\nFROM SYS_COMPANYLIST\n\n;"); // brw_ST
+    QCOMPARE(column("VALIDATE", id).toString(), "Y");
+    QCOMPARE(column("ORDERVALIDATEBY", id).toLongLong(), m_fixture->doctorId);
+    QCOMPARE(column("UPDATEDBY", id).toLongLong(), m_fixture->doctorId);
+    QVERIFY(!column("UPDATEDATETIME", id).isNull());
+    QVERIFY(Values::asDateTime(column("ORDERVALIDATEDDATETIME", id)) >= before);
+    QCOMPARE(m_fixture->dm.qry_DocOrder[u"ID"].asLargeInt(), id); // the edited order stays selected
+    QVERIFY(m_tab->check());
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestOrders::admissionWithoutPhysiciansCannotSaveAnOrder()
+{
+    const qint64 other = m_fixture->addAdmission(QVariant());
+    m_fixture->open(other);
+    m_tab->setAdmission(other);
+    m_fixture->signIn("doctor");
+    int physicians = -1;
+    m_fixture->dialogs.steps << [&](QDialog &dialog) {
+        physicians = orderDialog(dialog).ORDERREQUESTEDBY->count();
+        return fillOrder("ambulate")(dialog);
+    };
+    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QCOMPARE(physicians, 0);
+    QCOMPARE(m_fixture->dialogs.opened.size(), 1);
+    QCOMPARE(column("COUNT(*)").toInt(), 0);
+    QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), 0); // the cancelled new row is gone
+}
+
+void TestOrders::orderedByShowsActivePhysiciansOnly()
+{
+    for (const auto &[physician, cancelled] : {std::pair{1, "N"}, {2, "N"}, {99, "N"}, {1, "Y"}})
+        m_fixture->db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", m_fixture->admission}, {"CANCELLED", cancelled},
+                                                  {"ORDERREQUESTEDBY", physician}, {"CREATEDBY", m_fixture->doctorId},
+                                                  {"VALIDATE", "Y"}, {"DOCTORSORDER", "ORDER"}});
+    m_tab->search();
+    QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), 3); // the order removed elsewhere is not listed
+    QCOMPARE(cell(0, 3), "DR. JOSE RIZAL");
+    QCOMPARE(cell(1, 3), QString()); // removed from the physicians' list
+    QCOMPARE(cell(2, 3), QString()); // not in it at all
+    QCOMPARE(cell(0, 4), "DR. JOSE RIZAL");
+}
+
+void TestOrders::editWithAnEmptyListDoesNothing()
+{
+    m_fixture->signIn("doctor");
+    QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
+    QVERIFY(m_fixture->dialogs.opened.isEmpty());
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+    QVERIFY(!m_fixture->dm.qry_DocOrder.isEditing());
+}
+
+void TestOrders::postedSummaryMakesTheOrdersReadOnly()
+{
+    m_fixture->signIn("doctor");
+    m_fixture->dialogs.steps << fillOrder("npo");
+    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    m_tab->UIDRORDERExecute();
+    QVERIFY(m_tab->AddOrder->isEnabled());
+
+    m_fixture->post();
+    m_tab->UIDRORDERExecute();
+    QVERIFY(!m_tab->AddOrder->isEnabled());
+    QVERIFY(m_tab->editOrder->isEnabled());
+    m_fixture->dialogs.steps << [](QDialog &dialog) {
+        Tf_DoctorOrder &order = orderDialog(dialog);
+        [&] {
+            QCOMPARE(order.cxDBMemo1->toPlainText(), "NPO");
+            QVERIFY(order.cxDBMemo1->isReadOnly());
+            for (QWidget *editor : {static_cast<QWidget *>(order.ORDERREQUESTEDBY), static_cast<QWidget *>(order.cxDBCheckBox3),
+                                    static_cast<QWidget *>(order.DATEORDERED), static_cast<QWidget *>(order.ORDERVALIDATEDDATETIME),
+                                    static_cast<QWidget *>(order.btnSave)})
+                QVERIFY2(!editor->isEnabled(), qPrintable(editor->objectName()));
+        }();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.opened.size(), 2);
+    QVERIFY(!m_fixture->dm.qry_DocOrder.isEditing());
+    QVERIFY(column("UPDATEDBY").isNull());
+}
+
+void TestOrders::checkOfTheTab_data()
+{
+    QTest::addColumn<QStringList>("validations");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("no order") << QStringList{} << false << QStringList{"No data provided for Doctor's order!"};
+    QTest::newRow("all validated") << QStringList{"Y", "Y"} << true << QStringList{};
+    QTest::newRow("one not validated")
+        << QStringList{"Y", "N", "N"} << false << QStringList{"There is/are still invalidated Dr's order found! Pls. validate all orders."};
+}
+
+void TestOrders::checkOfTheTab()
+{
+    QFETCH(QStringList, validations);
+    QFETCH(bool, passes);
+    QFETCH(QStringList, warnings);
+    for (const QString &validate : validations)
+        m_fixture->db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", m_fixture->admission}, {"CANCELLED", "N"}, {"VALIDATE", validate}});
+    m_tab->search();
+    m_fixture->dm.qry_DocOrder.last();
+    QCOMPARE(m_tab->check(), passes);
+    QCOMPARE(m_fixture->messages.texts(Kind::Warning), warnings);
+    for (const auto &message : m_fixture->messages.shown)
+        QCOMPARE(message.caption, "COURSE IN THE WARD");
+    QCOMPARE(m_fixture->dm.qry_DocOrder.currentRow(), validations.isEmpty() ? -1 : 0);
+}
+
+void TestOrders::orderTextInput_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<bool>("saveEnabled");
+    const QString special = QStringLiteral("a \"b\" & c's <d> e");
+    // Each typed special character is refused with a warning; a pasted text warns once.
+    QTest::newRow("typed special characters") << false << special << "A B  CS D> E" << 5 << true;
+    QTest::newRow("pasted special characters") << true << special << "A B  CS D> E" << 1 << true;
+    QTest::newRow("pasted beyond the limit") << true << QString(2100, u'x') << QString(2000, u'X') << 0 << true;
+    QTest::newRow("blanks only") << false << "   " << "   " << 0 << false;
+}
+
+void TestOrders::orderTextInput()
+{
+    QFETCH(bool, pasted);
+    QFETCH(QString, input);
+    QFETCH(QString, stored);
+    QFETCH(int, warnings);
+    QFETCH(bool, saveEnabled);
+    m_fixture->signIn("doctor");
+    m_fixture->dialogs.steps << [&](QDialog &dialog) {
+        Tf_DoctorOrder &order = orderDialog(dialog);
+        order.ORDERREQUESTEDBY->setCurrentIndex(0);
+        [&] {
+            QVERIFY(order.cxDBMemo1->styleSheet().contains("red"));
+            if (pasted) {
+                QApplication::clipboard()->setText(input);
+                QTest::keyClick(order.cxDBMemo1, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(order.cxDBMemo1, input);
+            }
+            QFocusEvent leave(QEvent::FocusOut);
+            QCoreApplication::sendEvent(order.cxDBMemo1, &leave);
+            QCOMPARE(order.cxDBMemo1->toPlainText(), stored);
+            QCOMPARE(m_fixture->dm.qry_DocOrder[u"DOCTORSORDER"].asString(), stored);
+            QCOMPARE(order.btnSave->isEnabled(), saveEnabled);
+            QCOMPARE(order.cxDBMemo1->styleSheet().contains("red"), !saveEnabled);
+            // One more key adds a character, except at the limit.
+            QTest::keyClicks(order.cxDBMemo1, "z");
+            QCOMPARE(order.cxDBMemo1->toPlainText().size(), std::min<qsizetype>(stored.size() + 1, Tf_DoctorOrder::orderTextLength));
+        }();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QCOMPARE(m_fixture->messages.texts(Kind::Warning),
+             QStringList(warnings, QStringLiteral("System cannot allow these special characters! [&&,<,\",']")));
+    QCOMPARE(column("COUNT(*)").toInt(), 0);
+}
+
+void TestOrders::databaseErrorKeepsEarlierOrders()
+{
+    m_fixture->signIn("doctor");
+    m_fixture->dialogs.steps << fillOrder("first order");
+    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QCOMPARE(column("COUNT(*)").toInt(), 1);
+
+    m_fixture->db.exec("CREATE TRIGGER refuse BEFORE INSERT ON HIS_DOCTORSORDER BEGIN SELECT RAISE(ABORT, 'orders are closed'); END");
+    m_fixture->dialogs.steps << fillOrder("second order");
+    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    const QStringList errors = m_fixture->messages.texts(Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains("orders are closed"), qPrintable(errors[0]));
+    QCOMPARE(m_fixture->db.scalar("SELECT DOCTORSORDER FROM HIS_DOCTORSORDER").toString(), "FIRST ORDER");
+    QCOMPARE(column("COUNT(*)").toInt(), 1);
+}
+
+QTEST_MAIN(TestOrders)
+#include "tst_orders.moc"
