@@ -55,6 +55,8 @@ public:
     MemTable tb_RFA{this};
     // Fills the print row tb_RFA from the summary open in qry_RFA.
     void manageCheckBox();
+    // The open summary is posted (CF4POSTED "Y"): it can no longer change.
+    bool summaryPosted() const { return qry_RFA.isActive() && qry_RFA[u"CF4POSTED"].isY(); }
 
     // Opens brw_CompanyInfo on the hospital's own row.
     void openCompanyInfo();

@@ -6,7 +6,6 @@
 #include "DrugRecord.h"
 #include "DrugTexts.h"
 #include "Guard.h"
-#include "SummaryPosted.h"
 #include "Tdm_1.h"
 
 #include <QAction>
@@ -174,7 +173,7 @@ void DrugsTab::buildGrid()
 
 void DrugsTab::UIDRUGSExecute()
 {
-    const bool editable = !summaryPosted(m_dm);
+    const bool editable = !m_dm.summaryPosted();
     for (QWidget *control : {static_cast<QWidget *>(Update), static_cast<QWidget *>(AddMeds), static_cast<QWidget *>(lblPharmacyCharges),
                              static_cast<QWidget *>(lblManualDrugs), static_cast<QWidget *>(grpNoMedicine)})
         control->setEnabled(editable);

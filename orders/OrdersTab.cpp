@@ -5,7 +5,6 @@
 #include "DialogRunner.h"
 #include "Guard.h"
 #include "Session.h"
-#include "SummaryPosted.h"
 #include "Tdm_1.h"
 #include "Tf_DoctorOrder.h"
 
@@ -145,7 +144,7 @@ void OrdersTab::editOrderExecute()
 
 void OrdersTab::UIDRORDERExecute()
 {
-    AddOrder->setEnabled(!summaryPosted(m_dm));
+    AddOrder->setEnabled(!m_dm.summaryPosted());
 }
 
 bool OrdersTab::check()

@@ -4,7 +4,6 @@
 #include "Guard.h"
 #include "InputFilter.h"
 #include "Session.h"
-#include "SummaryPosted.h"
 #include "Tdm_1.h"
 
 #include <QCheckBox>
@@ -116,7 +115,7 @@ QWidget *Tf_DoctorOrder::buildTopPanel()
 void Tf_DoctorOrder::FormShow()
 {
     m_dm.fillOrderTypes();
-    const bool editable = !summaryPosted(m_dm);
+    const bool editable = !m_dm.summaryPosted();
     for (QWidget *editor : {static_cast<QWidget *>(ORDERREQUESTEDBY), static_cast<QWidget *>(cxDBCheckBox3),
                             static_cast<QWidget *>(DATEORDERED), static_cast<QWidget *>(ORDERVALIDATEDDATETIME)})
         editor->setEnabled(editable);
@@ -148,7 +147,7 @@ void Tf_DoctorOrder::manageui()
     const Dataset &order = m_dm.qry_DocOrder;
     const bool complete = order.isActive() && !order[u"DOCTORSORDER"].isBlank() && order[u"ORDERREQUESTEDBY"].asInteger() > 0 &&
                           !order[u"DATEORDERED"].isNull() && !order[u"ORDERVALIDATEDDATETIME"].isNull();
-    btnSave->setEnabled(complete && !summaryPosted(m_dm));
+    btnSave->setEnabled(complete && !m_dm.summaryPosted());
 }
 
 void Tf_DoctorOrder::cxDBMemo1Exit()
