@@ -8,6 +8,8 @@
 #include "InpatientGrid.h"
 #include "Tf_Login.h"
 #include "Tf_Report.h"
+#include "DrugRecord.h"
+#include "Tf_RFA.h"
 #include "WindowShell.h"
 #include "ZudApp.h"
 
@@ -159,8 +161,26 @@ void Tf_Main::ViewPatExecute()
     dm.openAdmission(id);
     tmr_Refresh->stop();
     hospid = qint32(id);
+    m_app.f_RFA->refid = id;
     dm.openSummary();
-    m_app.f_RFA->show();
+    viewDrugs();
+    m_app.f_RFA->showMaximized();
+}
+
+void Tf_Main::viewDrugs()
+{
+    m_app.drugRecord->load(m_app.f_RFA->refid);
+}
+
+void Tf_Main::attachSummaryWindow()
+{
+    // Closing the summary restarts the refresh timer, or refreshes the list at once.
+    connect(m_app.f_RFA.get(), &Tf_RFA::closed, this, guard([this] {
+                if (chkAutoRefresh->isChecked())
+                    tmr_Refresh->start();
+                else
+                    search(edtSearch->text().trimmed());
+            }));
 }
 
 void Tf_Main::buildMenus()

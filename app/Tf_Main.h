@@ -44,6 +44,10 @@ public:
     void search(const QString &text);
     // Opens the current list row's admission in the clinical summary window.
     void ViewPatExecute();
+    // Reloads the drugs and medicine list of the admission open in the summary window.
+    void viewDrugs();
+    // Takes the list back when the summary window closes (made after this window).
+    void attachSummaryWindow();
 
     // Menus and actions
     QAction *Logoff1, *ExitApplication1, *Users1, *SystemUpdate1;

@@ -5,7 +5,10 @@
 
 #include <memory>
 
+class DrugRecord;
 class Tf_ChangePassword;
+class Tf_DoctorOrder;
+class Tf_RFA;
 class Tf_Login;
 class Tf_Main;
 class Tf_Progress;
@@ -28,8 +31,8 @@ public:
     std::unique_ptr<Tf_Main> f_Main;
     std::unique_ptr<Tf_ChangePassword> f_ChangePassword;
     std::unique_ptr<Tf_Login> f_Login;
-    std::unique_ptr<WindowShell> f_RFA;
-    std::unique_ptr<WindowShell> f_DoctorOrder;
+    std::unique_ptr<Tf_RFA> f_RFA;
+    std::unique_ptr<Tf_DoctorOrder> f_DoctorOrder;
     std::unique_ptr<Tf_Progress> f_Progress;
     std::unique_ptr<Tf_Report> f_Report;
     std::unique_ptr<WindowShell> f_Meds;
@@ -41,4 +44,7 @@ public:
     std::unique_ptr<WindowShell> f_ChangeLogs;
     std::unique_ptr<WindowShell> f_UnpostRemarks;
     std::unique_ptr<WindowShell> f_brwICD;
+
+    // The medicine record of the open admission, worked on by the drugs tab and the main window.
+    std::unique_ptr<DrugRecord> drugRecord;
 };

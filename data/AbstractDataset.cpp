@@ -1,8 +1,21 @@
 #include "AbstractDataset.h"
 
+#include <QThreadPool>
+
 #include <stdexcept>
 
 namespace {
+
+// Rows of a large result are released on a pool thread: freeing hundreds of thousands of values
+// would otherwise hold up the window that is about to show the next result.
+template <typename Rows>
+void release(Rows &&rows)
+{
+    constexpr qsizetype inlineValues = 50000;
+    if (rows.isEmpty() || rows.size() * rows.front().values.size() < inlineValues)
+        return;
+    QThreadPool::globalInstance()->start([doomed = std::move(rows)]() mutable { doomed.clear(); });
+}
 
 [[noreturn]] void misuse(const QString &datasetName, const QString &what)
 {
@@ -50,6 +63,7 @@ Field AbstractDataset::operator[](QStringView fieldName)
 void AbstractDataset::close()
 {
     ++m_generation;
+    release(std::move(m_rows));
     m_rows.clear();
     m_buffer.clear();
     m_state = State::Inactive;
@@ -61,6 +75,7 @@ void AbstractDataset::close()
 void AbstractDataset::setRows(QList<Row> rows)
 {
     ++m_generation;
+    release(std::move(m_rows));
     m_rows = std::move(rows);
     m_buffer.clear();
     m_state = State::Browse;

@@ -67,21 +67,19 @@ void Dataset::open()
     // Map each stored field to its column of the result once, then read the rows.
     const QSqlRecord record = query.record();
     const FieldDefs &defs = fields();
-    QList<std::pair<int, int>> columns; // field index, result column
-    for (int i = 0; i < defs.size(); ++i) {
-        if (defs[i].calculated)
-            continue;
-        const int column = record.indexOf(defs[i].name);
-        if (column < 0)
-            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(name(), defs[i].name));
-        columns.append({i, column});
+    QList<int> columns; // the result column of each field; -1 for a calculated one
+    for (const FieldDef &def : defs) {
+        const int column = def.calculated ? -1 : record.indexOf(def.name);
+        if (column < 0 && !def.calculated)
+            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(name(), def.name));
+        columns.append(column);
     }
     QList<Row> rows;
     while (query.next()) {
         Row row;
-        row.values.resize(defs.size());
-        for (const auto &[field, column] : std::as_const(columns))
-            row.values[field] = Values::fromDriver(defs[field], query.value(column));
+        row.values.reserve(defs.size());
+        for (int field = 0; field < defs.size(); ++field)
+            row.values.append(columns[field] < 0 ? QVariant() : Values::fromDriver(defs[field], query.value(columns[field])));
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())

@@ -45,6 +45,37 @@ const QList<CheckItem> &signs()
     return list;
 }
 
+const QList<PastCondition> &pastConditions()
+{
+    static const QList<PastCondition> list = {
+        {"PMH_ASTHMA", "Asthma", "ASTHMA"},
+        {"PMH_CANCERTUMOR", "Cancer/Tumors", "CANCER/TUMORS"},
+        {"PMH_CHRONICCOUGH", "Chronic Cough", "CHRONIC COUGH"},
+        {"PMH_DIABETES", "Diabetes Mellitus", "DIABETES"},
+        {"PMH_ENDOCRINE", "Endocrine Disorders", "ENDOCRINE DISORDERS"},
+        {"PMH_EYEPROBLEMS", "Eye Problems", "EYE PROBLEMS"},
+        {"PMH_FAINTINGSPELLS", "Fainting Spells", "FAINTING SPELLS"},
+        {"PMH_FREQHEADACHES", "Frequent Headaches", "FREQUENT HEADACHES"},
+        {"PMH_HEARTPROBLEMS", "Heart Problems", "HEART PROBLEMS"},
+        {"PMH_HERNIA", "Hernia", "HERNIA"},
+        {"PMH_HIGHCHOLES", "High Cholesterol", "HIGH CHOLESTEROL"},
+        {"PMH_HIGHBLOOD", "High Blood Pressure", "HIGH BLOOD PRESSURE"},
+        {"PMH_JOINTPAINS", "Joint Pains", "JOINT PAINS"},
+        {"PMH_KIDNEYPROBLEMS", "Kidney Problems", "KIDNEY PROBLEMS"},
+        {"PMH_MALARIA", "Malaria", "MALARIA"},
+        {"PMH_MENTALDISORDER", "Mental Disorders", "MENTAL DISORDERS"},
+        {"PMH_NOSETHROAT", "Nose/Throat Problems", "NOSE/THROAT PROB."},
+        {"PMH_OPERATIONS", "Operations (Prev.)", "OPERATIONS (PREV.)"},
+        {"PMH_OTHERLUND", "Other Lund Diseases", "OTHER LUND DISEASES"},
+        {"PMH_STOMACHPAINS", "Stomach Pains", "STOMACH PAINS"},
+        {"PMH_RHEUMATIC", "Rheumatic Fever", "RHEUMATIC FEVER"},
+        {"PMH_SEXUALLYTRANS", "Sexually Trans. D.", "SEXUALLY TRANS. D."},
+        {"PMH_TUBERCULOSIS", "Tuberculosis", "TUBERCULOSIS"},
+        {"PMH_TYPHOIDFEVER", "Typhoid Fever", "TYPHOID FEVER"},
+    };
+    return list;
+}
+
 bool ExamSystem::hasBox(const QString &column) const
 {
     if (column.isEmpty())

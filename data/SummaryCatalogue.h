@@ -15,6 +15,17 @@ struct CheckItem {
 // The 36 pertinent signs and symptoms, in tab order ("Pain" and "Others" carry a text each).
 const QList<CheckItem> &signs();
 
+// A condition of the pertinent past medical history: its box, and what it adds to the history text.
+struct PastCondition {
+    QString column; // the PMH_ flag, also the box's name
+    QString caption;
+    QString historyText;
+};
+
+// The 24 conditions, in the order of the boxes and of the history text. "Others" (PMH_OTHERS)
+// follows them and adds its own typed text.
+const QList<PastCondition> &pastConditions();
+
 // A body system of the physical examination (the general survey counts as system 3).
 struct ExamSystem {
     int number;          // 0 Abdomen, 1 Chest/lungs, 2 CVS, 3 General survey, 4 GU (IE), 5 HEENT, 6 Neuro, 7 Skin

@@ -58,6 +58,35 @@ public:
     // The open summary is posted (CF4POSTED "Y"): it can no longer change.
     bool summaryPosted() const { return qry_RFA.isActive() && qry_RFA[u"CF4POSTED"].isY(); }
 
+    // The signed-in user who saves the summary, and the workstation it is saved from.
+    struct Holder {
+        qint32 userId = 0;
+        QString userName;
+        QString address; // IPv4, dotted decimal
+    };
+    // Stamps the open summary before it is written: created (a new row) or updated by the user
+    // at the server's time, the copies of the blood pressure, pain site and mobility columns, the
+    // admission, and the holder. Returns whether the row is a new one.
+    bool stampSummary(qint64 refid, const Holder &holder);
+    // Writes the open summary and the admission record (chief complaint), mirrors the posting
+    // columns into the admission, and reopens both for editing: the summary is then the
+    // admission's first row (a second save finds the same row).
+    void writeSummary(qint64 refid);
+    // Copies the summary's posting columns into the admission (when the admission is found).
+    void updatePatPosting(qint64 refid);
+    // Marks the open summary posted by the user at the server's time, and writes it.
+    void postSummary(qint32 userId);
+    // Clears the holder columns of the admission's summaries.
+    void releaseSummaryHolder(qint64 refid);
+    // The summary of the admission held by another user and not posted: found (and then current
+    // in qry_RecordHolder) or not.
+    bool findOtherHolder(qint64 refid, qint32 userId);
+    // Writes the ZUD user chosen in qry_RFA's ZUDID with that user's name; false when the key
+    // is not one of brw_ZUD's users.
+    bool chooseZud();
+    // Reloads the signed-in user's row (brw_user1).
+    void reloadSignedInUser(qint32 userId);
+
     // Opens brw_CompanyInfo on the hospital's own row.
     void openCompanyInfo();
 

@@ -127,18 +127,19 @@ namespace {
 // then cost no memory of their own in a large result.
 const QVariant *sharedFlag(const QString &text)
 {
-    static const auto flags = [] {
-        std::array<QVariant, 128> values;
+    // Never destroyed: rows of a closed dataset may still be released in the background at exit.
+    static const auto *flags = [] {
+        auto *values = new std::array<QVariant, 128>;
         for (char16_t c = 0; c < 128; ++c)
-            values[c] = QString(QChar(c));
+            (*values)[c] = QString(QChar(c));
         return values;
     }();
-    return text.size() == 1 && text[0].unicode() < 128 ? &flags[text[0].unicode()] : nullptr;
+    return text.size() == 1 && text[0].unicode() < 128 ? &(*flags)[text[0].unicode()] : nullptr;
 }
 
 } // namespace
 
-QVariant fromDriver(const FieldDef &def, const QVariant &raw)
+QVariant fromDriver(const FieldDef &def, QVariant raw)
 {
     if (raw.isNull())
         return {};
@@ -147,30 +148,30 @@ QVariant fromDriver(const FieldDef &def, const QVariant &raw)
     case FieldType::String:
     case FieldType::FixedString:
         if (type == QMetaType::fromType<QString>()) {
-            const QString text = raw.toString();
+            const QString &text = *static_cast<const QString *>(raw.constData());
             if (const QVariant *flag = sharedFlag(text))
                 return *flag;
             if (def.size <= 0 || text.size() <= def.size)
-                return raw;
+                return std::move(raw);
         }
         break;
     case FieldType::Text:
         if (type == QMetaType::fromType<QString>())
-            return raw;
+            return std::move(raw);
         break;
     case FieldType::Int64:
         if (type == QMetaType::fromType<qlonglong>())
-            return raw;
+            return std::move(raw);
         break;
     case FieldType::Float:
     case FieldType::Decimal:
         if (type == QMetaType::fromType<double>())
-            return raw;
+            return std::move(raw);
         break;
     case FieldType::DateTime:
     case FieldType::Date:
         if (type == QMetaType::fromType<QString>())
-            return raw;
+            return std::move(raw);
         break;
     default:
         break;

@@ -16,7 +16,7 @@ QVariant toField(const FieldDef &def, const QVariant &raw);
 // What a dataset keeps of a value fetched from the driver: as toField, except that a date-time
 // the driver gives as text stays text until it is read (most fetched dates of a large list are
 // never looked at, and making a local QDateTime is costly).
-QVariant fromDriver(const FieldDef &def, const QVariant &raw);
+QVariant fromDriver(const FieldDef &def, QVariant raw);
 // A kept value as the field's type: the deferred date-times converted.
 inline bool isDeferred(const FieldDef &def, const QVariant &value)
 {

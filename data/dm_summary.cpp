@@ -113,3 +113,104 @@ void Tdm_1::manageCheckBox()
     tb_RFA[u"Saturation"] = qry_RFA[u"AUTOSATURATION"].asFloat();
     tb_RFA.post();
 }
+
+bool Tdm_1::stampSummary(qint64 refid, const Holder &holder)
+{
+    const bool created = qry_RFA.state() == AbstractDataset::State::Insert;
+    const QDateTime now = serverNow();
+    if (created) {
+        qry_RFA[u"CREATEDBY"] = holder.userId;
+        qry_RFA[u"CREATEDDATETIME"] = now;
+    } else {
+        qry_RFA[u"UPDATEDBY"] = holder.userId;
+        qry_RFA[u"UPDATEDDATETIME"] = now;
+    }
+    qry_RFA[u"SYSTOLICBP"] = qry_RFA[u"SYSTOLIC"].value();
+    qry_RFA[u"DIASTOLICBP"] = qry_RFA[u"DIALOTIC"].value();
+    qry_RFA[u"PAINOTH"] = qry_RFA[u"PAIN_SITE"].value();
+    qry_RFA[u"SKINDECMO"] = qry_RFA[u"SKINMUSCLES"].value();
+    qry_RFA[u"HOSPITALRECORDID"] = double(refid);
+    qry_RFA[u"RECORDHOLDERID"] = holder.userId;
+    qry_RFA[u"RECORDHOLDERNAME"] = holder.userName;
+    qry_RFA[u"RECORDHOLDERIP"] = holder.address;
+    qry_RFA[u"RECORDHOLDERTIME"] = now;
+    return created;
+}
+
+void Tdm_1::writeSummary(qint64 refid)
+{
+    const QVariantMap admission = {{"id", refid}};
+    qry_RFA.post();
+    qry_RFA.applyUpdates();
+    qry_HospRec.post();
+    qry_HospRec.applyUpdates();
+    requery(qry_HospRec, 3, QStringLiteral("WHERE H.ID = :id"), admission);
+    qry_HospRec.edit();
+    updatePatPosting(refid);
+    requery(qry_RFA, 2, QStringLiteral("WHERE HOSPITALRECORDID = :id"), admission);
+    qry_RFA.edit();
+}
+
+void Tdm_1::updatePatPosting(qint64 refid)
+{
+    requery(qry_PatRec, 2, QStringLiteral("WHERE ID = :id"), {{"id", refid}});
+    if (qry_PatRec.recordCount() == 0)
+        return;
+    qry_PatRec.edit();
+    qry_PatRec[u"CF4POSTED"] = qry_RFA[u"CF4POSTED"].value();
+    qry_PatRec[u"CF4POSTEDBY"] = qry_RFA[u"CF4POSTEDBY"].asInteger();
+    if (!qry_RFA[u"CF4POSTEDDATETIME"].isNull())
+        qry_PatRec[u"CF4POSTEDDATETIME"] = qry_RFA[u"CF4POSTEDDATETIME"].value();
+    qry_PatRec.post();
+    qry_PatRec.applyUpdates();
+}
+
+void Tdm_1::postSummary(qint32 userId)
+{
+    const QDateTime now = serverNow();
+    qry_RFA.edit();
+    qry_RFA[u"CF4POSTED"] = QStringLiteral("Y");
+    qry_RFA[u"CF4POSTEDBY"] = userId;
+    qry_RFA[u"CF4POSTEDDATETIME"] = now;
+    qry_RFA.post();
+    qry_RFA.applyUpdates();
+    qry_RFA.edit();
+}
+
+void Tdm_1::releaseSummaryHolder(qint64 refid)
+{
+    requery(qry_RecordHolder, 2, QStringLiteral("WHERE HOSPITALRECORDID = :id"), {{"id", refid}});
+    for (qry_RecordHolder.first(); !qry_RecordHolder.eof(); qry_RecordHolder.next()) {
+        qry_RecordHolder.edit();
+        for (QStringView column : {u"RECORDHOLDERID", u"RECORDHOLDERNAME", u"RECORDHOLDERIP", u"RECORDHOLDERTIME"})
+            qry_RecordHolder[column].clear();
+        qry_RecordHolder.post();
+    }
+    qry_RecordHolder.applyUpdates();
+}
+
+bool Tdm_1::findOtherHolder(qint64 refid, qint32 userId)
+{
+    requery(qry_RecordHolder, 2,
+            QStringLiteral("WHERE HOSPITALRECORDID = :id AND (RECORDHOLDERID <> :user AND RECORDHOLDERID IS NOT NULL) "
+                           "AND (CF4POSTED = 'N' OR CF4POSTED IS NULL)"),
+            {{"id", refid}, {"user", userId}});
+    return qry_RecordHolder.recordCount() > 0;
+}
+
+bool Tdm_1::chooseZud()
+{
+    if (!brw_ZUD.locate(u"ID", qry_RFA[u"ZUDID"].value()))
+        return false;
+    qry_RFA.edit();
+    qry_RFA[u"ZUDNAME"] = brw_ZUD[u"NAME"].value();
+    qry_RFA.post();
+    qry_RFA.applyUpdates();
+    qry_RFA.edit();
+    return true;
+}
+
+void Tdm_1::reloadSignedInUser(qint32 userId)
+{
+    requery(brw_user1, 2, QStringLiteral("where ID = :id"), {{"id", userId}});
+}

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "InpatientGrid.h"
+#include "Tf_RFA.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -300,9 +301,12 @@ void TestList::viewPatientPositionsTheAdmission()
     QCOMPARE(dm.qry_RoomRec["ROOM"].asString(), "WARD 3");
     QCOMPARE(dm.qry_HospRec.state(), AbstractDataset::State::Edit);
     QCOMPARE(dm.qry_HospRec["CHIEFCOMPLAINT"].asString(), "FEVER");
-    QCOMPARE(dm.qry_RFA.state(), AbstractDataset::State::Insert); // no summary yet
-    QCOMPARE(dm.qry_RFA["OBAPPLICABLE"].asString(), "Y");
     QCOMPARE(dm.brw_ZUD.recordCount(), 1); // the one physician user
+    // The summary window opened on it, and the new summary is already written.
+    QVERIFY(m_fixture->app->f_RFA->isVisible());
+    QCOMPARE(m_fixture->app->f_RFA->refid, id);
+    QCOMPARE(dm.qry_RFA.state(), AbstractDataset::State::Edit);
+    QCOMPARE(m_fixture->db.scalar("SELECT OBAPPLICABLE FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", {id}).toString(), "Y");
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
 

@@ -1,0 +1,237 @@
+#include "ReasonTab.h"
+
+#include "Bindings.h"
+#include "Guard.h"
+#include "InputFilter.h"
+#include "Marking.h"
+#include "SummaryCatalogue.h"
+#include "TabControls.h"
+#include "Tdm_1.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The OB/GYN counts: box, column, label and the check's entry (none: marked, not required).
+struct ObCount {
+    const char *name, *column, *label, *missing;
+};
+const ObCount obCountTable[] = {
+    {"cxDBTextEdit15", "GRAVIDITY", "GRAVIDITY", "*GRAVIDITY"},
+    {"cxDBTextEdit16", "PARITY", "PARITY", "*PARITY"},
+    {"cxDBTextEdit17", "FULLTERM", "FULL TERM", "*FULL TERM"},
+    {"cxDBTextEdit18", "PREMATURE", "PREMATURE", nullptr},
+    {"cxDBTextEdit20", "ABORTION", "ABORTION", "*ABORTION"},
+    {"cxDBTextEdit23", "LIVING", "LIVING", "*LIVING"},
+};
+
+const QString lineBreak = QStringLiteral("\r\n");
+
+QPlainTextEdit *memo(const QString &name, QWidget *parent)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
+    InputFilter::install(box);
+    return box;
+}
+
+} // namespace
+
+ReasonTab::ReasonTab(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("ReasonTab"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(buildPastHistory(), 3);
+    bottom->addWidget(buildObHistory(), 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildComplaint(), 1);
+    layout->addLayout(bottom);
+
+    QList<QWidget *> tabOrder = {cxDBMemo22, cxDBMemo23, cxDBCheckBox55};
+    for (QLineEdit *box : obCounts)
+        tabOrder << box;
+    tabOrder << cxDBDateEdit1;
+    for (QCheckBox *box : conditions)
+        tabOrder << box;
+    tabOrder << PMH_OTHERS << PMH_OTHERSTEXT;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+QWidget *ReasonTab::buildComplaint()
+{
+    auto *panel = new QWidget(this);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const auto titled = [panel](const QString &title, QPlainTextEdit *box) {
+        auto *group = new QGroupBox(title, panel);
+        auto *groupLayout = new QVBoxLayout(group);
+        box->setParent(group);
+        box->setMinimumHeight(90);
+        groupLayout->addWidget(box);
+        return group;
+    };
+    cxDBMemo22 = memo(QStringLiteral("cxDBMemo22"), panel);
+    cxDBMemo23 = memo(QStringLiteral("cxDBMemo23"), panel);
+    layout->addWidget(titled(QStringLiteral("Chief Complaint"), cxDBMemo22), 1);
+    layout->addWidget(titled(QStringLiteral("History of Present Illness"), cxDBMemo23), 2);
+
+    bind(cxDBMemo22, m_dm.qry_HospRec, QStringLiteral("CHIEFCOMPLAINT"));
+    bind(cxDBMemo23, m_dm.qry_RFA, QStringLiteral("HISTORYOFPRESENTILLNESS"));
+    for (QWidget *box : {cxDBMemo22, cxDBMemo23})
+        onLeave(box, guard([this] { UIRFAExecute(); }));
+    return panel;
+}
+
+QWidget *ReasonTab::buildPastHistory()
+{
+    auto *group = new QGroupBox(QStringLiteral("Pertinent Past Medical History"), this);
+    auto *grid = new QGridLayout(group);
+    const QList<SummaryCatalogue::PastCondition> &table = SummaryCatalogue::pastConditions();
+    const int rows = 6; // four columns, filled downwards
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        auto *box = new QCheckBox(table[i].caption, group);
+        box->setObjectName(table[i].column);
+        grid->addWidget(box, int(i % rows), int(i / rows));
+        conditions << box;
+    }
+    PMH_OTHERS = new QCheckBox(QStringLiteral("Others"), group);
+    PMH_OTHERS->setObjectName(QStringLiteral("PMH_OTHERS"));
+    PMH_OTHERSTEXT = new QLineEdit(group);
+    PMH_OTHERSTEXT->setObjectName(QStringLiteral("PMH_OTHERSTEXT"));
+    PMH_OTHERSTEXT->setMaxLength(500);
+    InputFilter::install(PMH_OTHERSTEXT);
+    grid->addWidget(PMH_OTHERS, rows, 0);
+    grid->addWidget(PMH_OTHERSTEXT, rows, 1, 1, 3);
+
+    for (QCheckBox *box : std::as_const(conditions) + QList<QCheckBox *>{PMH_OTHERS}) {
+        bind(box, m_dm.qry_RFA, box->objectName());
+        connect(box, &QCheckBox::clicked, this, guard([this] { PastMedsExecute(); }));
+    }
+    bind(PMH_OTHERSTEXT, m_dm.qry_RFA, QStringLiteral("PMH_OTHERSTEXT"));
+    onLeave(PMH_OTHERSTEXT, guard([this] { PastMedsExecute(); }));
+    return group;
+}
+
+QWidget *ReasonTab::buildObHistory()
+{
+    auto *group = new QGroupBox(QStringLiteral("OB/GYN History"), this);
+    auto *form = new QFormLayout(group);
+    cxDBCheckBox55 = new QCheckBox(QStringLiteral("NOT APPLICABLE"), group);
+    cxDBCheckBox55->setObjectName(QStringLiteral("cxDBCheckBox55"));
+    form->addRow(cxDBCheckBox55);
+    bind(cxDBCheckBox55, m_dm.qry_RFA, QStringLiteral("OBAPPLICABLE"));
+    connect(cxDBCheckBox55, &QCheckBox::clicked, this, guard([this] { UIRFAExecute(); }));
+
+    for (const ObCount &count : obCountTable) {
+        auto *box = new QLineEdit(group);
+        box->setObjectName(QString::fromLatin1(count.name));
+        box->setMaxLength(10);
+        InputFilter::install(box);
+        bind(box, m_dm.qry_RFA, QString::fromLatin1(count.column));
+        onLeave(box, guard([this] { UIRFAExecute(); }));
+        form->addRow(QString::fromLatin1(count.label), box);
+        obCounts << box;
+    }
+    cxDBDateEdit1 = new QDateEdit(group);
+    cxDBDateEdit1->setObjectName(QStringLiteral("cxDBDateEdit1"));
+    cxDBDateEdit1->setCalendarPopup(true);
+    cxDBDateEdit1->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    bind(cxDBDateEdit1, m_dm.qry_RFA, QStringLiteral("LMP"));
+    onLeave(cxDBDateEdit1, guard([this] { UIRFAExecute(); }));
+    form->addRow(QStringLiteral("LAST MENSTRUATION PERIOD"), cxDBDateEdit1);
+    return group;
+}
+
+void ReasonTab::setObEnabled(bool enabled)
+{
+    for (QLineEdit *box : std::as_const(obCounts))
+        box->setEnabled(enabled);
+    cxDBDateEdit1->setEnabled(enabled);
+}
+
+void ReasonTab::UIRFAExecute()
+{
+    Dataset &summary = m_dm.qry_RFA;
+    const bool posted = m_dm.summaryPosted();
+    for (QWidget *control : {static_cast<QWidget *>(cxDBMemo22), static_cast<QWidget *>(cxDBMemo23),
+                             static_cast<QWidget *>(cxDBCheckBox55), static_cast<QWidget *>(PMH_OTHERS)})
+        control->setEnabled(!posted);
+    for (QCheckBox *box : std::as_const(conditions))
+        box->setEnabled(!posted);
+
+    if (posted) {
+        PMH_OTHERSTEXT->setEnabled(false);
+        setObEnabled(false);
+    } else {
+        setMarked(cxDBMemo22, m_dm.qry_HospRec[u"CHIEFCOMPLAINT"].isBlank());
+        setMarked(cxDBMemo23, summary[u"HISTORYOFPRESENTILLNESS"].isBlank());
+        const bool others = summary[u"PMH_OTHERS"].isY();
+        PMH_OTHERSTEXT->setEnabled(others);
+        setMarked(PMH_OTHERSTEXT, others && summary[u"PMH_OTHERSTEXT"].isBlank());
+
+        const bool obApplies = !summary[u"OBAPPLICABLE"].isY();
+        for (qsizetype i = 0; i < obCounts.size(); ++i) {
+            const QString column = QString::fromLatin1(obCountTable[i].column);
+            setMarked(obCounts[i], obApplies && summary[column].isBlank());
+            if (!obApplies)
+                setColumn(summary, column, QVariant());
+        }
+        setMarked(cxDBDateEdit1, obApplies && summary[u"LMP"].isNull());
+        if (!obApplies)
+            setColumn(summary, QStringLiteral("LMP"), QVariant());
+        setObEnabled(obApplies);
+    }
+    emit refreshed(posted);
+}
+
+void ReasonTab::PastMedsExecute()
+{
+    UIRFAExecute();
+    Dataset &summary = m_dm.qry_RFA;
+    if (!summary.isActive() || !summary.isEditing())
+        return;
+    QString history;
+    for (const SummaryCatalogue::PastCondition &condition : SummaryCatalogue::pastConditions()) {
+        if (summary[condition.column].isY())
+            history += condition.historyText + QStringLiteral("; ");
+    }
+    if (summary[u"PMH_OTHERS"].isY())
+        history += PMH_OTHERSTEXT->text().trimmed();
+    setColumn(summary, QStringLiteral("PERTINENTMEDHISTORY"), history.isEmpty() ? QVariant() : QVariant(history));
+}
+
+bool ReasonTab::check()
+{
+    const Dataset &summary = m_dm.qry_RFA;
+    QString missing;
+    const auto require = [&missing](bool absent, const QString &item) {
+        if (absent)
+            missing += item;
+    };
+    require(m_dm.qry_HospRec[u"CHIEFCOMPLAINT"].isBlank(), QStringLiteral("*CHIEF COMPLAINT") + lineBreak);
+    require(summary[u"HISTORYOFPRESENTILLNESS"].isBlank(), QStringLiteral("*HISTORY OF PRESENT ILLNESS") + lineBreak);
+    require(summary[u"PERTINENTMEDHISTORY"].isBlank(), QStringLiteral("*PERTINENT PAST MEDICAL HISTORY") + lineBreak);
+    if (!summary[u"OBAPPLICABLE"].isY()) {
+        for (const ObCount &count : obCountTable) {
+            if (count.missing)
+                require(summary[QString::fromLatin1(count.column)].isBlank(), QString::fromLatin1(count.missing) + lineBreak);
+        }
+        require(summary[u"LMP"].isNull(), QStringLiteral("*LAST MENSTRUATION PERIOD"));
+    }
+    if (missing.isEmpty())
+        return true;
+    Messages::warning(QStringLiteral("The following fields are required: ") + lineBreak + lineBreak + missing,
+                      QStringLiteral("REASON FOR ADMISSON"));
+    return false;
+}

@@ -1,0 +1,113 @@
+#include "SignsTab.h"
+
+#include "Bindings.h"
+#include "Guard.h"
+#include "InputFilter.h"
+#include "Marking.h"
+#include "SummaryCatalogue.h"
+#include "TabControls.h"
+#include "Tdm_1.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString caption = QStringLiteral("PERTINENT SIGNS AND SYMPTOMS");
+
+} // namespace
+
+SignsTab::SignsTab(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("SignsTab"));
+    auto *group = new QGroupBox(QStringLiteral("Pertinent Signs and Symptoms /  Review of Systems"), this);
+    auto *grid = new QGridLayout(group);
+    grid->setVerticalSpacing(6);
+    grid->setHorizontalSpacing(24);
+
+    const auto textBox = [group](const QString &name) {
+        auto *box = new QLineEdit(group);
+        box->setObjectName(name);
+        box->setMaxLength(100);
+        InputFilter::install(box);
+        return box;
+    };
+
+    const QList<SummaryCatalogue::CheckItem> &table = SummaryCatalogue::signs();
+    const int rows = 12; // three columns, filled downwards
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        auto *box = new QCheckBox(table[i].caption, group);
+        box->setObjectName(table[i].column);
+        bind(box, dm.qry_RFA, table[i].column);
+        signs << box;
+        // A sign with a text keeps it beside its box.
+        auto *cell = new QHBoxLayout;
+        cell->addWidget(box);
+        if (table[i].column == u"PAIN") {
+            PAIN = box;
+            PAIN_SITE = textBox(QStringLiteral("PAIN_SITE"));
+            cell->addWidget(new QLabel(QStringLiteral("(site)"), group));
+            cell->addWidget(PAIN_SITE, 1);
+        } else if (table[i].column == u"PERTINENT_OTHERS") {
+            PERTINENT_OTHERS = box;
+            PERTINENT_OTHERS_STATE = textBox(QStringLiteral("PERTINENT_OTHERS_STATE"));
+            cell->addWidget(PERTINENT_OTHERS_STATE, 1);
+        } else {
+            cell->addStretch(1);
+        }
+        grid->addLayout(cell, int(i % rows), int(i / rows));
+    }
+    for (int column = 0; column < grid->columnCount(); ++column)
+        grid->setColumnStretch(column, 1);
+
+    bind(PAIN_SITE, dm.qry_RFA, QStringLiteral("PAIN_SITE"));
+    bind(PERTINENT_OTHERS_STATE, dm.qry_RFA, QStringLiteral("PERTINENT_OTHERS_STATE"));
+    for (QCheckBox *box : {PAIN, PERTINENT_OTHERS})
+        connect(box, &QCheckBox::clicked, this, guard([this] { UIROSExecute(); }));
+    for (QLineEdit *box : {PAIN_SITE, PERTINENT_OTHERS_STATE})
+        onLeave(box, guard([this] { UIROSExecute(); }));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addStretch(1);
+}
+
+void SignsTab::UIROSExecute()
+{
+    const Dataset &summary = m_dm.qry_RFA;
+    const auto follow = [&summary](QLineEdit *text, QStringView flag, QStringView column) {
+        const bool ticked = summary[flag].isY();
+        text->setEnabled(ticked);
+        setMarked(text, ticked && summary[column].isBlank());
+    };
+    follow(PAIN_SITE, u"PAIN", u"PAIN_SITE");
+    follow(PERTINENT_OTHERS_STATE, u"PERTINENT_OTHERS", u"PERTINENT_OTHERS_STATE");
+    const bool editable = !m_dm.summaryPosted();
+    for (QCheckBox *box : std::as_const(signs))
+        box->setEnabled(editable);
+}
+
+bool SignsTab::check()
+{
+    const Dataset &summary = m_dm.qry_RFA;
+    const auto ticked = [&summary](const SummaryCatalogue::CheckItem &sign) { return summary[sign.column].isY(); };
+    const QList<SummaryCatalogue::CheckItem> &table = SummaryCatalogue::signs();
+    const bool anySign = std::any_of(table.cbegin(), table.cend(), ticked);
+
+    QString missing;
+    if (summary[u"PAIN"].isY() && summary[u"PAIN_SITE"].isBlank())
+        missing += QStringLiteral("*PAIN\r\n");
+    if (summary[u"PERTINENT_OTHERS"].isY() && summary[u"PERTINENT_OTHERS_STATE"].isBlank())
+        missing += QStringLiteral("*OTHERS\r\n");
+
+    if (!anySign)
+        Messages::warning(QStringLiteral("Required to check atleast one signs/symptoms"), caption);
+    if (!missing.isEmpty())
+        Messages::warning(QStringLiteral("Please input required fields: \r\n\r\n") + missing, caption);
+    return missing.isEmpty();
+}

@@ -1,0 +1,105 @@
+#include "TabControls.h"
+
+#include "AbstractDataset.h"
+#include "Bindings.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+class LeaveWatcher : public QObject {
+public:
+    LeaveWatcher(QWidget *box, std::function<void()> action) : QObject(box), m_action(std::move(action))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// A validator may rewrite what is entered; QLineEdit runs it on typed, pasted and inserted text.
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return a.isNull() == b.isNull() && Values::asString(a) == Values::asString(b);
+}
+
+QVariant floatOf(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? QVariant(value) : QVariant();
+}
+
+class FloatEditBinding : public FieldBinding {
+public:
+    FloatEditBinding(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName)
+        : FieldBinding(edit, dataset, fieldName), m_edit(edit)
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { write(floatOf(text)); });
+    }
+
+protected:
+    void show(const QVariant &value) override
+    {
+        // "12." and "12" hold the same number: a box being typed into keeps its text.
+        const QVariant shown = floatOf(m_edit->text());
+        if (shown.isNull() == value.isNull() && (value.isNull() || shown.toDouble() == value.toDouble()))
+            return;
+        m_edit->setText(value.isNull() ? QString() : QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+    }
+
+private:
+    QLineEdit *m_edit;
+};
+
+} // namespace
+
+void onLeave(QWidget *box, std::function<void()> action)
+{
+    new LeaveWatcher(box, std::move(action));
+}
+
+void makeUpperCase(QLineEdit *edit)
+{
+    edit->setValidator(new UpperCase(edit));
+}
+
+FieldBinding *bindFloat(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName)
+{
+    auto *binding = new FloatEditBinding(edit, dataset, fieldName);
+    binding->refresh();
+    return binding;
+}
+
+void setColumn(AbstractDataset &dataset, const QString &fieldName, const QVariant &value)
+{
+    if (!dataset.canModify())
+        return;
+    Field field = dataset[fieldName];
+    if (sameValue(field.value(), value))
+        return;
+    if (!dataset.isEditing())
+        dataset.edit();
+    field.setValue(value);
+}

@@ -1,0 +1,543 @@
+#include "Tf_RFA.h"
+
+#include "Bindings.h"
+#include "DrugRecord.h"
+#include "DrugsTab.h"
+#include "ExamTab.h"
+#include "Guard.h"
+#include "OrdersTab.h"
+#include "ReasonTab.h"
+#include "Session.h"
+#include "SignsTab.h"
+#include "Tdm_1.h"
+#include "Workstation.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Tab { Reason, Signs, ExamA, ExamB, Orders, Drugs, TabCount = 15 };
+
+const char *const tabCaptions[TabCount] = {"Reason for Admission", "Pertinent Signs and Symptoms / ROS", "Physical Examination A",
+                                           "Physical Examination B", "Doctors Order", "Drugs and Medicine",
+                                           "Discharge Summary", "OB History and Physical Examination", "Medical Abstract",
+                                           "Patient's Clinical Record I", "Patient's Clinical Record II",
+                                           "Prenatal Consultation", "Delivery Outcome && Postpartum Care", "Refferal Form",
+                                           "Refferal Letter"};
+
+// The tabs of each form, the one activated first, and the Print button's caption.
+struct FormPages {
+    QList<int> tabs;
+    const char *print;
+};
+const FormPages &pagesOf(int form)
+{
+    static const FormPages forms[] = {
+        {{0, 1, 2, 3, 4, 5}, "Print CF4"}, {{6}, "Print Discharge Summary"}, {{8}, "Print Medical Abstract"},
+        {{9, 10}, "Print PCR"},            {{7}, "Print OB History && PE"},  {{11, 12}, "Print CF3"},
+        {{13}, "Print Refferal Form"},     {{14}, "Print Refferal Letter"},
+    };
+    return forms[form - 1];
+}
+
+QWidget *scrolled(QWidget *page)
+{
+    auto *area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+} // namespace
+
+Tf_RFA::Tf_RFA(Tdm_1 &dm, Session &session, QWidget *parent) : QDialog(parent), m_dm(dm), m_session(session)
+{
+    setObjectName(QStringLiteral("f_RFA"));
+    setWindowTitle(QStringLiteral("Patient's Clinical Summary"));
+    setModal(false);
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+
+    cxPageControl1 = new QTabWidget(this);
+    cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
+    reasonTab = new ReasonTab(dm);
+    signsTab = new SignsTab(dm);
+    examTabA = new ExamTab(dm, ExamA);
+    examTabB = new ExamTab(dm, ExamB);
+    cxPageControl1->addTab(scrolled(reasonTab), QString::fromLatin1(tabCaptions[Reason]));
+    cxPageControl1->addTab(scrolled(signsTab), QString::fromLatin1(tabCaptions[Signs]));
+    cxPageControl1->addTab(scrolled(examTabA), QString::fromLatin1(tabCaptions[ExamA]));
+    cxPageControl1->addTab(scrolled(examTabB), QString::fromLatin1(tabCaptions[ExamB]));
+    // Tabs 4 and 5 come with attach(); the further forms' tabs are pages of their own.
+    for (int tab = Orders; tab < TabCount; ++tab)
+        cxPageControl1->addTab(new QWidget, QString::fromLatin1(tabCaptions[tab]));
+
+    cxButton2 = new QPushButton(QStringLiteral("&Close"), this);
+    cxButton2->setObjectName(QStringLiteral("cxButton2"));
+    btnSave = new QPushButton(QStringLiteral("&Save"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    cxButton8 = new QPushButton(QStringLiteral("Print"), this);
+    cxButton8->setObjectName(QStringLiteral("cxButton8"));
+    for (QPushButton *button : {cxButton2, btnSave, cxButton8})
+        button->setAutoDefault(false);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(cxButton8);
+    bottom->addWidget(btnSave);
+    bottom->addWidget(cxButton2);
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(buildFormPanel());
+    middle->addWidget(cxPageControl1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildHeader());
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+
+    connect(cxButton2, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnSave, &QPushButton::clicked, this, guard([this] { btnSaveClick(); }));
+    connect(CF4POSTED, &QCheckBox::clicked, this, guard([this] { PostExecute(); }));
+    connect(cxButton13, &QToolButton::clicked, this, guard([this] { OverrideExecute(); }));
+    connect(cxDBLookupComboBox1, &QComboBox::activated, this, guard([this] { chooseZud(); }));
+    connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int tab) { onCurrentTabChanged(tab); });
+    connect(reasonTab, &ReasonTab::refreshed, this, [this](bool posted) {
+        cxDBLookupComboBox1->setEnabled(false);
+        CF4POSTED->setEnabled(!posted);
+        if (drugsTab)
+            drugsTab->DeleteMeds->setEnabled(!posted);
+    });
+}
+
+QWidget *Tf_RFA::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto label = [header](const char *name, const QString &text = {}) {
+        auto *created = new QLabel(text, header);
+        created->setObjectName(QString::fromLatin1(name));
+        return created;
+    };
+    cxLabel36 = label("cxLabel36", QStringLiteral("PATIENT :"));
+    cxLabel37 = label("cxLabel37");
+    QFont bold = cxLabel37->font();
+    bold.setBold(true);
+    cxLabel37->setFont(bold);
+    cxLabel35 = label("cxLabel35", QStringLiteral("ADMITTED"));
+    cxLabel103 = label("cxLabel103", QStringLiteral(":"));
+    cxLabel101 = label("cxLabel101");
+    cxLabel100 = label("cxLabel100", QStringLiteral("DISCHARGED"));
+    cxLabel176 = label("cxLabel176", QStringLiteral(":"));
+    cxLabel102 = label("cxLabel102");
+    cxLabel58 = label("cxLabel58", QStringLiteral("ZUD"));
+
+    CF4POSTED = new QCheckBox(QStringLiteral("POST CLINICAL SUMMARY"), header);
+    CF4POSTED->setObjectName(QStringLiteral("CF4POSTED"));
+    cxDBLookupComboBox1 = new QComboBox(header);
+    cxDBLookupComboBox1->setObjectName(QStringLiteral("cxDBLookupComboBox1"));
+    cxDBLookupComboBox1->setMinimumWidth(260);
+    cxDBLookupComboBox1->setEnabled(false);
+    bindLookup(cxDBLookupComboBox1, m_dm.brw_ZUD, QStringLiteral("ID"), QStringLiteral("NAME"), m_dm.qry_RFA,
+               QStringLiteral("ZUDID"));
+    cxButton13 = new QToolButton(header);
+    cxButton13->setObjectName(QStringLiteral("cxButton13"));
+    cxButton13->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    cxButton13->setToolTip(QStringLiteral("Override"));
+
+    grid->addWidget(cxLabel36, 0, 0);
+    grid->addWidget(cxLabel37, 0, 1, 1, 3);
+    grid->addWidget(cxLabel35, 1, 0);
+    grid->addWidget(cxLabel103, 1, 1);
+    grid->addWidget(cxLabel101, 1, 2);
+    grid->addWidget(cxLabel100, 2, 0);
+    grid->addWidget(cxLabel176, 2, 1);
+    grid->addWidget(cxLabel102, 2, 2);
+    grid->setColumnStretch(3, 1);
+    grid->addWidget(CF4POSTED, 0, 4);
+    auto *zud = new QHBoxLayout;
+    zud->addWidget(cxLabel58);
+    zud->addWidget(cxDBLookupComboBox1);
+    zud->addWidget(cxButton13);
+    grid->addLayout(zud, 1, 4);
+    return header;
+}
+
+QWidget *Tf_RFA::buildFormPanel()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto formButton = [panel, column](const char *name, const QString &caption) {
+        auto *button = new QPushButton(caption, panel);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        button->setMinimumHeight(40);
+        column->addWidget(button);
+        return button;
+    };
+    cxButton15 = formButton("cxButton15", QStringLiteral("CF4"));
+    cxButton17 = formButton("cxButton17", QStringLiteral("Medical Abstract "));
+    cxButton18 = formButton("cxButton18", QStringLiteral("Patient's Clinical Record"));
+    cxButton19 = formButton("cxButton19", QStringLiteral("OB History and PE"));
+    cxButton16 = formButton("cxButton16", QStringLiteral("Discharge Summary"));
+    cxButton12 = formButton("cxButton12", QStringLiteral("CF3"));
+    cxButton14 = new QToolButton(panel);
+    cxButton14->setObjectName(QStringLiteral("cxButton14"));
+    cxButton14->setText(QStringLiteral("Refferal"));
+    cxButton14->setPopupMode(QToolButton::InstantPopup);
+    cxButton14->setMinimumHeight(40);
+    cxButton14->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *referrals = new QMenu(cxButton14);
+    QAction *letter = referrals->addAction(QStringLiteral("Refferal Letter"));
+    letter->setObjectName(QStringLiteral("RefferalLetter"));
+    QAction *form = referrals->addAction(QStringLiteral("Refferal Form"));
+    form->setObjectName(QStringLiteral("RefferalForm"));
+    cxButton14->setMenu(referrals);
+    column->addWidget(cxButton14);
+    column->addStretch(1);
+
+    const std::pair<QPushButton *, int> buttons[] = {{cxButton15, CF4},           {cxButton16, DischargeSummary},
+                                                     {cxButton17, MedicalAbstract}, {cxButton18, ClinicalRecord},
+                                                     {cxButton19, ObHistory},      {cxButton12, CF3}};
+    for (const auto &[button, number] : buttons)
+        connect(button, &QPushButton::clicked, this, guard([this, number = number] { selectForm(number); }));
+    connect(letter, &QAction::triggered, this, guard([this] { selectForm(ReferralLetter); }));
+    connect(form, &QAction::triggered, this, guard([this] { selectForm(ReferralForm); }));
+    return panel;
+}
+
+void Tf_RFA::attach(Tf_DoctorOrder &orderDialog, DrugRecord &drugRecord, std::function<bool()> signIn)
+{
+    m_drugRecord = &drugRecord;
+    m_signIn = std::move(signIn);
+    ordersTab = new OrdersTab(m_dm, m_session, orderDialog);
+    drugsTab = new DrugsTab(m_dm, drugRecord);
+    m_switchingTabs = true;
+    for (const auto &[tab, page] : {std::pair<int, QWidget *>{Orders, ordersTab}, {Drugs, drugsTab}}) {
+        delete cxPageControl1->widget(tab);
+        cxPageControl1->insertTab(tab, page, QString::fromLatin1(tabCaptions[tab]));
+    }
+    m_switchingTabs = false;
+}
+
+// The save step: stamps, then writes the summary and the admission record; the message, when
+// asked for, only once both are written.
+void Tf_RFA::SaveExecute()
+{
+    const bool created = m_dm.stampSummary(refid, {m_session.userid, m_session.username, GetIPAddress()});
+    reasonTab->PastMedsExecute();
+    m_dm.writeSummary(refid);
+    if (prompt)
+        Messages::information(created ? QStringLiteral("Created successfully") : QStringLiteral("Updated successfully"));
+}
+
+void Tf_RFA::btnSaveClick()
+{
+    prompt = true;
+    if (m_dm.summaryPosted()) {
+        Messages::information(QStringLiteral("Saved successfully"));
+        return;
+    }
+    if (report == CF4) {
+        m_dm.promptSaveDrugs = true;
+        m_drugRecord->save();
+        m_dm.promptSaveDrugs = false;
+    }
+    SaveExecute();
+}
+
+void Tf_RFA::UpdatePatPosting()
+{
+    m_dm.updatePatPosting(refid);
+}
+
+bool Tf_RFA::manageui(int tab)
+{
+    switch (tab) {
+    case Reason:
+        return reasonTab->check();
+    case Signs:
+        return signsTab->check();
+    case ExamA:
+        return examTabA->check();
+    case ExamB:
+        return examTabB->check();
+    case Orders:
+        return ordersTab->check();
+    case Drugs:
+        return drugsTab->check();
+    default:
+        return true;
+    }
+}
+
+void Tf_RFA::PostExecute()
+{
+    // The box is not bound: the summary is marked posted only once everything below has passed.
+    const auto untick = [this] {
+        CF4POSTED->setChecked(false);
+        CF4POSTED->setEnabled(true);
+    };
+    if (!CF4POSTED->isChecked())
+        return;
+    if (m_dm.brw_Patient[u"DATETIMEDISCHARGED"].isNull()) {
+        untick();
+        Messages::warning(QStringLiteral("Patient is not yet discharged! Cannot post CF4 at the moment."));
+        return;
+    }
+    m_dm.promptSaveDrugs = false;
+    UpdatePatPosting();
+    m_drugRecord->save();
+    for (int tab = Reason; tab <= Drugs; ++tab) {
+        if (!manageui(tab)) {
+            untick();
+            Messages::warning(QStringLiteral("Pls. fill in all required fields! Cannot post CF4 at the moment."));
+            return;
+        }
+    }
+    SaveExecute();
+    if (!Messages::confirm(QStringLiteral("Note: No changes can be made after posting. Do you want to continue?"))) {
+        m_dm.qry_RFA.cancel();
+        untick();
+        return;
+    }
+    m_dm.postSummary(m_session.userid);
+    // The admission shows the summary posted at once, not only when the window closes.
+    UpdatePatPosting();
+    Messages::information(QStringLiteral("Patient Clinical Summary has been posted successfully!"));
+    activateTab(m_dm.brw_User[u"PHARMACYACCESS"].isY() ? Drugs : Reason);
+    refreshAllTabs();
+}
+
+void Tf_RFA::refreshAllTabs()
+{
+    CF4POSTED->setChecked(m_dm.summaryPosted());
+    reasonTab->UIRFAExecute();
+    signsTab->UIROSExecute();
+    examTabA->activate();
+    examTabB->activate();
+    ordersTab->UIDRORDERExecute();
+    drugsTab->UIDRUGSExecute();
+}
+
+void Tf_RFA::OverrideExecute()
+{
+    m_signIn();
+    cxDBLookupComboBox1->setEnabled(true);
+}
+
+void Tf_RFA::chooseZud()
+{
+    m_dm.chooseZud();
+}
+
+void Tf_RFA::selectForm(int form)
+{
+    prompt = false;
+    if (form == CF4) {
+        if (!isShow)
+            SaveExecute();
+        report = CF4;
+        saved = false;
+        manageui2(CF4);
+    } else if (form == ReferralForm || form == ReferralLetter) {
+        report = form;
+        manageui2(form);
+    } else {
+        SaveExecute();
+        report = form;
+        saved = false;
+        manageui2(form);
+    }
+    saved = false;
+    cxButton8->setText(QString::fromLatin1(pagesOf(form).print));
+}
+
+void Tf_RFA::drawFormButtons(int form)
+{
+    const std::pair<QAbstractButton *, QList<int>> buttons[] = {
+        {cxButton15, {CF4}},       {cxButton16, {DischargeSummary}}, {cxButton17, {MedicalAbstract}}, {cxButton18, {ClinicalRecord}},
+        {cxButton19, {ObHistory}}, {cxButton12, {CF3}},             {cxButton14, {ReferralForm, ReferralLetter}}};
+    for (const auto &[button, forms] : buttons) {
+        // The selected form's button is drawn flat.
+        const bool selected = forms.contains(form);
+        if (auto *push = qobject_cast<QPushButton *>(button))
+            push->setFlat(selected);
+        else
+            static_cast<QToolButton *>(button)->setAutoRaise(selected);
+        button->setProperty("selectedForm", selected);
+    }
+}
+
+void Tf_RFA::manageui2(int form)
+{
+    m_switchingTabs = true;
+    for (int tab = 0; tab < TabCount; ++tab)
+        cxPageControl1->setTabVisible(tab, false);
+    if (m_dm.pharmacyLoc) {
+        cxPageControl1->setTabVisible(Drugs, true);
+        cxPageControl1->setTabText(Drugs, QStringLiteral("Drugs and Medicine (Rx Access)"));
+        m_switchingTabs = false;
+        drawFormButtons(0);
+        activateTab(Drugs);
+        return;
+    }
+    drawFormButtons(form);
+    if (form < CF4 || form > ReferralLetter) {
+        m_switchingTabs = false;
+        return;
+    }
+    for (int tab : pagesOf(form).tabs)
+        cxPageControl1->setTabVisible(tab, true);
+    if (form == CF4)
+        cxPageControl1->setTabText(Drugs, QString::fromLatin1(tabCaptions[Drugs]));
+    m_switchingTabs = false;
+    activateTab(pagesOf(form).tabs.first());
+}
+
+// Makes `tab` the active one with the rules of a tab change, also when hiding and showing tabs
+// already put it in front.
+void Tf_RFA::activateTab(int tab)
+{
+    if (cxPageControl1->currentIndex() != tab) {
+        cxPageControl1->setCurrentIndex(tab);
+    } else if (m_activeTab != tab) {
+        onCurrentTabChanged(tab);
+    }
+}
+
+void Tf_RFA::onCurrentTabChanged(int tab)
+{
+    if (m_switchingTabs || tab < 0)
+        return;
+    const int left = m_activeTab;
+    m_activeTab = tab;
+    guarded([&] {
+        if (left != tab)
+            pageChanging(left);
+        pageChanged(tab);
+    });
+}
+
+void Tf_RFA::pageChanging(int leftTab)
+{
+    if (isShow)
+        return;
+    if (report == CF4) {
+        if (!m_dm.summaryPosted()) {
+            prompt = false;
+            SaveExecute();
+            manageui(leftTab); // warns only; the change goes ahead
+        }
+        ordersTab->search();
+    }
+    saved = true;
+    m_dm.reloadSignedInUser(m_session.userid);
+}
+
+void Tf_RFA::pageChanged(int tab)
+{
+    if (report != CF4)
+        return;
+    switch (tab) {
+    case Reason:
+        reasonTab->UIRFAExecute();
+        break;
+    case Signs:
+        signsTab->UIROSExecute();
+        break;
+    case ExamA:
+        examTabA->activate();
+        break;
+    case ExamB:
+        examTabB->activate();
+        break;
+    case Orders:
+        ordersTab->UIDRORDERExecute();
+        break;
+    case Drugs:
+        drugsTab->UIDRUGSExecute();
+        break;
+    default:
+        break;
+    }
+}
+
+void Tf_RFA::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+void Tf_RFA::FormShow()
+{
+    raise();
+    activateWindow();
+    const Dataset &list = m_dm.brw_IpdList;
+    cxLabel37->setText(QStringLiteral("(%1) %2-%3, %4 %5")
+                           .arg(list[u"ADMISSIONTYPE"].asString(), list[u"ID"].asString(), list[u"LASTNAME"].asString(),
+                                list[u"FIRSTNAME"].asString(), list[u"MIDDLENAME"].asString()));
+    cxLabel101->setText(list[u"DATETIMEADMITTED"].asString());
+    const bool discharged = !list[u"DATETIMEDISCHARGED"].isNull();
+    for (QLabel *label : {cxLabel100, cxLabel176, cxLabel102})
+        label->setVisible(discharged);
+    cxLabel102->setText(discharged ? list[u"DATETIMEDISCHARGED"].asString() : QString());
+    ordersTab->setAdmission(refid);
+
+    isShow = true;
+    activateTab(Reason);
+    selectForm(CF4);
+    isShow = false;
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{cxButton16, cxButton17, cxButton18, cxButton19, cxButton12, cxButton14})
+        button->setVisible(!m_dm.pharmacyLoc);
+    CF4POSTED->setVisible(m_dm.postCF4);
+    cxButton8->setVisible(m_dm.postCF4);
+    CF4POSTED->setChecked(m_dm.summaryPosted());
+
+    warnOfOtherHolder();
+    m_dm.promptSaveDrugs = true;
+    SaveExecute();
+}
+
+// A summary someone else has open and not posted: say who, where and since when; the user may
+// go on (the last save wins).
+void Tf_RFA::warnOfOtherHolder()
+{
+    if (!m_dm.findOtherHolder(refid, m_session.userid))
+        return;
+    const Dataset &holder = m_dm.qry_RecordHolder;
+    Messages::warning(QStringLiteral("This clinical summary is open on another workstation.\r\n\r\n"
+                                     "Held by: %1\r\nWorkstation: %2\r\nSince: %3\r\n\r\n"
+                                     "Changes saved there and here overwrite each other.")
+                          .arg(holder[u"RECORDHOLDERNAME"].asString(), holder[u"RECORDHOLDERIP"].asString(),
+                               Values::mdyTime12(holder[u"RECORDHOLDERTIME"].asDateTime())));
+}
+
+void Tf_RFA::closeEvent(QCloseEvent *event)
+{
+    guarded([this] { FormClose(); });
+    event->accept();
+    emit closed();
+}
+
+void Tf_RFA::FormClose()
+{
+    m_dm.promptSaveDrugs = false;
+    m_drugRecord->save();
+    m_dm.releaseSummaryHolder(refid);
+    m_dm.promptSaveDrugs = true;
+    UpdatePatPosting();
+}

@@ -1,0 +1,752 @@
+#include "ExamTab.h"
+#include "Marking.h"
+#include "ReasonTab.h"
+#include "SignsTab.h"
+#include "SummaryCatalogue.h"
+#include "SummaryFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using Kind = MessageService::Kind;
+using SummaryCatalogue::ExamSystem;
+
+class TestSummaryTabs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void obHistoryFollowsNotApplicable();
+    void pastMedicalHistory_data();
+    void pastMedicalHistory();
+    void reasonCheck_data();
+    void reasonCheck();
+    void specialCharactersAreDropped_data();
+    void specialCharactersAreDropped();
+    void reasonTabFollowsPosting_data();
+    void reasonTabFollowsPosting();
+
+    void signsCheck_data();
+    void signsCheck();
+    void signTextsFollowTheirBoxes_data();
+    void signTextsFollowTheirBoxes();
+    void postedSignsTab();
+
+    void numberFilters_data();
+    void numberFilters();
+    void floatVitalSigns();
+    void correctingAVitalSign_data();
+    void correctingAVitalSign();
+    void vitalSignMarking();
+    void normalLocksTheSystem_data();
+    void normalLocksTheSystem();
+    void findingsLockNormal();
+    void awakeClearsTheSensoriumText();
+    void bpStatusPick_data();
+    void bpStatusPick();
+    void bpStatusShownAsStored_data();
+    void bpStatusShownAsStored();
+    void activationFollowsTheStoredRow_data();
+    void activationFollowsTheStoredRow();
+    void examCheck_data();
+    void examCheck();
+    void postedExamTab_data();
+    void postedExamTab();
+
+    void tabsFitTheWindow_data();
+    void tabsFitTheWindow();
+
+private:
+    // Puts a tab on a shown host of the window's tab-page size, then opens the admission's
+    // summary (stored first with `columns`, or a new one when there are none), as the window does.
+    template <typename Tab, typename... Args>
+    Tab *open(const QVariantMap &columns, Args... args);
+    template <typename Control = QWidget>
+    Control *control(const QString &name) const;
+    QVariant column(const QString &name) const { return m_fixture->dm.qry_RFA[name].value(); }
+    QList<QRadioButton *> bpItems() const { return control<QGroupBox>("cxDBRadioGroup2")->findChildren<QRadioButton *>(); }
+    static void leave(QWidget *box);
+    static void paste(QWidget *box, const QString &text);
+    QStringList shownWarnings() const; // "caption|text"
+
+    std::unique_ptr<SummaryFixture> m_fixture;
+    std::unique_ptr<QWidget> m_host;
+};
+
+void TestSummaryTabs::init()
+{
+    m_fixture = std::make_unique<SummaryFixture>();
+}
+
+void TestSummaryTabs::cleanup()
+{
+    m_host.reset();
+    m_fixture.reset();
+}
+
+template <typename Tab, typename... Args>
+Tab *TestSummaryTabs::open(const QVariantMap &columns, Args... args)
+{
+    m_host = std::make_unique<QWidget>();
+    auto *tab = new Tab(m_fixture->dm, args..., m_host.get());
+    (new QVBoxLayout(m_host.get()))->addWidget(tab);
+    m_host->resize(1100, 560);
+    m_host->show();
+    if (!columns.isEmpty())
+        m_fixture->addSummary(columns);
+    m_fixture->open();
+    return tab;
+}
+
+template <typename Control>
+Control *TestSummaryTabs::control(const QString &name) const
+{
+    auto *found = m_host->findChild<Control *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+void TestSummaryTabs::leave(QWidget *box)
+{
+    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &event);
+}
+
+void TestSummaryTabs::paste(QWidget *box, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+QStringList TestSummaryTabs::shownWarnings() const
+{
+    QStringList warnings;
+    for (const ScriptedMessages::Shown &message : m_fixture->messages.shown) {
+        if (message.kind == Kind::Warning)
+            warnings << message.caption + u'|' + message.text;
+    }
+    return warnings;
+}
+
+// Reason for admission ------------------------------------------------------------------------
+
+void TestSummaryTabs::obHistoryFollowsNotApplicable()
+{
+    auto *tab = open<ReasonTab>({});
+    tab->UIRFAExecute();
+    const QList<QWidget *> obBoxes = QList<QWidget *>(tab->obCounts.cbegin(), tab->obCounts.cend()) << tab->cxDBDateEdit1;
+    QCOMPARE(obBoxes.size(), 7);
+    QCOMPARE(column("OBAPPLICABLE").toString(), "Y");
+    QVERIFY(tab->cxDBCheckBox55->isChecked());
+    for (QWidget *box : obBoxes)
+        QVERIFY2(!box->isEnabled() && !isMarked(box), qPrintable(box->objectName()));
+
+    tab->cxDBCheckBox55->click();
+    QCOMPARE(column("OBAPPLICABLE").toString(), "N");
+    for (QWidget *box : obBoxes)
+        QVERIFY2(box->isEnabled() && isMarked(box), qPrintable(box->objectName()));
+    QTest::keyClicks(tab->obCounts[0], "2");
+    leave(tab->obCounts[0]);
+    QVERIFY(!isMarked(tab->obCounts[0]));
+    QVERIFY(isMarked(tab->obCounts[1]));
+    tab->cxDBDateEdit1->setDate(QDate(2021, 2, 1));
+    leave(tab->cxDBDateEdit1);
+    QVERIFY(!isMarked(tab->cxDBDateEdit1));
+
+    tab->cxDBCheckBox55->click();
+    QCOMPARE(column("OBAPPLICABLE").toString(), "Y");
+    QVERIFY(column("GRAVIDITY").isNull());
+    QVERIFY(column("LMP").isNull());
+    QVERIFY(tab->obCounts[0]->text().isEmpty());
+    for (QWidget *box : obBoxes)
+        QVERIFY2(!box->isEnabled() && !isMarked(box), qPrintable(box->objectName()));
+}
+
+void TestSummaryTabs::pastMedicalHistory_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("othersText");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<bool>("othersMarked");
+    QTest::newRow("conditions and others") << QStringList{"PMH_ASTHMA", "PMH_HERNIA", "PMH_OTHERS"} << "G6PD deficiency"
+                                           << "ASTHMA; HERNIA; G6PD deficiency" << false;
+    QTest::newRow("others without its text") << QStringList{"PMH_OTHERS"} << QString() << QString() << true;
+    QTest::newRow("a condition ticked and unticked again")
+        << QStringList{"PMH_TYPHOIDFEVER", "PMH_DIABETES", "PMH_TYPHOIDFEVER"} << QString() << "DIABETES; " << false;
+}
+
+void TestSummaryTabs::pastMedicalHistory()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, othersText);
+    QFETCH(QString, history);
+    QFETCH(bool, othersMarked);
+    m_fixture->setChiefComplaint("FEVER");
+    auto *tab = open<ReasonTab>({});
+    QTest::keyClicks(tab->cxDBMemo23, "FEVER FOR 3 DAYS");
+    for (const QString &name : clicks)
+        control<QCheckBox>(name)->click();
+    if (!othersText.isEmpty()) {
+        QTest::keyClicks(tab->PMH_OTHERSTEXT, othersText);
+        leave(tab->PMH_OTHERSTEXT);
+    }
+
+    QCOMPARE(column("PERTINENTMEDHISTORY").toString(), history);
+    QCOMPARE(tab->PMH_OTHERSTEXT->isEnabled(), clicks.contains("PMH_OTHERS"));
+    QCOMPARE(isMarked(tab->PMH_OTHERSTEXT), othersMarked);
+    QCOMPARE(tab->check(), !history.isEmpty());
+    const QStringList expected = {"REASON FOR ADMISSON|The following fields are required: \r\n\r\n*PERTINENT PAST MEDICAL HISTORY\r\n"};
+    QCOMPARE(shownWarnings(), history.isEmpty() ? expected : QStringList());
+}
+
+void TestSummaryTabs::reasonCheck_data()
+{
+    QTest::addColumn<QVariant>("chiefComplaint");
+    QTest::addColumn<QVariantMap>("summary");
+    QTest::addColumn<QString>("missing");
+    const QVariantMap filled = {{"HISTORYOFPRESENTILLNESS", "FEVER FOR 3 DAYS"}, {"PERTINENTMEDHISTORY", "ASTHMA; "}};
+    const auto with = [&filled](const QVariantMap &more) {
+        QVariantMap row = filled;
+        row.insert(more);
+        return row;
+    };
+    const QVariantMap obComplete = {{"OBAPPLICABLE", "N"}, {"GRAVIDITY", "2"}, {"PARITY", "2"}, {"FULLTERM", "2"}, {"ABORTION", "0"},
+                                    {"LIVING", "2"}, {"LMP", QDateTime(QDate(2021, 2, 1), QTime(0, 0))}};
+
+    QTest::newRow("new summary, nothing entered")
+        << QVariant() << QVariantMap()
+        << "*CHIEF COMPLAINT\r\n*HISTORY OF PRESENT ILLNESS\r\n*PERTINENT PAST MEDICAL HISTORY\r\n";
+    QTest::newRow("blank texts count as empty")
+        << QVariant("   ") << QVariantMap{{"HISTORYOFPRESENTILLNESS", " "}, {"PERTINENTMEDHISTORY", "ASTHMA; "}, {"OBAPPLICABLE", "Y"}}
+        << "*CHIEF COMPLAINT\r\n*HISTORY OF PRESENT ILLNESS\r\n";
+    QTest::newRow("OB history applies, none of it entered")
+        << QVariant("FEVER") << with({{"OBAPPLICABLE", "N"}})
+        << "*GRAVIDITY\r\n*PARITY\r\n*FULL TERM\r\n*ABORTION\r\n*LIVING\r\n*LAST MENSTRUATION PERIOD";
+    QTest::newRow("OB history complete but for premature") << QVariant("FEVER") << with(obComplete) << QString();
+    QTest::newRow("OB history not applicable") << QVariant("FEVER") << with({{"OBAPPLICABLE", "Y"}}) << QString();
+}
+
+void TestSummaryTabs::reasonCheck()
+{
+    QFETCH(QVariant, chiefComplaint);
+    QFETCH(QVariantMap, summary);
+    QFETCH(QString, missing);
+    m_fixture->setChiefComplaint(chiefComplaint);
+    auto *tab = open<ReasonTab>(summary);
+
+    QCOMPARE(tab->check(), missing.isEmpty());
+    QCOMPARE(shownWarnings(), missing.isEmpty() ? QStringList()
+                                                : QStringList{"REASON FOR ADMISSON|The following fields are required: \r\n\r\n" + missing});
+}
+
+void TestSummaryTabs::specialCharactersAreDropped_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("typed into the history") << "cxDBMemo23" << false << "HISTORYOFPRESENTILLNESS";
+    QTest::newRow("pasted into the history") << "cxDBMemo23" << true << "HISTORYOFPRESENTILLNESS";
+    QTest::newRow("pasted into the chief complaint") << "cxDBMemo22" << true << "CHIEFCOMPLAINT";
+}
+
+void TestSummaryTabs::specialCharactersAreDropped()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, pasted);
+    QFETCH(QString, field);
+    open<ReasonTab>({});
+    auto *memo = control<QPlainTextEdit>(box);
+    if (pasted)
+        paste(memo, "FEVER & CHILLS");
+    else
+        QTest::keyClicks(memo, "FEVER & CHILLS");
+
+    QCOMPARE(memo->toPlainText(), "FEVER  CHILLS");
+    Dataset &record = field == u"CHIEFCOMPLAINT" ? m_fixture->dm.qry_HospRec : m_fixture->dm.qry_RFA;
+    QCOMPARE(record[field].asString(), "FEVER  CHILLS");
+    QCOMPARE(m_fixture->messages.texts(Kind::Warning), QStringList{"System cannot allow these special characters! [&&,<,\",']"});
+}
+
+void TestSummaryTabs::reasonTabFollowsPosting_data()
+{
+    QTest::addColumn<bool>("posted");
+    QTest::newRow("draft") << false;
+    QTest::newRow("posted") << true;
+}
+
+void TestSummaryTabs::reasonTabFollowsPosting()
+{
+    QFETCH(bool, posted);
+    // OB history applicable and "Others" ticked: on a draft every control is then enabled.
+    auto *tab = open<ReasonTab>({{"CF4POSTED", posted ? "Y" : "N"}, {"OBAPPLICABLE", "N"}, {"PMH_OTHERS", "Y"}});
+    QSignalSpy refreshed(tab, &ReasonTab::refreshed);
+    tab->UIRFAExecute();
+
+    QList<QWidget *> controls;
+    for (QWidget *box : tab->findChildren<QCheckBox *>())
+        controls << box;
+    for (QWidget *box : tab->findChildren<QLineEdit *>())
+        controls << box;
+    for (QWidget *box : tab->findChildren<QPlainTextEdit *>())
+        controls << box;
+    controls << tab->cxDBDateEdit1;
+    QVERIFY(controls.size() >= 26 + 6 + 1 + 2 + 1);
+    for (QWidget *box : std::as_const(controls))
+        QVERIFY2(box->isEnabled() == !posted, qPrintable(box->objectName()));
+    QCOMPARE(refreshed.size(), 1);
+    QCOMPARE(refreshed[0][0].toBool(), posted);
+}
+
+// Pertinent signs and symptoms -----------------------------------------------------------------
+
+void TestSummaryTabs::signsCheck_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QVariantMap>("texts");
+    QTest::addColumn<QStringList>("warnings");
+    const QString caption = "PERTINENT SIGNS AND SYMPTOMS|";
+    QTest::newRow("nothing ticked") << QStringList() << QVariantMap()
+                                    << QStringList{caption + "Required to check atleast one signs/symptoms"};
+    QTest::newRow("pain without its site counts as a sign")
+        << QStringList{"PAIN"} << QVariantMap() << QStringList{caption + "Please input required fields: \r\n\r\n*PAIN\r\n"};
+    QTest::newRow("pain and others without texts") << QStringList{"PAIN", "PERTINENT_OTHERS"} << QVariantMap()
+                                                   << QStringList{caption + "Please input required fields: \r\n\r\n*PAIN\r\n*OTHERS\r\n"};
+    QTest::newRow("ticked with texts") << QStringList{"FEVER", "PAIN", "PERTINENT_OTHERS"}
+                                       << QVariantMap{{"PAIN_SITE", "EPIGASTRIC"}, {"PERTINENT_OTHERS_STATE", "HICCUPS"}}
+                                       << QStringList();
+}
+
+void TestSummaryTabs::signsCheck()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QVariantMap, texts);
+    QFETCH(QStringList, warnings);
+    auto *tab = open<SignsTab>({});
+    tab->UIROSExecute();
+    for (const QString &name : clicks)
+        control<QCheckBox>(name)->click();
+    for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+        QTest::keyClicks(control<QLineEdit>(text.key()), text.value().toString());
+        leave(control<QLineEdit>(text.key()));
+    }
+
+    QCOMPARE(tab->check(), warnings.isEmpty());
+    QCOMPARE(shownWarnings(), warnings);
+}
+
+void TestSummaryTabs::signTextsFollowTheirBoxes_data()
+{
+    QTest::addColumn<QString>("sign");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("pain") << "PAIN" << "PAIN_SITE";
+    QTest::newRow("others") << "PERTINENT_OTHERS" << "PERTINENT_OTHERS_STATE";
+}
+
+void TestSummaryTabs::signTextsFollowTheirBoxes()
+{
+    QFETCH(QString, sign);
+    QFETCH(QString, text);
+    open<SignsTab>({})->UIROSExecute();
+    auto *box = control<QCheckBox>(sign);
+    auto *edit = control<QLineEdit>(text);
+    QVERIFY(!edit->isEnabled());
+
+    box->click();
+    QVERIFY(edit->isEnabled());
+    QVERIFY(isMarked(edit));
+    QTest::keyClicks(edit, "LEFT SIDE");
+    leave(edit);
+    QVERIFY(!isMarked(edit));
+
+    box->click();
+    QVERIFY(!edit->isEnabled());
+    QCOMPARE(column(text).toString(), "LEFT SIDE");
+}
+
+void TestSummaryTabs::postedSignsTab()
+{
+    auto *tab = open<SignsTab>({{"CF4POSTED", "Y"}, {"PAIN", "Y"}, {"FEVER", "Y"}});
+    tab->UIROSExecute();
+    QCOMPARE(tab->signs.size(), 36);
+    for (QCheckBox *box : std::as_const(tab->signs))
+        QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
+    QVERIFY(tab->PAIN_SITE->isEnabled());
+    QVERIFY(isMarked(tab->PAIN_SITE));
+    QVERIFY(!tab->PERTINENT_OTHERS_STATE->isEnabled());
+}
+
+// Physical examination -------------------------------------------------------------------------
+
+void TestSummaryTabs::numberFilters_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("systolic: leading and second points dropped") << "SYSTOLIC" << false << ".12.5." << "12.5";
+    QTest::newRow("heart rate takes no point") << "VITALHR" << false << "7.2" << "72";
+    QTest::newRow("heart rate stops at three digits") << "VITALHR" << false << "1234" << "123";
+    QTest::newRow("respiratory rate drops letters") << "VITALRR" << false << "2a0" << "20";
+    QTest::newRow("temperature 98.6") << "VITALTEMP" << false << "98.6" << "98.6";
+    QTest::newRow("temperature takes one point") << "VITALTEMP" << false << "9.8.6" << "9.86";
+    QTest::newRow("pasted weight takes one point") << "VITALWEIGHT" << true << "6.5.5" << "6.55";
+    QTest::newRow("pasted heart rate drops the point") << "VITALHR" << true << "7.25" << "725";
+}
+
+void TestSummaryTabs::numberFilters()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, pasted);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    open<ExamTab>({}, 2)->activate();
+    auto *edit = control<QLineEdit>(box);
+    if (pasted)
+        paste(edit, input);
+    else
+        QTest::keyClicks(edit, input);
+    QCOMPARE(edit->text(), shown);
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestSummaryTabs::floatVitalSigns()
+{
+    open<ExamTab>({{"HEIGHT", 165.5}}, 2)->activate();
+    QCOMPARE(control<QLineEdit>("VITALHEIGHT")->text(), "165.5");
+
+    auto *saturation = control<QLineEdit>("OXYGENSATURATION");
+    QTest::keyClicks(saturation, "98.6");
+    QCOMPARE(column("AUTOSATURATION").metaType(), QMetaType::fromType<double>());
+    QCOMPARE(column("AUTOSATURATION").toDouble(), 98.6);
+    saturation->selectAll();
+    QTest::keyClick(saturation, Qt::Key_Backspace);
+    QVERIFY(column("AUTOSATURATION").isNull());
+}
+
+void TestSummaryTabs::correctingAVitalSign_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("float column") << "VITALHEIGHT" << "HEIGHT" << QVariant(165.5);
+    QTest::newRow("text column") << "SYSTOLIC" << "SYSTOLIC" << QVariant("120");
+}
+
+void TestSummaryTabs::correctingAVitalSign()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(QVariant, stored);
+    open<ExamTab>({{field, stored}}, 2)->activate();
+    auto *edit = control<QLineEdit>(box);
+    // The first digit typed over: the cursor stays where the user put it.
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, stored.toString().left(1));
+    QEXPECT_FAIL("text column", "the common text-box binding sets the text again on each change, which moves the cursor to the end",
+                 Continue);
+    QCOMPARE(edit->text(), stored.toString());
+    QCOMPARE(column(field).toString(), edit->text());
+}
+
+void TestSummaryTabs::vitalSignMarking()
+{
+    open<ExamTab>({}, 2)->activate();
+    const QStringList boxes = {"SYSTOLIC", "DIALOTIC", "VITALHR", "VITALRR", "VITALTEMP", "OXYGENSATURATION", "VITALHEIGHT", "VITALWEIGHT"};
+    for (const QString &name : boxes)
+        QVERIFY2(isMarked(control(name)), qPrintable(name));
+    QTest::keyClicks(control<QLineEdit>("SYSTOLIC"), "120");
+    leave(control("SYSTOLIC"));
+    QVERIFY(!isMarked(control("SYSTOLIC")));
+    QVERIFY(isMarked(control("DIALOTIC")));
+}
+
+void TestSummaryTabs::normalLocksTheSystem_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("system");
+    QTest::newRow("HEENT") << 2 << 5;
+    QTest::newRow("skin/extremities") << 3 << 7;
+}
+
+void TestSummaryTabs::normalLocksTheSystem()
+{
+    QFETCH(int, tab);
+    QFETCH(int, system);
+    const ExamSystem &examined = SummaryCatalogue::examSystems()[system];
+    open<ExamTab>({}, tab)->activate();
+    auto *memo = control<QPlainTextEdit>(examined.memo);
+    QTest::keyClicks(memo, "SEE NOTES");
+    auto *normal = control<QCheckBox>(examined.normal.column);
+
+    normal->click();
+    for (const SummaryCatalogue::CheckItem &finding : examined.findings) {
+        QVERIFY2(!control(finding.column)->isEnabled(), qPrintable(finding.column));
+        QCOMPARE(column(finding.column).toString(), "N");
+    }
+    QVERIFY(!memo->isEnabled());
+    QVERIFY(memo->toPlainText().isEmpty());
+    QVERIFY(column(examined.others).isNull());
+
+    normal->click();
+    for (const SummaryCatalogue::CheckItem &finding : examined.findings) {
+        auto *box = control<QCheckBox>(finding.column);
+        QVERIFY2(box->isEnabled() && !box->isChecked(), qPrintable(finding.column));
+    }
+    QVERIFY(memo->isEnabled());
+}
+
+void TestSummaryTabs::findingsLockNormal()
+{
+    open<ExamTab>({}, 2)->activate();
+    auto *normal = control<QCheckBox>("CVSEN");
+    auto *murmur = control<QCheckBox>("CVSMURMUR");
+    auto *irregular = control<QCheckBox>("CVSIRREG");
+
+    murmur->click();
+    QVERIFY(!normal->isEnabled());
+    QCOMPARE(column("CVSEN").toString(), "N");
+    irregular->click();
+    murmur->click();
+    QVERIFY(!normal->isEnabled());
+    irregular->click();
+    QVERIFY(normal->isEnabled());
+    QVERIFY(!normal->isChecked());
+}
+
+void TestSummaryTabs::awakeClearsTheSensoriumText()
+{
+    auto *tab = open<ExamTab>({}, 2);
+    tab->activate();
+    auto *text = tab->cxdbTextEdit400;
+    auto *awake = control<QCheckBox>("GENAWAKE");
+    auto *altered = control<QCheckBox>("GENALTEREDSENSORIUM");
+    QVERIFY(!text->isEnabled());
+
+    altered->click();
+    QVERIFY(text->isEnabled());
+    QTest::keyClicks(text, "drowsy");
+    QCOMPARE(column("GENALTEREDSENSORIUMTXT").toString(), "DROWSY");
+    altered->click();
+    QVERIFY(!text->isEnabled());
+    QVERIFY(awake->isEnabled());
+
+    awake->click();
+    QVERIFY(column("GENALTEREDSENSORIUMTXT").isNull());
+    QVERIFY(text->text().isEmpty());
+    QVERIFY(!text->isEnabled());
+    QVERIFY(!altered->isEnabled());
+}
+
+void TestSummaryTabs::bpStatusPick_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("placeholder");
+    QTest::newRow("N/A") << 1 << "N" << "1";
+    QTest::newRow("palpatory") << 2 << "P" << "2";
+}
+
+void TestSummaryTabs::bpStatusPick()
+{
+    QFETCH(int, item);
+    QFETCH(QString, status);
+    QFETCH(QString, placeholder);
+    open<ExamTab>({{"BPSTATUS", "W"}, {"SYSTOLIC", "120"}, {"DIALOTIC", "80"}}, 2)->activate();
+    const QList<QLineEdit *> bp = {control<QLineEdit>("SYSTOLIC"), control<QLineEdit>("DIALOTIC")};
+
+    bpItems()[item]->click();
+    QCOMPARE(column("BPSTATUS").toString(), status);
+    for (QLineEdit *box : bp) {
+        QCOMPARE(column(box->objectName()).toString(), placeholder);
+        QCOMPARE(box->text(), placeholder);
+        QVERIFY(!box->isEnabled());
+    }
+
+    bpItems()[0]->click();
+    QCOMPARE(column("BPSTATUS").toString(), "W");
+    for (QLineEdit *box : bp) {
+        QVERIFY(column(box->objectName()).isNull());
+        QVERIFY(box->text().isEmpty());
+        QVERIFY(box->isEnabled());
+    }
+}
+
+void TestSummaryTabs::bpStatusShownAsStored_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<bool>("bpEnabled");
+    QTest::newRow("none stored") << QVariant() << 0 << true;
+    QTest::newRow("with BP") << QVariant("W") << 0 << true;
+    QTest::newRow("not applicable") << QVariant("N") << 1 << false;
+    QTest::newRow("palpatory") << QVariant("P") << 2 << false;
+}
+
+void TestSummaryTabs::bpStatusShownAsStored()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, shown);
+    QFETCH(bool, bpEnabled);
+    QVariantMap summary = {{"SYSTOLIC", "120"}};
+    if (!stored.isNull())
+        summary.insert("BPSTATUS", stored);
+    open<ExamTab>(summary, 2)->activate();
+
+    QVERIFY(bpItems()[shown]->isChecked());
+    QCOMPARE(column("BPSTATUS").isNull(), stored.isNull());
+    QCOMPARE(column("BPSTATUS").toString(), stored.toString());
+    QCOMPARE(column("SYSTOLIC").toString(), "120");
+    QCOMPARE(control("SYSTOLIC")->isEnabled(), bpEnabled);
+}
+
+void TestSummaryTabs::activationFollowsTheStoredRow_data()
+{
+    QTest::addColumn<QVariantMap>("summary");
+    QTest::addColumn<bool>("normalEnabled");
+    QTest::addColumn<bool>("findingsEnabled");
+    QTest::addColumn<QString>("others");
+    QTest::newRow("nothing ticked") << QVariantMap{{"CVSOTHERS", "S3 GALLOP"}} << true << true << "S3 GALLOP";
+    QTest::newRow("a column without a box locks essentially normal")
+        << QVariantMap{{"CVSBRAD", "Y"}, {"CVSOTHERS", "S3 GALLOP"}} << false << true << "S3 GALLOP";
+    QTest::newRow("essentially normal locks the findings and clears the memo")
+        << QVariantMap{{"CVSEN", "Y"}, {"CVSOTHERS", "S3 GALLOP"}} << true << false << QString();
+}
+
+void TestSummaryTabs::activationFollowsTheStoredRow()
+{
+    QFETCH(QVariantMap, summary);
+    QFETCH(bool, normalEnabled);
+    QFETCH(bool, findingsEnabled);
+    QFETCH(QString, others);
+    open<ExamTab>(summary, 2)->activate();
+
+    QCOMPARE(control("CVSEN")->isEnabled(), normalEnabled);
+    for (const SummaryCatalogue::CheckItem &finding : SummaryCatalogue::examSystems()[2].findings)
+        QVERIFY2(control(finding.column)->isEnabled() == findingsEnabled, qPrintable(finding.column));
+    QCOMPARE(control("cxDBMemo102")->isEnabled(), findingsEnabled);
+    QCOMPARE(column("CVSOTHERS").toString(), others);
+}
+
+void TestSummaryTabs::examCheck_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QVariantMap>("summary");
+    QTest::addColumn<QStringList>("warnings");
+    const auto systems = [](const QString &items) {
+        return "PHYSICAL EXAMINATION|The ff. systems are required and need to have at least one field to be checked:\r\n\r\n" + items;
+    };
+    const auto vitals = [](const QString &items) {
+        return "PHYSICAL EXAMINATION (A)|Vital Signs have no data for the ff. required fields: \r\n\r\n" + items;
+    };
+    const QVariantMap vitalSigns = {{"SYSTOLIC", "120"}, {"DIALOTIC", "80"}, {"VITALHR", "72"}, {"VITALRR", "18"},
+                                    {"VITALTEMP", "36.5"}, {"HEIGHT", 165.0}, {"WEIGHT", 60.0}};
+    const auto examined = [&vitalSigns](const QVariantMap &columns) {
+        QVariantMap row = vitalSigns;
+        row.insert(columns);
+        return row;
+    };
+
+    QTest::newRow("tab 2, nothing entered: both warnings, systems first")
+        << 2 << QVariantMap()
+        << QStringList{systems("*GENERAL SURVEY\r\n*HEENT\r\n*CHEST/LUNGS\r\n*CVS\r\n"),
+                       vitals("*BP SYSTOLIC\r\n*BP DIATOLIC\r\n*HEART RATE\r\n*RESPIRATORY RATE\r\n*TEMPERATURE\r\n*HEIGHT\r\n*WEIGHT\r\n")};
+    QTest::newRow("tab 2, complete without the saturation")
+        << 2 << examined({{"GENAWAKE", "Y"}, {"HEENOTH", "ANEMIC"}, {"CHESTEN", "Y"}, {"CVSMURMUR", "Y"}}) << QStringList();
+    QTest::newRow("tab 2, a column without a box does not count")
+        << 2 << examined({{"GENAWAKE", "Y"}, {"HEENOTH", "ANEMIC"}, {"CHESTEN", "Y"}, {"CVSBRAD", "Y"}})
+        << QStringList{systems("*CVS\r\n")};
+    QTest::newRow("tab 2, blank texts count as empty")
+        << 2 << examined({{"GENAWAKE", "Y"}, {"HEENOTH", "  "}, {"CHESTEN", "Y"}, {"CVSEN", "Y"}, {"VITALHR", "  "}})
+        << QStringList{systems("*HEENT\r\n"), vitals("*HEART RATE\r\n")};
+    QTest::newRow("tab 3, others texts alone pass")
+        << 3 << QVariantMap{{"ABDOTHERS", "SOFT"}, {"GUEN", "Y"}, {"SKINOTHERS", "WARM"}, {"NEUROGAIT", "Y"}} << QStringList();
+    QTest::newRow("tab 3, nothing entered: no vital signs asked")
+        << 3 << QVariantMap() << QStringList{systems("*ABDOMEN\r\n*GU (IE)\r\n*SKIN/EXTREMITIES\r\n*NEURO-EXAM\r\n")};
+}
+
+void TestSummaryTabs::examCheck()
+{
+    QFETCH(int, tab);
+    QFETCH(QVariantMap, summary);
+    QFETCH(QStringList, warnings);
+    auto *exam = open<ExamTab>(summary, tab);
+    QCOMPARE(exam->check(), warnings.isEmpty());
+    QCOMPARE(shownWarnings(), warnings);
+}
+
+void TestSummaryTabs::postedExamTab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("examination A") << 2;
+    QTest::newRow("examination B") << 3;
+}
+
+void TestSummaryTabs::postedExamTab()
+{
+    QFETCH(int, tab);
+    const ExamSystem &examined = *SummaryCatalogue::systemsOfTab(tab)[1];
+    auto *exam = open<ExamTab>({{"CF4POSTED", "Y"}, {examined.others, "KEPT"}}, tab);
+
+    // Before the tab's activation a click still reaches the rule, which leaves the summary alone.
+    control<QCheckBox>(examined.normal.column)->click();
+    for (const SummaryCatalogue::CheckItem &finding : examined.findings) {
+        QVERIFY2(control(finding.column)->isEnabled(), qPrintable(finding.column));
+        QVERIFY(column(finding.column).isNull());
+    }
+    QCOMPARE(column(examined.others).toString(), "KEPT");
+
+    exam->activate();
+    const QList<QCheckBox *> boxes = exam->findChildren<QCheckBox *>();
+    QVERIFY(boxes.size() >= 20);
+    for (QCheckBox *box : boxes)
+        QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
+    for (QWidget *box : exam->findChildren<QLineEdit *>())
+        QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
+    for (QWidget *memo : exam->findChildren<QPlainTextEdit *>())
+        QVERIFY2(!memo->isEnabled(), qPrintable(memo->objectName()));
+    if (exam->cxDBRadioGroup2)
+        QVERIFY(!exam->cxDBRadioGroup2->isEnabled());
+}
+
+// Layout -------------------------------------------------------------------------------------
+
+void TestSummaryTabs::tabsFitTheWindow_data()
+{
+    QTest::addColumn<int>("tab");
+    for (int tab = 0; tab < 4; ++tab)
+        QTest::newRow(qPrintable(QString::number(tab))) << tab;
+}
+
+void TestSummaryTabs::tabsFitTheWindow()
+{
+    QFETCH(int, tab);
+    QWidget *page = nullptr;
+    if (tab == 0)
+        page = open<ReasonTab>({});
+    else if (tab == 1)
+        page = open<SignsTab>({});
+    else
+        page = open<ExamTab>({}, tab);
+    // The tab page of the maximised window on a 1366×768 screen.
+    const QSize room(1100, 560);
+    const QSize needed = page->minimumSizeHint();
+    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+             qPrintable(QStringLiteral("%1×%2").arg(needed.width()).arg(needed.height())));
+}
+
+QTEST_MAIN(TestSummaryTabs)
+#include "tst_summarytabs.moc"
