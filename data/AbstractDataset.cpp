@@ -12,7 +12,7 @@ template <typename Rows>
 void release(Rows &&rows)
 {
     constexpr qsizetype inlineValues = 50000;
-    if (rows.isEmpty() || rows.size() * rows.front().values.size() < inlineValues)
+    if (rows.isEmpty() || rows.size() * rows.front().values.fieldCount() < inlineValues)
         return;
     QThreadPool::globalInstance()->start([doomed = std::move(rows)]() mutable { doomed.clear(); });
 }
@@ -31,6 +31,7 @@ void AbstractDataset::setDefinition(const QString &name, const FieldDefs &fields
     m_name = name;
     setObjectName(name);
     m_fields = fields;
+    m_layout = RowLayout(fields);
     m_fieldIndex.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
         m_fieldIndex.insert(m_fields[i].name, i);
@@ -65,7 +66,7 @@ void AbstractDataset::close()
     ++m_generation;
     release(std::move(m_rows));
     m_rows.clear();
-    m_buffer.clear();
+    m_buffer = RowValues();
     m_state = State::Inactive;
     m_current = -1;
     m_eof = m_bof = true;
@@ -77,7 +78,7 @@ void AbstractDataset::setRows(QList<Row> rows)
     ++m_generation;
     release(std::move(m_rows));
     m_rows = std::move(rows);
-    m_buffer.clear();
+    m_buffer = RowValues();
     m_state = State::Browse;
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_eof = m_rows.isEmpty();
@@ -85,19 +86,19 @@ void AbstractDataset::setRows(QList<Row> rows)
     emitReset();
 }
 
-void AbstractDataset::computeCalculated(QVariantList &values) const
+void AbstractDataset::computeCalculated(RowValues &values) const
 {
     if (!m_calcRule)
         return;
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields[i].calculated)
-            values[i] = QVariant();
+            values.set(i, QVariant());
     }
     CalcRow row(*this, values);
     m_calcRule(row);
 }
 
-const QVariantList &AbstractDataset::calculatedRow(int row) const
+const RowValues &AbstractDataset::calculatedRow(int row) const
 {
     Row &fetched = m_rows[row];
     if (!fetched.calculated) {
@@ -205,7 +206,7 @@ void AbstractDataset::append()
     if (isReadOnly())
         misuse(m_name, QStringLiteral("the dataset is read-only"));
     checkBrowse();
-    m_buffer = QVariantList(m_fields.size());
+    m_buffer = RowValues(m_layout);
     computeCalculated(m_buffer);
     m_beforeInsert = m_current;
     m_current = int(m_rows.size());
@@ -224,7 +225,7 @@ void AbstractDataset::post()
         }
         row.values = std::move(m_buffer);
         row.calculated = true;
-        m_buffer.clear();
+        m_buffer = RowValues();
         m_state = State::Browse;
         emitRowChanged(m_current);
         emitCurrentChanged();
@@ -232,7 +233,7 @@ void AbstractDataset::post()
         const int position = insertPosition(m_buffer);
         m_rows.insert(position, Row{std::move(m_buffer), {}, keepsChanges() ? RowStatus::Inserted : RowStatus::Unchanged, true});
         ++m_generation;
-        m_buffer.clear();
+        m_buffer = RowValues();
         m_state = State::Browse;
         m_current = position;
         emitReset();
@@ -242,12 +243,12 @@ void AbstractDataset::post()
 void AbstractDataset::cancel()
 {
     if (m_state == State::Edit) {
-        m_buffer.clear();
+        m_buffer = RowValues();
         m_state = State::Browse;
         emitRowChanged(m_current);
         emitCurrentChanged();
     } else if (m_state == State::Insert) {
-        m_buffer.clear();
+        m_buffer = RowValues();
         m_state = State::Browse;
         m_current = m_beforeInsert;
         m_eof = m_rows.isEmpty();
@@ -271,11 +272,11 @@ void AbstractDataset::enableControls()
 QVariant AbstractDataset::valueAt(int row, int fieldIndex) const
 {
     if (isEditing() && row == m_current)
-        return Values::read(m_fields[fieldIndex], m_buffer[fieldIndex]);
+        return Values::read(m_fields[fieldIndex], m_buffer.get(fieldIndex));
     if (row < 0 || row >= m_rows.size())
         return {};
     const FieldDef &def = m_fields[fieldIndex];
-    return Values::read(def, def.calculated ? calculatedRow(row)[fieldIndex] : m_rows[row].values[fieldIndex]);
+    return Values::read(def, (def.calculated ? calculatedRow(row) : m_rows[row].values).get(fieldIndex));
 }
 
 void AbstractDataset::setValue(int fieldIndex, const QVariant &value)
@@ -285,7 +286,7 @@ void AbstractDataset::setValue(int fieldIndex, const QVariant &value)
     const FieldDef &def = m_fields[fieldIndex];
     if (def.calculated)
         misuse(m_name, QStringLiteral("%1 is calculated").arg(def.name));
-    m_buffer[fieldIndex] = Values::toField(def, value);
+    m_buffer.set(fieldIndex, Values::toField(def, value));
     computeCalculated(m_buffer);
     emitRowChanged(m_current);
 }
@@ -342,17 +343,17 @@ CalcRow::Value CalcRow::operator[](QStringView fieldName)
     return Value(*this, m_dataset.requireField(fieldName));
 }
 
-const QVariant &CalcRow::stored(QStringView fieldName) const
+QVariant CalcRow::stored(QStringView fieldName) const
 {
-    return m_values[m_dataset.requireField(fieldName)];
+    return m_values.get(m_dataset.requireField(fieldName));
 }
 
 QVariant CalcRow::Value::value() const
 {
-    return Values::read(m_row->m_dataset.fields()[m_index], m_row->m_values[m_index]);
+    return Values::read(m_row->m_dataset.fields()[m_index], m_row->m_values.get(m_index));
 }
 
 void CalcRow::Value::setValue(const QVariant &value)
 {
-    m_row->m_values[m_index] = Values::toField(m_row->m_dataset.fields()[m_index], value);
+    m_row->m_values.set(m_index, Values::toField(m_row->m_dataset.fields()[m_index], value));
 }

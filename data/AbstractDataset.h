@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Field.h"
+#include "RowValues.h"
 
 #include <QHash>
 #include <QObject>
@@ -87,8 +88,8 @@ signals:
 protected:
     enum class RowStatus { Unchanged, Modified, Inserted };
     struct Row {
-        QVariantList values;   // stored fields, then calculated ones, in field order
-        QVariantList original; // the stored values as fetched, kept from the first change on
+        RowValues values;   // every field's value
+        RowValues original; // the values as fetched, kept from the first change on
         RowStatus status = RowStatus::Unchanged;
         bool calculated = false; // the calculated fields are computed (on first reading of one)
     };
@@ -96,17 +97,18 @@ protected:
     void setDefinition(const QString &name, const FieldDefs &fields);
     // Replaces the rows (after a fetch) and makes the first one current.
     void setRows(QList<Row> rows);
-    void computeCalculated(QVariantList &values) const;
+    void computeCalculated(RowValues &values) const;
     // Computes a fetched row's calculated fields the first time one of them is read: a large list
     // computes them only for the rows that are shown or looked at.
-    const QVariantList &calculatedRow(int row) const;
+    const RowValues &calculatedRow(int row) const;
+    const RowLayout &layout() const { return m_layout; }
     void emitReset();
 
     // Whether posted rows are kept as changes to apply (query datasets) or simply stored.
     virtual bool keepsChanges() const = 0;
     virtual bool isReadOnly() const { return false; }
     // Where a new row goes when posted; the end unless a memory table keeps an order.
-    virtual int insertPosition(const QVariantList &) const { return int(m_rows.size()); }
+    virtual int insertPosition(const RowValues &) const { return int(m_rows.size()); }
 
     void checkBrowse(); // posts a pending row before the dataset moves on
     int requireField(QStringView fieldName) const; // std::logic_error for an unknown name
@@ -131,7 +133,8 @@ private:
     int m_beforeInsert = -1; // the row to return to when a new row is cancelled
     bool m_eof = true;
     bool m_bof = true;
-    QVariantList m_buffer;
+    RowLayout m_layout;
+    RowValues m_buffer;
     int m_disableCount = 0;
     quint64 m_generation = 0;
 };

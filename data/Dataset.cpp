@@ -77,9 +77,11 @@ void Dataset::open()
     QList<Row> rows;
     while (query.next()) {
         Row row;
-        row.values.reserve(defs.size());
-        for (int field = 0; field < defs.size(); ++field)
-            row.values.append(columns[field] < 0 ? QVariant() : Values::fromDriver(defs[field], query.value(columns[field])));
+        row.values = RowValues(layout());
+        for (int field = 0; field < defs.size(); ++field) {
+            if (columns[field] >= 0)
+                row.values.set(field, Values::fromDriver(defs[field], query.value(columns[field])));
+        }
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())
@@ -102,8 +104,8 @@ QStringList Dataset::writableChanges(const Row &row, QList<int> &fieldIndexes) c
     for (int i = 0; i < defs.size(); ++i) {
         if (defs[i].calculated)
             continue;
-        const bool wanted = row.status == RowStatus::Inserted ? !row.values[i].isNull() && !(i == key && m_keyIsIdentity)
-                                                              : row.values[i] != row.original[i];
+        const bool wanted = row.status == RowStatus::Inserted ? !row.values.isNull(i) && !(i == key && m_keyIsIdentity)
+                                                              : row.values.get(i) != row.original.get(i);
         if (wanted) {
             columns << defs[i].name;
             fieldIndexes << i;
@@ -147,11 +149,11 @@ void Dataset::applyUpdates()
         m_connection.noteStatement(statement);
         query.prepare(statement);
         for (int i : std::as_const(indexes)) {
-            const QVariant &value = row.values[i];
+            const QVariant value = row.values.get(i);
             query.addBindValue(value.isNull() ? Values::typedNull(fields()[i].type) : value);
         }
         if (!insert)
-            query.addBindValue(row.original[key]);
+            query.addBindValue(row.original.get(key));
         if (!query.exec())
             fail(query.lastError().text());
         if (readIdentity) {
@@ -166,10 +168,10 @@ void Dataset::applyUpdates()
 
     for (Row &row : m_rows) {
         row.status = RowStatus::Unchanged;
-        row.original.clear();
+        row.original = RowValues();
     }
     for (const auto &[r, id] : std::as_const(newKeys)) {
-        m_rows[r].values[key] = Values::toField(fields()[key], id);
+        m_rows[r].values.set(key, Values::toField(fields()[key], id));
         m_rows[r].calculated = false;
         if (!controlsDisabled())
             emit rowChanged(r);

@@ -23,6 +23,7 @@ private:
 };
 
 class AbstractDataset;
+class RowValues;
 
 // A field of a dataset's current row (of the edit buffer while the row is being edited).
 class Field : public FieldReader<Field> {
@@ -64,14 +65,14 @@ public:
         int m_index;
     };
 
-    CalcRow(const AbstractDataset &dataset, QVariantList &values) : m_dataset(dataset), m_values(values) {}
+    CalcRow(const AbstractDataset &dataset, RowValues &values) : m_dataset(dataset), m_values(values) {}
     Value operator[](QStringView fieldName);
     Value operator[](const QString &fieldName) { return (*this)[QStringView(fieldName)]; }
     // The value as the dataset keeps it (a fetched date-time may still be ISO text): for rules
     // that only format it.
-    const QVariant &stored(QStringView fieldName) const;
+    QVariant stored(QStringView fieldName) const;
 
 private:
     const AbstractDataset &m_dataset;
-    QVariantList &m_values;
+    RowValues &m_values;
 };

@@ -39,20 +39,20 @@ int compareValues(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-bool MemTable::lessThan(const QVariantList &a, const QVariantList &b) const
+bool MemTable::lessThan(const RowValues &a, const RowValues &b) const
 {
     for (int field : m_sortFields) {
-        if (const int order = compareValues(a[field], b[field]))
+        if (const int order = compareValues(a.get(field), b.get(field)))
             return order < 0;
     }
     return false;
 }
 
-int MemTable::insertPosition(const QVariantList &values) const
+int MemTable::insertPosition(const RowValues &values) const
 {
     if (m_sortFields.isEmpty())
         return int(m_rows.size());
     const auto at = std::upper_bound(m_rows.cbegin(), m_rows.cend(), values,
-                                     [this](const QVariantList &v, const Row &row) { return lessThan(v, row.values); });
+                                     [this](const RowValues &v, const Row &row) { return lessThan(v, row.values); });
     return int(at - m_rows.cbegin());
 }

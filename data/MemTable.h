@@ -17,10 +17,10 @@ public:
 
 protected:
     bool keepsChanges() const override { return false; }
-    int insertPosition(const QVariantList &values) const override;
+    int insertPosition(const RowValues &values) const override;
 
 private:
-    bool lessThan(const QVariantList &a, const QVariantList &b) const;
+    bool lessThan(const RowValues &a, const RowValues &b) const;
 
     QList<int> m_sortFields;
 };

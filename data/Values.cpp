@@ -2,8 +2,6 @@
 
 #include <QLocale>
 
-#include <array>
-
 namespace Values {
 namespace {
 
@@ -121,24 +119,6 @@ QVariant toField(const FieldDef &def, const QVariant &raw)
     return raw;
 }
 
-namespace {
-
-// One shared value for each one-character ASCII text: the Y/N flags, hundreds to a summary row,
-// then cost no memory of their own in a large result.
-const QVariant *sharedFlag(const QString &text)
-{
-    // Never destroyed: rows of a closed dataset may still be released in the background at exit.
-    static const auto *flags = [] {
-        auto *values = new std::array<QVariant, 128>;
-        for (char16_t c = 0; c < 128; ++c)
-            (*values)[c] = QString(QChar(c));
-        return values;
-    }();
-    return text.size() == 1 && text[0].unicode() < 128 ? &(*flags)[text[0].unicode()] : nullptr;
-}
-
-} // namespace
-
 QVariant fromDriver(const FieldDef &def, QVariant raw)
 {
     if (raw.isNull())
@@ -149,29 +129,27 @@ QVariant fromDriver(const FieldDef &def, QVariant raw)
     case FieldType::FixedString:
         if (type == QMetaType::fromType<QString>()) {
             const QString &text = *static_cast<const QString *>(raw.constData());
-            if (const QVariant *flag = sharedFlag(text))
-                return *flag;
             if (def.size <= 0 || text.size() <= def.size)
-                return std::move(raw);
+                return raw;
         }
         break;
     case FieldType::Text:
         if (type == QMetaType::fromType<QString>())
-            return std::move(raw);
+            return raw;
         break;
     case FieldType::Int64:
         if (type == QMetaType::fromType<qlonglong>())
-            return std::move(raw);
+            return raw;
         break;
     case FieldType::Float:
     case FieldType::Decimal:
         if (type == QMetaType::fromType<double>())
-            return std::move(raw);
+            return raw;
         break;
     case FieldType::DateTime:
     case FieldType::Date:
         if (type == QMetaType::fromType<QString>())
-            return std::move(raw);
+            return raw;
         break;
     default:
         break;

@@ -109,5 +109,5 @@ bool SignsTab::check()
         Messages::warning(QStringLiteral("Required to check atleast one signs/symptoms"), caption);
     if (!missing.isEmpty())
         Messages::warning(QStringLiteral("Please input required fields: \r\n\r\n") + missing, caption);
-    return missing.isEmpty();
+    return anySign && missing.isEmpty();
 }

@@ -68,7 +68,13 @@ public:
     }
 
 protected:
-    void show(const QVariant &value) override { m_edit->setText(Values::asString(value)); }
+    // Only a different text is put in: setting the same one would move the cursor while typing.
+    void show(const QVariant &value) override
+    {
+        const QString text = Values::asString(value);
+        if (m_edit->text() != text)
+            m_edit->setText(text);
+    }
 
 private:
     QLineEdit *m_edit;

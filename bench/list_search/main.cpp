@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -136,19 +137,19 @@ double measure(int admissions)
     main.d1 = rangeStart;
     main.d2 = rangeEnd;
 
-    // The program's search, twice: the first run warms the file cache for both measurements.
-    QElapsedTimer timer;
-    qint64 searchMs = 0;
-    for (int run = 0; run < 2; ++run) {
+    // Three rounds of each on the same connection, the best of each counted (the first round
+    // also warms the file cache): what is left is the work, not the machine's other load.
+    qint64 searchMs = std::numeric_limits<qint64>::max(), listMs = searchMs, summaryMs = searchMs;
+    int listRows = 0, summaryRows = 0;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
         timer.start();
         main.search(QString());
         QCoreApplication::processEvents(); // the grid takes the new rows and paints
-        searchMs = timer.elapsed();
+        searchMs = std::min(searchMs, timer.elapsed());
+        listMs = std::min(listMs, rawQueryMs(dm.db_1, dm.brw_IpdList, listRows));
+        summaryMs = std::min(summaryMs, rawQueryMs(dm.db_1, dm.brw_RFA, summaryRows));
     }
-
-    int listRows = 0, summaryRows = 0;
-    const qint64 listMs = rawQueryMs(dm.db_1, dm.brw_IpdList, listRows);
-    const qint64 summaryMs = rawQueryMs(dm.db_1, dm.brw_RFA, summaryRows);
     const double ratio = double(searchMs) / double(std::max<qint64>(1, listMs + summaryMs));
     std::fprintf(stderr, "%d admissions: %d listed, %d summaries; raw list %lld ms + raw summaries %lld ms = %lld ms; "
                 "search %lld ms (empty %d, draft %d, posted %d)\n",

@@ -456,8 +456,6 @@ void TestSummaryTabs::correctingAVitalSign()
     QTest::keyClick(edit, Qt::Key_Home);
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, stored.toString().left(1));
-    QEXPECT_FAIL("text column", "the common text-box binding sets the text again on each change, which moves the cursor to the end",
-                 Continue);
     QCOMPARE(edit->text(), stored.toString());
     QCOMPARE(column(field).toString(), edit->text());
 }
