@@ -120,6 +120,9 @@ InpatientGrid::InpatientGrid(AbstractDataset &list, QWidget *parent) : QWidget(p
     // Two lines a row: long diagnoses wrap without measuring every row of a large list.
     m_view->verticalHeader()->setDefaultSectionSize(2 * m_view->fontMetrics().lineSpacing() + 6);
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Long captions wrap onto a second line rather than being cut at narrow widths.
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    m_view->horizontalHeader()->setMinimumHeight(2 * m_view->fontMetrics().lineSpacing() + 8);
     m_view->horizontalHeader()->setSectionsClickable(true);
     m_view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
 

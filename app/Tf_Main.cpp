@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -164,6 +165,7 @@ void Tf_Main::ViewPatExecute()
     m_app.f_RFA->refid = id;
     dm.openSummary();
     viewDrugs();
+    m_app.f_RFA->setGeometry(screen()->availableGeometry());
     m_app.f_RFA->showMaximized();
 }
 

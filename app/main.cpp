@@ -2,6 +2,7 @@
 #include "ZudApp.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStyleFactory>
 
 int main(int argc, char *argv[])
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("ZUD CF4"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ZudApp zud;
+    // The whole screen also where no window manager maximises (a kiosk, a virtual screen).
+    zud.f_Main->setGeometry(zud.f_Main->screen()->availableGeometry());
     zud.f_Main->showMaximized();
     return QApplication::exec();
 }

@@ -98,6 +98,7 @@ QWidget *DrugsTab::buildTopPanel()
         auto *column = new QVBoxLayout;
         column->addWidget(top);
         column->addWidget(bottom);
+        column->addStretch(1); // level with the save button
         return column;
     };
 
@@ -114,7 +115,7 @@ QWidget *DrugsTab::buildTopPanel()
     layout->addWidget(Update, 0, Qt::AlignTop);
     lblNote = new QLabel(QStringLiteral("NOTE: Generic names with  ( * )  are not yet tagged with PHIC drug code."), panel);
     lblNote->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
-    layout->addWidget(lblNote, 1);
+    layout->addWidget(lblNote, 1, Qt::AlignTop);
 
     grpNoMedicine = new QGroupBox(QStringLiteral("NO MEDICINE CATEGORY"), panel);
     grpNoMedicine->setObjectName(QStringLiteral("grpNoMedicine"));

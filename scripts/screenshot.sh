@@ -9,6 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "$1"); shift
+mkdir -p "$(dirname "$out")"
 user=drsantos password=santos123 window="" then="" wait=2
 while (($#)); do
   case "$1" in

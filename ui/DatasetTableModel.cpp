@@ -70,6 +70,6 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
     if (role == Qt::DisplayRole)
         return m_columns[section].caption;
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     return {};
 }
