@@ -1,12 +1,11 @@
 #include "InpatientGrid.h"
 
 #include "AbstractDataset.h"
+#include "DatasetGrid.h"
 #include "DatasetTableModel.h"
+#include "SpanBar.h"
 
-#include <QEvent>
 #include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -100,116 +99,73 @@ QList<ColumnSpec> gridColumns()
 
 } // namespace
 
-InpatientGrid::InpatientGrid(AbstractDataset &list, QWidget *parent) : QWidget(parent), m_list(list)
+InpatientGrid::InpatientGrid(AbstractDataset &list, QWidget *parent) : QWidget(parent)
 {
-    m_model = new DatasetTableModel(list, gridColumns(), this);
-    m_proxy = new PostedFilterProxy(this);
-    m_proxy->setSourceModel(m_model);
+    m_proxy = new PostedFilterProxy;
     m_proxy->setSortRole(Qt::EditRole);
-
-    m_view = new QTableView(this);
-    m_view->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    m_view->setModel(m_proxy);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setWordWrap(true);
-    m_view->setShowGrid(true);
-    m_view->setAlternatingRowColors(false);
-    m_view->verticalHeader()->hide();
-    // Two lines a row: long diagnoses wrap without measuring every row of a large list.
-    m_view->verticalHeader()->setDefaultSectionSize(2 * m_view->fontMetrics().lineSpacing() + 6);
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // Long captions wrap onto a second line rather than being cut at narrow widths.
-    m_view->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    m_view->horizontalHeader()->setMinimumHeight(2 * m_view->fontMetrics().lineSpacing() + 8);
-    m_view->horizontalHeader()->setSectionsClickable(true);
-    m_view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    m_footer = new QLabel(this);
-    m_footer->setObjectName(QStringLiteral("lblPatientCount"));
-    m_emptyNote = new QLabel(QStringLiteral("No Data To Display"), m_view->viewport());
-    m_emptyNote->setAlignment(Qt::AlignCenter);
-    m_view->viewport()->installEventFilter(this);
-
+    m_grid = new DatasetGrid(new DatasetTableModel(list, gridColumns()), m_proxy, QStringLiteral("cxGrid1DBTableView1"), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_footer);
+    layout->addWidget(m_grid);
+
+    QTableView *grid = m_grid->view();
+    // Two lines a row: long diagnoses wrap without measuring every row of a large list.
+    grid->verticalHeader()->setDefaultSectionSize(2 * grid->fontMetrics().lineSpacing() + 6);
+    QHeaderView *header = grid->horizontalHeader();
+    // Long captions wrap onto a second line rather than being cut at narrow widths.
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setMinimumHeight(2 * grid->fontMetrics().lineSpacing() + 8);
+    header->setSectionsClickable(true);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // Only the record number and the posting state sort by their header.
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    connect(header, &QHeaderView::sectionClicked, this, [this, header](int section) {
         if (section != HospRecNo && section != Posted)
             return;
         const bool ascending = m_proxy->sortColumn() != section || m_proxy->sortOrder() == Qt::DescendingOrder;
         m_proxy->sort(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-        m_view->horizontalHeader()->setSortIndicatorShown(true);
-        m_view->horizontalHeader()->setSortIndicator(section, m_proxy->sortOrder());
-        showCurrentRow();
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(section, m_proxy->sortOrder());
     });
-    connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (m_view->horizontalHeader()->logicalIndexAt(at) != Posted)
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint &at) {
+        if (header->logicalIndexAt(at) != Posted)
             return;
         QMenu menu;
         menu.addAction(QStringLiteral("(All)"), this, [this] { setPostedFilter({}); });
         menu.addAction(QStringLiteral("Posted"), this, [this] { setPostedFilter(QStringLiteral("Y")); });
         menu.addAction(QStringLiteral("Not posted"), this, [this] { setPostedFilter(QStringLiteral("N")); });
-        menu.exec(m_view->horizontalHeader()->mapToGlobal(at));
+        menu.exec(header->mapToGlobal(at));
     });
-
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (m_syncing || !current.isValid())
-            return;
-        m_syncing = true;
-        m_list.moveTo(m_proxy->mapToSource(current).row());
-        m_syncing = false;
-    });
-    connect(&list, &AbstractDataset::currentChanged, this, &InpatientGrid::showCurrentRow);
-    connect(&list, &AbstractDataset::reset, this, &InpatientGrid::updateFooter);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &InpatientGrid::updateFooter);
-    connect(m_view, &QTableView::doubleClicked, this, &InpatientGrid::rowDoubleClicked);
+    connect(m_grid, &DatasetGrid::rowDoubleClicked, this, &InpatientGrid::rowDoubleClicked);
     updateFooter();
+}
+
+QTableView *InpatientGrid::view() const
+{
+    return m_grid->view();
+}
+
+SpanBar *InpatientGrid::footer() const
+{
+    return m_grid->footer();
 }
 
 void InpatientGrid::setDispositionVisible(bool visible)
 {
-    m_view->setColumnHidden(Disposition, !visible);
+    m_grid->view()->setColumnHidden(Disposition, !visible);
 }
 
 void InpatientGrid::setPostedFilter(const QString &state)
 {
     m_proxy->setState(state);
     updateFooter();
-    showCurrentRow();
-}
-
-void InpatientGrid::showCurrentRow()
-{
-    if (m_syncing)
-        return;
-    const int row = m_list.currentRow();
-    const QModelIndex index = row >= 0 && row < m_model->rowCount() ? m_proxy->mapFromSource(m_model->index(row, 0)) : QModelIndex();
-    m_syncing = true;
-    if (index.isValid()) {
-        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_view->scrollTo(index);
-    } else {
-        m_view->selectionModel()->clearSelection();
-    }
-    m_syncing = false;
-}
-
-bool InpatientGrid::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
-        m_emptyNote->resize(m_view->viewport()->size());
-    return QWidget::eventFilter(watched, event);
 }
 
 void InpatientGrid::updateFooter()
 {
-    const int rows = m_proxy->rowCount();
-    m_footer->setText(QStringLiteral("No of Pat(s): ") + QLocale(QLocale::English).toString(rows));
-    m_emptyNote->setVisible(rows == 0);
+    m_grid->footer()->setSpans({{HospRecNo, HospRecNo,
+                                 QStringLiteral("No of Pat(s): ") + QLocale(QLocale::English).toString(m_proxy->rowCount()),
+                                 Qt::AlignLeft | Qt::AlignVCenter}});
+    m_grid->footer()->show();
 }

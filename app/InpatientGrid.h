@@ -3,14 +3,14 @@
 #include <QWidget>
 
 class AbstractDataset;
-class DatasetTableModel;
+class DatasetGrid;
 class PostedFilterProxy;
-class QLabel;
 class QTableView;
+class SpanBar;
 
 // The in-patient grid over brw_IpdList: ten columns, the name cell coloured by the posting state
-// of the summary, an icon for posted or not, the patient count under the first column, and the
-// grid's row kept as the dataset's current row.
+// of the summary, an icon for posted or not, the patient count under the first column, sorting by
+// record number or posting state, and the POSTED column's filter.
 class InpatientGrid : public QWidget {
     Q_OBJECT
 public:
@@ -18,8 +18,8 @@ public:
 
     explicit InpatientGrid(AbstractDataset &list, QWidget *parent = nullptr);
 
-    QTableView *view() const { return m_view; }
-    QLabel *footer() const { return m_footer; }
+    QTableView *view() const;
+    SpanBar *footer() const;
     void setDispositionVisible(bool visible);
     // Shows only posted ("Y") or only not posted ("N": drafts and empty) rows; empty: all rows.
     void setPostedFilter(const QString &state);
@@ -27,18 +27,9 @@ public:
 signals:
     void rowDoubleClicked();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void showCurrentRow();
     void updateFooter();
 
-    AbstractDataset &m_list;
-    DatasetTableModel *m_model;
+    DatasetGrid *m_grid;
     PostedFilterProxy *m_proxy;
-    QTableView *m_view;
-    QLabel *m_footer;
-    QLabel *m_emptyNote;
-    bool m_syncing = false;
 };

@@ -14,6 +14,17 @@ void MemTable::open()
     setRows({});
 }
 
+void MemTable::remove()
+{
+    checkBrowse();
+    const int row = currentRow();
+    if (row < 0 || row >= recordCount())
+        return;
+    m_rows.removeAt(row);
+    setRows(std::move(m_rows));
+    moveTo(row);
+}
+
 void MemTable::setIndexFieldNames(const QString &names)
 {
     m_sortFields.clear();

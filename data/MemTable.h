@@ -12,6 +12,9 @@ public:
     void define(const QString &name, const FieldDefs &fields);
     void open() override;
 
+    // Deletes the current row; the row after it, else the new last one, becomes current.
+    void remove();
+
     // Keeps the rows sorted by the fields named, separated by ";" (empty: in order of posting).
     void setIndexFieldNames(const QString &names);
 

@@ -2,7 +2,6 @@
 
 #include "Connection.h"
 #include "Dataset.h"
-#include "DrugTable.h"
 #include "MemTable.h"
 
 struct InpatientFilter;
@@ -153,7 +152,7 @@ public:
     Dataset brw_phicdrugs{db_1, this};
     Dataset brw_drugs_datelastgenerated{db_1, this};
     Dataset brw_userdrugs{db_1, this};
-    DrugTable tb_Drugs{this};
+    MemTable tb_Drugs{this};
     MemTable tb_Meds{this};
     MemTable tb_Meds2{this};
     // Pharmacy sales and returns of the admission: the generation's sources and the charges view.

@@ -37,7 +37,7 @@ QString generationText(const QDateTime &value)
 
 // Makes the first line of the sold row's item with the given NOGENERIC the one being edited;
 // false when the item has no such line yet.
-bool editLineOfItem(DrugTable &lines, const Dataset &sold, QStringView noGeneric)
+bool editLineOfItem(MemTable &lines, const Dataset &sold, QStringView noGeneric)
 {
     const qint64 item = sold[u"INVID"].asLargeInt();
     const int invid = lines.fieldIndex(u"INVID");
@@ -67,7 +67,7 @@ double netQuantity(const Dataset &sold, const AbstractDataset &returns)
 }
 
 // Gives the line being edited the quantity and the amounts of the sold row, and stores it.
-void takeSale(DrugTable &lines, const Dataset &sold, double quantity, QStringView noGeneric)
+void takeSale(MemTable &lines, const Dataset &sold, double quantity, QStringView noGeneric)
 {
     lines[u"NOGENERIC"] = noGeneric.toString();
     lines[u"QTY"] = quantity;
@@ -96,7 +96,7 @@ int savedLineOfItem(const AbstractDataset &saved, qint64 item)
 void appendCodedLine(Tdm_1 &dm, double quantity)
 {
     const Dataset &sold = dm.brw_Items;
-    DrugTable &lines = dm.tb_Drugs;
+    MemTable &lines = dm.tb_Drugs;
     lines.append();
     for (QStringView field : {u"FREQ", u"ROUTE", u"FREQID", u"ROUTEID", u"DRUGCODE", u"DRUGDESCRIPTION", u"ISMANUAL",
                               u"STRENGTHDESCRIPTION", u"FORMDESCRIPTION", u"UNITDESCRIPTION", u"PACKAGEDESCRIPTION"})

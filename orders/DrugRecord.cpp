@@ -70,7 +70,7 @@ void DrugRecord::generate()
 
 void DrugRecord::save()
 {
-    DrugTable &lines = m_dm.tb_Drugs;
+    MemTable &lines = m_dm.tb_Drugs;
     const bool prompt = m_dm.promptSaveDrugs;
     if (lines.isEmpty()) {
         if (prompt)
@@ -97,12 +97,12 @@ void DrugRecord::save()
 
 void DrugRecord::deleteCurrentLine()
 {
-    DrugTable &lines = m_dm.tb_Drugs;
+    MemTable &lines = m_dm.tb_Drugs;
     if (lines.currentRow() < 0 || lines.currentRow() >= lines.recordCount())
         return;
     if (!lines[u"ID"].isNull())
         m_dm.cancelDrugLine(lines[u"ID"].asLargeInt(), m_session.userid);
-    lines.removeCurrent();
+    lines.remove();
 }
 
 void DrugRecord::noMedicineRule()

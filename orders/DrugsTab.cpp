@@ -166,7 +166,7 @@ void DrugsTab::buildGrid()
             emit addRouteRequested();
     });
     connect(grid, &DatasetGrid::rowDoubleClicked, this, [this] {
-        const DrugTable &lines = m_dm.tb_Drugs;
+        const MemTable &lines = m_dm.tb_Drugs;
         if (lines.currentRow() >= 0 && lines.currentRow() < lines.recordCount())
             emit chargesRequested(lines[u"INVID"].asLargeInt());
     });
@@ -187,7 +187,7 @@ void DrugsTab::UIDRUGSExecute()
 
 bool DrugsTab::check()
 {
-    DrugTable &lines = m_dm.tb_Drugs;
+    MemTable &lines = m_dm.tb_Drugs;
     if (!lines.isActive())
         return true;
     const QString caption = QStringLiteral("DRUGS AND MEDICINES");
@@ -209,7 +209,7 @@ bool DrugsTab::check()
 
 void DrugsTab::updateTotalCost()
 {
-    const DrugTable &lines = m_dm.tb_Drugs;
+    const MemTable &lines = m_dm.tb_Drugs;
     double sum = 0;
     for (int row = 0; row < lines.recordCount(); ++row)
         sum += Values::asFloat(lines.valueAt(row, lines.fieldIndex(u"TOTAL")));

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "InpatientGrid.h"
+#include "SpanBar.h"
 #include "Tf_RFA.h"
 
 #include <QAction>
@@ -97,7 +98,7 @@ void TestList::admittedAndDischargedWithinTheRange()
     QCOMPARE(listedNames(), QStringList{"IN WARD"}); // the first search of the start-up: admitted
     searchFor("", 0, true);
     QCOMPARE(listedNames(), QStringList({"MINUTE BEFORE", "WENT HOME"})); // newest admission first
-    QCOMPARE(m_fixture->main().grid->footer()->text(), "No of Pat(s): 2");
+    QCOMPARE(m_fixture->main().grid->footer()->textAt(InpatientGrid::HospRecNo), "No of Pat(s): 2");
 }
 
 void TestList::hospitalRecordNumberMatchesAsText()

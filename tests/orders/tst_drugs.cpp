@@ -107,7 +107,7 @@ private slots:
 
 private:
     Tdm_1 &dm() { return m_fixture->dm; }
-    DrugTable &lines() { return m_fixture->dm.tb_Drugs; }
+    MemTable &lines() { return m_fixture->dm.tb_Drugs; }
     QVariant line(int row, QStringView field) { return lines().valueAt(row, lines().fieldIndex(field)); }
     int lineOfItem(qint64 item);
     // The stored fields of every line.

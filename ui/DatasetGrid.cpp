@@ -6,16 +6,28 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 DatasetGrid::DatasetGrid(DatasetTableModel *model, const QString &objectName, QWidget *parent)
-    : QWidget(parent), m_model(model)
+    : DatasetGrid(model, nullptr, objectName, parent)
+{
+}
+
+DatasetGrid::DatasetGrid(DatasetTableModel *model, QSortFilterProxyModel *proxy, const QString &objectName, QWidget *parent)
+    : QWidget(parent), m_model(model), m_proxy(proxy)
 {
     model->setParent(this);
+    QAbstractItemModel *shown = model;
+    if (proxy) {
+        proxy->setParent(this);
+        proxy->setSourceModel(model);
+        shown = proxy;
+    }
     m_view = new QTableView(this);
     m_view->setObjectName(objectName);
-    m_view->setModel(model);
+    m_view->setModel(shown);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -44,13 +56,16 @@ DatasetGrid::DatasetGrid(DatasetTableModel *model, const QString &objectName, QW
         if (m_syncing || !current.isValid())
             return;
         m_syncing = true;
-        m_model->dataset().moveTo(current.row());
+        m_model->dataset().moveTo(datasetRow(current.row()));
         m_syncing = false;
     });
     connect(&dataset, &AbstractDataset::currentChanged, this, &DatasetGrid::showCurrentRow);
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_emptyNote->setVisible(m_model->rowCount() == 0); });
+    connect(shown, &QAbstractItemModel::modelReset, this, &DatasetGrid::updateEmptyNote);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &DatasetGrid::updateEmptyNote);
+    connect(shown, &QAbstractItemModel::rowsInserted, this, &DatasetGrid::updateEmptyNote);
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, &DatasetGrid::updateEmptyNote);
     connect(m_view, &QTableView::doubleClicked, this, &DatasetGrid::rowDoubleClicked);
-    m_emptyNote->setVisible(model->rowCount() == 0);
+    updateEmptyNote();
 }
 
 void DatasetGrid::fitRowsToText()
@@ -64,16 +79,33 @@ void DatasetGrid::showCurrentRow()
 {
     if (m_syncing)
         return;
-    const int row = m_model->dataset().currentRow();
+    const int row = viewRow(m_model->dataset().currentRow());
     m_syncing = true;
-    if (row >= 0 && row < m_model->rowCount()) {
-        const QModelIndex index = m_model->index(row, 0);
+    if (row >= 0) {
+        const QModelIndex index = m_view->model()->index(row, 0);
         m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_view->scrollTo(index);
     } else {
         m_view->selectionModel()->clearSelection();
     }
     m_syncing = false;
+}
+
+int DatasetGrid::viewRow(int row) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return -1;
+    return m_proxy ? m_proxy->mapFromSource(m_model->index(row, 0)).row() : row;
+}
+
+int DatasetGrid::datasetRow(int viewRow) const
+{
+    return m_proxy ? m_proxy->mapToSource(m_proxy->index(viewRow, 0)).row() : viewRow;
+}
+
+void DatasetGrid::updateEmptyNote()
+{
+    m_emptyNote->setVisible(m_view->model()->rowCount() == 0);
 }
 
 bool DatasetGrid::eventFilter(QObject *watched, QEvent *event)

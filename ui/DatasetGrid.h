@@ -6,6 +6,7 @@
 
 class DatasetTableModel;
 class QLabel;
+class QSortFilterProxyModel;
 class QTableView;
 
 // A grid over one dataset: whole rows selected, the grid's row kept as the dataset's current row
@@ -16,8 +17,13 @@ class DatasetGrid : public QWidget {
 public:
     // Takes the model over; `objectName` names the grid's view.
     DatasetGrid(DatasetTableModel *model, const QString &objectName, QWidget *parent = nullptr);
+    // The same with the rows shown through a proxy that sorts or filters them (taken over too).
+    DatasetGrid(DatasetTableModel *model, QSortFilterProxyModel *proxy, const QString &objectName, QWidget *parent = nullptr);
 
     QTableView *view() const { return m_view; }
+    // The row of the view that shows the dataset's row `row`, and back; -1 when none.
+    int viewRow(int row) const;
+    int datasetRow(int viewRow) const;
     DatasetTableModel *model() const { return m_model; }
     SpanBar *bands() const { return m_bands; }
     SpanBar *footer() const { return m_footer; }
@@ -33,8 +39,10 @@ protected:
 
 private:
     void showCurrentRow();
+    void updateEmptyNote();
 
     DatasetTableModel *m_model;
+    QSortFilterProxyModel *m_proxy;
     QTableView *m_view;
     SpanBar *m_bands;
     SpanBar *m_footer;
