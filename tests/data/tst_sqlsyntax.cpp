@@ -1,3 +1,4 @@
+#include "Dialect.h"
 #include "InpatientFilter.h"
 #include "SqlCheck.h"
 #include "Tdm_1.h"
@@ -50,6 +51,18 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     }
     dm.openAdmission(admission);
     dm.openSummary();
+    // The summary's own look-ups and writes around it.
+    dm.findOtherHolder(admission, 1);
+    dm.updatePatPosting(admission);
+    dm.releaseSummaryHolder(admission);
+    dm.reloadSignedInUser(1);
+    // Orders and the medicine record.
+    dm.refreshOrders(admission);
+    dm.openOrderPhysicians(admission);
+    dm.openDosingLists();
+    dm.openSavedDrugs(admission);
+    dm.openDrugCharges(admission, 1);
+    dm.cancelDrugLine(1, 1);
     Tdm_1::requery(dm.brw_HCI, 2, "WHERE ID = 1");
     Tdm_1::requery(dm.brw_syscompanylist, 2, "WHERE ID = 1");
 
@@ -64,6 +77,21 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     QVERIFY(std::any_of(statements.cbegin(), statements.cend(), [](const QString &sql) {
         return sql.contains("D.DATETIMEDISCHARGED BETWEEN :s AND :e) AND D.CANCELLED = 'N' AND D.ID LIKE :t");
     }));
+    QVERIFY(std::any_of(statements.cbegin(), statements.cend(),
+                        [](const QString &sql) { return sql.contains("HIS_SALES.TRANSTYPEID IN (1,2)"); }));
+    // The writes as SQL Server receives them: the positional parameters named for the checker,
+    // the statements of the insert's batch one by one (the row-count switch aside).
+    const Dialect sqlServer(SqlEngine::SqlServer);
+    QStringList writes = {sqlServer.updateStatement("HIS_PHICCF4", {"CF4POSTED", "CF4POSTEDBY"}, "ID")};
+    writes << sqlServer.insertStatement("HIS_PHICCF4", {"HOSPITALRECORDID", "OBAPPLICABLE"}, "ID").split("; ");
+    writes << sqlServer.insertStatement("LIB_MEDICINE", {"DRUGCODE", "DRUGDESCRIPTION"}, QString());
+    for (QString write : std::as_const(writes)) {
+        if (write == "SET NOCOUNT ON")
+            continue;
+        for (int number = 1; write.contains('?'); ++number)
+            write.replace(write.indexOf('?'), 1, QString(":p%1").arg(number));
+        input += write.toUtf8() + "\nGO\n";
+    }
     const SqlCheck::Run run = SqlCheck::run(input);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
 }
