@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
 #include <QPlainTextEdit>
@@ -44,6 +45,7 @@ private slots:
     void rightsShapeTheWindow_data();
     void rightsShapeTheWindow();
     void anotherWorkstationsHoldIsAnnounced();
+    void zudUserChosenOnlyAfterAnOverride();
 
 private:
     qint64 admit(bool discharged, const QVariantMap &summary = {});
@@ -334,6 +336,28 @@ void TestSummaryWindow::anotherWorkstationsHoldIsAnnounced()
     QVERIFY2(text.contains("ADMIN ONLY") && text.contains("10.0.4.17") && text.contains("03/05/2021 02:30 PM"), qPrintable(text));
     // The user goes on: the summary is now held here.
     QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), m_fixture->app->session.userid);
+}
+
+void TestSummaryWindow::zudUserChosenOnlyAfterAnOverride()
+{
+    const qint64 id = admit(true);
+    m_fixture->start("admin", "admin1");
+    open(id);
+    QComboBox *zud = window().cxDBLookupComboBox1;
+    QVERIFY(!zud->isEnabled());
+    // The override signs someone in (here the physician), then opens the choice.
+    m_fixture->dialogs.steps << AppFixture::signIn("doctor", "doc1");
+    QTest::mouseClick(window().cxButton13, Qt::LeftButton);
+    QCOMPARE(m_fixture->app->session.username, "DR. JOSE RIZAL");
+    QVERIFY(zud->isEnabled());
+    QCOMPARE(zud->count(), 1); // the active users linked to a physician
+    zud->setCurrentIndex(0);
+    emit zud->activated(0);
+    QCOMPARE(stored("ZUDNAME", id).toString(), "DR. JOSE RIZAL");
+    QCOMPARE(stored("ZUDID", id).toLongLong(), m_fixture->db.scalar("SELECT ID FROM USERADMIN WHERE LOGINNAME = 'doctor'").toLongLong());
+    // Every save locks the choice again.
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QVERIFY(!zud->isEnabled());
 }
 
 QTEST_MAIN(TestSummaryWindow)
