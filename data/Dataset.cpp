@@ -147,7 +147,8 @@ void Dataset::applyUpdates()
         const QString statement = insert ? dialect.insertStatement(m_updateTable, columns, readIdentity ? m_keyField : QString())
                                          : dialect.updateStatement(m_updateTable, columns, m_keyField);
         m_connection.noteStatement(statement);
-        query.prepare(statement);
+        if (!query.prepare(statement))
+            fail(query.lastError().text());
         for (int i : std::as_const(indexes)) {
             const QVariant value = row.values.get(i);
             query.addBindValue(value.isNull() ? Values::typedNull(fields()[i].type) : value);

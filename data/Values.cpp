@@ -86,6 +86,13 @@ QVariant toField(const FieldDef &def, const QVariant &raw)
     case FieldType::String:
     case FieldType::FixedString: {
         QString text = raw.toString();
+        // SQL Server pads a fixed-length column with blanks; the hospital's programs read it trimmed.
+        if (def.type == FieldType::FixedString) {
+            qsizetype end = text.size();
+            while (end > 0 && text[end - 1] == u' ')
+                --end;
+            text.truncate(end);
+        }
         if (def.size > 0 && text.size() > def.size)
             text.truncate(def.size);
         return text;
@@ -129,7 +136,8 @@ QVariant fromDriver(const FieldDef &def, QVariant raw)
     case FieldType::FixedString:
         if (type == QMetaType::fromType<QString>()) {
             const QString &text = *static_cast<const QString *>(raw.constData());
-            if (def.size <= 0 || text.size() <= def.size)
+            const bool padded = def.type == FieldType::FixedString && text.endsWith(u' ');
+            if (!padded && (def.size <= 0 || text.size() <= def.size))
                 return raw;
         }
         break;

@@ -236,6 +236,13 @@ void TestDataset::stringsAreCutToTheFieldSize()
     disposition.open();
     QCOMPARE(disposition["NAME"].asString(), "DISCHARGED AGAINST M"); // a string field holds 20 by default
 
+    // A fixed-length column comes back padded from SQL Server and is read trimmed.
+    m_db->insert("INV_FREQUENCY", {{"NAME", "Q4H   "}});
+    Dataset frequency(*m_connection);
+    frequency.define("brw_Padded", {"SELECT NAME", "FROM INV_FREQUENCY", "", ";"}, {fixedStr("NAME", 50)});
+    frequency.open();
+    QCOMPARE(frequency["NAME"].asString(), "Q4H");
+
     Dataset &rfa = summaryDataset();
     rfa.open();
     rfa.append();
