@@ -10,6 +10,7 @@
 #include "Tf_Report.h"
 #include "DrugRecord.h"
 #include "Tf_RFA.h"
+#include "UpperCase.h"
 #include "WindowShell.h"
 #include "ZudApp.h"
 
@@ -251,12 +252,7 @@ QWidget *Tf_Main::buildFilterBar()
     edtSearch = new QLineEdit(bar);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
     edtSearch->setMinimumWidth(220);
-    connect(edtSearch, &QLineEdit::textEdited, edtSearch, [this](const QString &text) {
-        // An upper-case box: what is typed shows and searches in capitals.
-        const int cursor = edtSearch->cursorPosition();
-        edtSearch->setText(text.toUpper());
-        edtSearch->setCursorPosition(cursor);
-    });
+    makeUpperCase(edtSearch);
     layout->addWidget(edtSearch);
     btnSearch = new QPushButton(QStringLiteral("Search"), bar);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));

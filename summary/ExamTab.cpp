@@ -6,6 +6,7 @@
 #include "Marking.h"
 #include "SummaryCatalogue.h"
 #include "TabControls.h"
+#include "UpperCase.h"
 #include "Tdm_1.h"
 
 #include <QButtonGroup>

@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QValidator>
 
 namespace {
 
@@ -26,17 +25,6 @@ protected:
 
 private:
     std::function<void()> m_action;
-};
-
-// A validator may rewrite what is entered; QLineEdit runs it on typed, pasted and inserted text.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
 };
 
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -78,11 +66,6 @@ private:
 void onLeave(QWidget *box, std::function<void()> action)
 {
     new LeaveWatcher(box, std::move(action));
-}
-
-void makeUpperCase(QLineEdit *edit)
-{
-    edit->setValidator(new UpperCase(edit));
 }
 
 FieldBinding *bindFloat(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName)

@@ -15,9 +15,6 @@ class QWidget;
 // Runs `action` each time `box` loses the focus (the rules that follow a box run when it is left).
 void onLeave(QWidget *box, std::function<void()> action);
 
-// Letters typed or pasted into `edit` become capitals.
-void makeUpperCase(QLineEdit *edit);
-
 // A text box on a float column: an empty box stores null, "98.6" stores 98.6.
 FieldBinding *bindFloat(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName);
 
