@@ -1,20 +1,24 @@
 #include "AbstractDataset.h"
 
 #include <QThreadPool>
+#include <QTimer>
 
 #include <stdexcept>
 
 namespace {
 
-// Rows of a large result are released on a pool thread: freeing hundreds of thousands of values
-// would otherwise hold up the window that is about to show the next result.
+// Rows of a large result are released on a pool thread once the handler that replaced them has
+// finished: freeing hundreds of thousands of values would otherwise hold up the window that is
+// about to show the next result, and freeing while that result is read would only slow it down.
 template <typename Rows>
 void release(Rows &&rows)
 {
     constexpr qsizetype inlineValues = 50000;
     if (rows.isEmpty() || rows.size() * rows.front().values.fieldCount() < inlineValues)
         return;
-    QThreadPool::globalInstance()->start([doomed = std::move(rows)]() mutable { doomed.clear(); });
+    QTimer::singleShot(0, [doomed = std::move(rows)]() mutable {
+        QThreadPool::globalInstance()->start([rows = std::move(doomed)]() mutable { rows.clear(); });
+    });
 }
 
 [[noreturn]] void misuse(const QString &datasetName, const QString &what)
