@@ -295,11 +295,6 @@ void AbstractDataset::setValue(int fieldIndex, const QVariant &value)
     emitRowChanged(m_current);
 }
 
-int AbstractDataset::editingRow() const
-{
-    return isEditing() ? m_current : -1;
-}
-
 void AbstractDataset::emitReset()
 {
     if (m_disableCount > 0)

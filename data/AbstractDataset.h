@@ -78,7 +78,6 @@ public:
     QVariant valueAt(int row, int fieldIndex) const;
     QVariant value(int fieldIndex) const { return valueAt(m_current, fieldIndex); }
     void setValue(int fieldIndex, const QVariant &value);
-    int editingRow() const; // the row the buffer belongs to; -1 when not editing
 
 signals:
     void reset();          // opened, closed, refilled, re-sorted, or controls enabled again

@@ -20,9 +20,6 @@ enum class FieldType {
     Binary,
 };
 
-bool isStringType(FieldType type);
-bool isNumericType(FieldType type);
-
 // One field of a dataset (or one column of a table when it describes the schema).
 struct FieldDef {
     QString name;

@@ -350,7 +350,6 @@ void Tf_RFA::selectForm(int form)
         if (!isShow)
             SaveExecute();
         report = CF4;
-        saved = false;
         manageui2(CF4);
     } else if (form == ReferralForm || form == ReferralLetter) {
         report = form;
@@ -358,10 +357,8 @@ void Tf_RFA::selectForm(int form)
     } else {
         SaveExecute();
         report = form;
-        saved = false;
         manageui2(form);
     }
-    saved = false;
     cxButton8->setText(QString::fromLatin1(pagesOf(form).print));
 }
 
@@ -443,7 +440,6 @@ void Tf_RFA::pageChanging(int leftTab)
         }
         ordersTab->search();
     }
-    saved = true;
     m_dm.reloadSignedInUser(m_session.userid);
 }
 

@@ -38,7 +38,6 @@ public:
     qint64 refid = 0; // the admission open in the window (its hospital record id)
     int report = CF4; // the selected form
     bool prompt = false;
-    bool saved = false;
     bool isShow = false;
 
     void FormShow();
