@@ -75,3 +75,16 @@ QVariant TestDb::scalar(const QString &sql, const QVariantList &values)
     QSqlQuery query = run(m_db, sql, values);
     return query.next() ? query.value(0) : QVariant();
 }
+
+void TestDb::refuseWrites(const QString &table, const QStringList &operations)
+{
+    for (const QString &operation : operations)
+        exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                 .arg(table, operation, refusalText(table)));
+}
+
+void TestDb::allowWrites(const QString &table)
+{
+    for (const char *operation : {"INSERT", "UPDATE", "DELETE"})
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_%1_%2").arg(table, QLatin1String(operation)));
+}

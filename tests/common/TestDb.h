@@ -27,6 +27,14 @@ public:
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
+    // Makes the database refuse writes to `table` (as a server would refuse them: a constraint, a
+    // lost permission), for every connection to it, until allowWrites; `operations` is any of
+    // "INSERT", "UPDATE", "DELETE".
+    void refuseWrites(const QString &table, const QStringList &operations = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")});
+    void allowWrites(const QString &table);
+    // The text the refusal carries, which the driver's error message then holds.
+    static QString refusalText(const QString &table) { return QStringLiteral("writes to %1 refused").arg(table); }
+
 private:
     QTemporaryDir m_dir;
     QString m_connectionName;

@@ -23,6 +23,7 @@ private slots:
     void searchTextIsBound();
     void updateWritesOnlyChangedColumns();
     void rejectedWriteReachesTheUser();
+    void retryAfterRefusalWritesOnce();
     void openErrorLeavesDatasetClosed();
     void navigationLocateAndBookmarks();
     void stringsAreCutToTheFieldSize();
@@ -187,6 +188,39 @@ void TestDataset::rejectedWriteReachesTheUser()
     // One transaction: the good row is not written either, and both stay pending.
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LIB_MEDICINE").toInt(), 1);
     QVERIFY(medicine.hasPendingUpdates());
+}
+
+// A refused write keeps every change pending; once the cause is gone, one retry writes each row once.
+void TestDataset::retryAfterRefusalWritesOnce()
+{
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    rfa.edit();
+    rfa["HISTORYOFPRESENTILLNESS"] = "FEVER";
+    rfa.post();
+    m_db->refuseWrites("HIS_PHICCF4");
+    QVERIFY_THROWS_EXCEPTION(DbError, rfa.applyUpdates());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 0);
+    QVERIFY(rfa.hasPendingUpdates());
+
+    m_db->allowWrites("HIS_PHICCF4");
+    rfa.applyUpdates();
+    QVERIFY(!rfa.hasPendingUpdates());
+    rfa.applyUpdates(); // nothing left to send
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4").toString(), "FEVER");
+
+    m_db->refuseWrites("HIS_PHICCF4", {"UPDATE"});
+    rfa.edit();
+    rfa["HISTORYOFPRESENTILLNESS"] = "COUGH";
+    rfa.post();
+    try {
+        rfa.applyUpdates();
+        QFAIL("the update was not refused");
+    } catch (const DbError &error) {
+        QVERIFY2(error.text().contains(TestDb::refusalText("HIS_PHICCF4")), qPrintable(error.text()));
+    }
+    QCOMPARE(m_db->scalar("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4").toString(), "FEVER");
 }
 
 void TestDataset::openErrorLeavesDatasetClosed()
