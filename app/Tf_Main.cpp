@@ -1,13 +1,13 @@
 #include "Tf_Main.h"
 
 #include "AppExit.h"
-#include "Config.h"
 #include "DateRange.h"
 #include "Guard.h"
 #include "InpatientFilter.h"
 #include "InpatientGrid.h"
+#include "DialogRunner.h"
+#include "PrinterOffset.h"
 #include "Tf_Login.h"
-#include "Tf_Report.h"
 #include "DrugRecord.h"
 #include "Tf_RFA.h"
 #include "UpperCase.h"
@@ -34,7 +34,6 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTableView>
-#include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -165,6 +164,7 @@ void Tf_Main::ViewPatExecute()
     hospid = qint32(id);
     m_app.f_RFA->refid = id;
     dm.openSummary();
+    dm.openFormRecords(id, dm.brw_RFA.recordCount() > 0);
     viewDrugs();
     m_app.f_RFA->setGeometry(screen()->availableGeometry());
     m_app.f_RFA->showMaximized();
@@ -201,6 +201,8 @@ void Tf_Main::buildMenus()
     Users1->setEnabled(false);
     SystemUpdate1 = settings->addAction(QStringLiteral("System Update"));
     SystemUpdate1->setObjectName(QStringLiteral("SystemUpdate1"));
+    PrinterOffset1 = settings->addAction(QStringLiteral("Printer Offset..."));
+    PrinterOffset1->setObjectName(QStringLiteral("PrinterOffset1"));
 
     ViewPat = new QAction(QStringLiteral("&View Patient"), this);
     ViewPat->setObjectName(QStringLiteral("ViewPat"));
@@ -210,6 +212,10 @@ void Tf_Main::buildMenus()
 
     connect(Logoff1, &QAction::triggered, this, guard([this] { Logoff1Click(); }));
     connect(ExitApplication1, &QAction::triggered, this, guard([this] { ExitApplication1Click(); }));
+    connect(PrinterOffset1, &QAction::triggered, this, guard([this] {
+                m_app.f_PrinterOffset->prepare();
+                execDialog(*m_app.f_PrinterOffset);
+            }));
 }
 
 QWidget *Tf_Main::buildFilterBar()
@@ -314,14 +320,9 @@ void Tf_Main::closeEvent(QCloseEvent *event)
 void Tf_Main::connectDatabases()
 {
     DbSettings settings;
-    if (!Config::readFile(QString::fromLatin1(Config::fileName), settings)) {
+    if (!ZudApp::readConfig(settings))
         Messages::warning(QStringLiteral("Config.txt not found. Please create a config textfile."));
-        QString none;
-        QTextStream empty(&none);
-        settings = Config::parse(empty);
-    }
-    m_app.dm_1->db_1.open(settings);
-    m_app.f_Report->db_1.open(settings);
+    m_app.connectDatabases(settings);
 }
 
 void Tf_Main::startUp()

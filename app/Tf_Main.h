@@ -50,7 +50,7 @@ public:
     void attachSummaryWindow();
 
     // Menus and actions
-    QAction *Logoff1, *ExitApplication1, *Users1, *SystemUpdate1;
+    QAction *Logoff1, *ExitApplication1, *Users1, *SystemUpdate1, *PrinterOffset1;
     QAction *ViewPat, *Unpost;
     // Filter bar
     QButtonGroup *rgStatus;

@@ -1,5 +1,6 @@
 #include "ZudApp.h"
 
+#include "Config.h"
 #include "DialogRunner.h"
 #include "DrugRecord.h"
 #include "Tf_DoctorOrder.h"
@@ -7,9 +8,12 @@
 #include "Tf_ChangePassword.h"
 #include "Tf_Login.h"
 #include "Tf_Main.h"
+#include "PrinterOffset.h"
 #include "Tf_Progress.h"
 #include "Tf_Report.h"
 #include "WindowShell.h"
+
+#include <QTextStream>
 
 ZudApp::ZudApp()
 {
@@ -20,7 +24,8 @@ ZudApp::ZudApp()
     f_RFA = std::make_unique<Tf_RFA>(*dm_1, session);
     f_DoctorOrder = std::make_unique<Tf_DoctorOrder>(*dm_1, session);
     f_Progress = std::make_unique<Tf_Progress>();
-    f_Report = std::make_unique<Tf_Report>();
+    f_Report = std::make_unique<Tf_Report>(*dm_1);
+    f_PrinterOffset = std::make_unique<Tf_PrinterOffset>();
     f_Meds = std::make_unique<WindowShell>(QStringLiteral("f_Meds"), QStringLiteral("Drugs and Medicines"));
     f_Freq = std::make_unique<WindowShell>(QStringLiteral("f_Freq"), QStringLiteral("Add Frequency"));
     f_Route = std::make_unique<WindowShell>(QStringLiteral("f_Route"), QStringLiteral("Add Route"));
@@ -33,6 +38,7 @@ ZudApp::ZudApp()
 
     drugRecord = std::make_unique<DrugRecord>(*dm_1, session, *f_Progress);
     f_RFA->attach(*f_DoctorOrder, *drugRecord, [this] { return showLogin(); });
+    f_RFA->attachReport(*f_Report);
     f_Main->attachSummaryWindow();
 }
 
@@ -43,4 +49,20 @@ bool ZudApp::showLogin()
 {
     f_Login->prepare();
     return execDialog(*f_Login) == QDialog::Accepted;
+}
+
+bool ZudApp::readConfig(DbSettings &settings)
+{
+    if (Config::readFile(QString::fromLatin1(Config::fileName), settings))
+        return true;
+    QString none;
+    QTextStream empty(&none);
+    settings = Config::parse(empty);
+    return false;
+}
+
+void ZudApp::connectDatabases(const DbSettings &settings)
+{
+    dm_1->db_1.open(settings);
+    f_Report->db_1.open(settings);
 }

@@ -1,3 +1,5 @@
+#include "ExportCommand.h"
+#include "ReportFonts.h"
 #include "Tf_Main.h"
 #include "ZudApp.h"
 
@@ -7,9 +9,18 @@
 
 int main(int argc, char *argv[])
 {
+    // Commands for scripts run without a screen.
+    const bool exporting = ExportCommand::requested(argc, argv);
+    if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZUD CF4"));
+    QApplication::setOrganizationName(QStringLiteral("ZUD"));
+    if (exporting)
+        return ExportCommand::run(QApplication::arguments());
+
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ReportFonts::registerFonts();
     ZudApp zud;
     // The whole screen also where no window manager maximises (a kiosk, a virtual screen).
     zud.f_Main->setGeometry(zud.f_Main->screen()->availableGeometry());

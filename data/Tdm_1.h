@@ -102,6 +102,9 @@ public:
     // The in-patient list: brw_RFA and brw_IpdList (when a user has signed in) with the filter,
     // and the counts of empty, draft and posted summaries.
     void searchInpatients(const InpatientFilter &filter);
+    // Puts the in-patient list on the one admission `id` (not cancelled), without a search: for
+    // commands that print an admission without the main window. False when there is none.
+    bool findInpatient(qint64 id);
     // Positions the datasets of one admission for the clinical summary window: the users and
     // physicians to choose from, the summary browse, the patient, rooms and the admission record
     // (being edited).
@@ -222,4 +225,52 @@ private:
     void defineOrderDatasets();
     void defineDrugDatasets();
     void defineDrugLibraryDatasets();
+
+    // Claim and hospital forms
+public:
+    // The one-row form records of an admission (linked by HOSPRECID), the referral form and letter
+    // (found by the browsers, edited by the queries), the ICD catalogue, the admission's coded
+    // diagnoses, and the print tables of the CF3 and the medical abstract.
+    Dataset qry_DisSum{db_1, this};
+    Dataset qry_OB{db_1, this};
+    Dataset qry_MedAbs{db_1, this};
+    Dataset qry_PCR{db_1, this};
+    Dataset qry_CF3{db_1, this};
+    Dataset brw_refForm{db_1, this};
+    Dataset qry_refForm{db_1, this};
+    Dataset brw_refLetter{db_1, this};
+    Dataset qry_refLetter{db_1, this};
+    Dataset brw_icdcode{db_1, this};
+    Dataset qry_icdrecord{db_1, this};
+    MemTable tb_CF3{this};
+    MemTable tb_MedAbs{this};
+
+    // The record of a form of the print panel: 2 discharge summary, 3 medical abstract, 4 clinical
+    // record, 5 OB history, 6 CF3; null for any other number.
+    Dataset *formRecord(int form);
+    // Opens the admission's row of a one-row form record and starts editing it (a new row when
+    // the admission has none).
+    void openFormRecord(Dataset &record, qint64 refid);
+    // View Patient: the five one-row form records of the admission, each being edited; the CF3 of
+    // an admission without a clinical summary starts with DEVORIENTATION "N".
+    void openFormRecords(qint64 refid, bool hasSummary);
+    // The stamp of a save: a new row as created, an existing one as updated, by `userId` at `now`
+    // (the referral form and letter always as created).
+    void stampFormRecord(Dataset &record, qint32 userId, const QDateTime &now);
+    // Posts and applies a one-row form record, then opens it again on the admission's row.
+    void writeFormRecord(Dataset &record, qint64 refid);
+    // The CF4 printout's data: the hospital's record, the check-mark row tb_RFA, the admission's
+    // validated orders that are not cancelled (tb_DocOrders, by order date) and the lines of the
+    // medicine record (tb_Meds); the orders' continuation table is emptied.
+    void prepareCf4(qint64 refid);
+    // The common save of the chosen form (SaveForms): reads the server clock; an existing row of
+    // forms 2 to 6 being edited is stamped as updated and written; a new row is left alone.
+    void saveFormUpdate(int form, qint64 refid, qint32 userId);
+
+private:
+    void defineFormDatasets();
+    // NAME of the active user `userId` in qry_User, when that list is open; null otherwise.
+    QVariant activeUserName(const QVariant &userId) const;
+    // The medical abstract's date: of its creation, or the server's today for a row never saved.
+    QVariant abstractDate(CalcRow &row);
 };

@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "SignsTab.h"
 #include "Tdm_1.h"
+#include "Tf_Report.h"
 #include "Workstation.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
@@ -108,6 +110,7 @@ Tf_RFA::Tf_RFA(Tdm_1 &dm, Session &session, QWidget *parent) : QDialog(parent), 
 
     connect(cxButton2, &QPushButton::clicked, this, &QWidget::close);
     connect(btnSave, &QPushButton::clicked, this, guard([this] { btnSaveClick(); }));
+    connect(cxButton8, &QPushButton::clicked, this, guard([this] { cxButton8Click(); }));
     connect(CF4POSTED, &QCheckBox::clicked, this, guard([this] { PostExecute(); }));
     connect(cxButton13, &QToolButton::clicked, this, guard([this] { OverrideExecute(); }));
     connect(cxDBLookupComboBox1, &QComboBox::activated, this, guard([this] { chooseZud(); }));
@@ -232,6 +235,11 @@ void Tf_RFA::attach(Tf_DoctorOrder &orderDialog, DrugRecord &drugRecord, std::fu
     m_switchingTabs = false;
 }
 
+void Tf_RFA::attachReport(Tf_Report &report)
+{
+    m_report = &report;
+}
+
 // The save step: stamps, then writes the summary and the admission record; the message, when
 // asked for, only once both are written.
 void Tf_RFA::SaveExecute()
@@ -248,14 +256,31 @@ void Tf_RFA::btnSaveClick()
     prompt = true;
     if (m_dm.summaryPosted()) {
         Messages::information(QStringLiteral("Saved successfully"));
-        return;
+    } else {
+        if (report == CF4) {
+            m_dm.promptSaveDrugs = true;
+            m_drugRecord->save();
+            m_dm.promptSaveDrugs = false;
+        }
+        SaveExecute();
     }
-    if (report == CF4) {
-        m_dm.promptSaveDrugs = true;
-        m_drugRecord->save();
-        m_dm.promptSaveDrugs = false;
+    SaveForms(report);
+}
+
+void Tf_RFA::SaveForms(int form)
+{
+    m_dm.saveFormUpdate(form, refid, m_session.userid);
+}
+
+void Tf_RFA::cxButton8Click()
+{
+    // What prints is what is shown and stored; a save that fails stops the print with its error.
+    if (!m_dm.summaryPosted()) {
+        const auto restorePrompt = qScopeGuard([this, shown = std::exchange(prompt, false)] { prompt = shown; });
+        SaveExecute();
     }
-    SaveExecute();
+    SaveForms(report);
+    m_report->printForm(report, refid);
 }
 
 void Tf_RFA::UpdatePatPosting()
@@ -350,15 +375,23 @@ void Tf_RFA::selectForm(int form)
         if (!isShow)
             SaveExecute();
         report = CF4;
+        saved = false;
         manageui2(CF4);
     } else if (form == ReferralForm || form == ReferralLetter) {
         report = form;
         manageui2(form);
     } else {
         SaveExecute();
-        report = form;
+        // The CF3 is selected only once its tabs show: the tab change saves as the form before.
+        if (form != CF3) {
+            report = form;
+            saved = false;
+        }
         manageui2(form);
+        report = form;
     }
+    if (form != ReferralForm && form != ReferralLetter)
+        saved = false;
     cxButton8->setText(QString::fromLatin1(pagesOf(form).print));
 }
 
@@ -440,6 +473,10 @@ void Tf_RFA::pageChanging(int leftTab)
         }
         ordersTab->search();
     }
+    if (!saved) {
+        SaveForms(report);
+        saved = true;
+    }
     m_dm.reloadSignedInUser(m_session.userid);
 }
 
@@ -480,6 +517,7 @@ void Tf_RFA::showEvent(QShowEvent *event)
 
 void Tf_RFA::FormShow()
 {
+    m_report->startNotice();
     raise();
     activateWindow();
     const Dataset &list = m_dm.brw_IpdList;

@@ -19,6 +19,7 @@ class Session;
 class SignsTab;
 class Tdm_1;
 class Tf_DoctorOrder;
+class Tf_Report;
 
 // The clinical summary window: one admission's summary is opened, saved, checked, posted and
 // closed here, and the further forms of the admission are selected. Modeless and maximised; one
@@ -34,10 +35,13 @@ public:
     // What the window needs of windows made after it: the order dialog, the medicine record, and
     // the sign-in dialog the override shows (it returns whether someone signed in).
     void attach(Tf_DoctorOrder &orderDialog, DrugRecord &drugRecord, std::function<bool()> signIn);
+    // The report holder, made after the window: the Print button's printouts.
+    void attachReport(Tf_Report &report);
 
     qint64 refid = 0; // the admission open in the window (its hospital record id)
     int report = CF4; // the selected form
     bool prompt = false;
+    bool saved = false; // the selected form's record was saved on a tab change since it was selected
     bool isShow = false;
 
     void FormShow();
@@ -50,6 +54,10 @@ public:
     void OverrideExecute();
     void chooseZud();
     void selectForm(int form);
+    // The common save of the selected form's record (forms 2 to 6).
+    void SaveForms(int form);
+    // Print: saves what is shown, then prepares the selected form and shows its preview.
+    void cxButton8Click();
 
     // Frame
     QLabel *cxLabel36, *cxLabel37, *cxLabel35, *cxLabel103, *cxLabel101, *cxLabel100, *cxLabel176, *cxLabel102, *cxLabel58;
@@ -90,6 +98,7 @@ private:
     Tdm_1 &m_dm;
     Session &m_session;
     DrugRecord *m_drugRecord = nullptr;
+    Tf_Report *m_report = nullptr;
     std::function<bool()> m_signIn;
     int m_activeTab = 0;         // the tab the user is on: the one a tab change leaves
     bool m_switchingTabs = false; // tabs are being hidden and shown: no tab rules meanwhile

@@ -1,0 +1,113 @@
+#include "ExportCommand.h"
+
+#include "DbError.h"
+#include "DrugRecord.h"
+#include "HeadlessSignIn.h"
+#include "ReportFonts.h"
+#include "ReportOutput.h"
+#include "Tf_Report.h"
+#include "ZudApp.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace ExportCommand {
+namespace {
+
+const char *const option = "--export-pdf";
+
+// The forms the command prints, by the name given after --form, with their numbers of the print panel.
+const std::pair<const char *, int> forms[] = {{"cf4", 1}};
+
+int formNumber(const QString &name)
+{
+    for (const auto &[known, number] : forms) {
+        if (name.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0)
+            return number;
+    }
+    QStringList names;
+    for (const auto &[known, number] : forms)
+        names << QString::fromLatin1(known);
+    throw Headless::Failure{Headless::Usage, QStringLiteral("Unknown form %1 (known: %2).").arg(name, names.join(u", "))};
+}
+
+int exportPdf(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption file(QStringLiteral("export-pdf"), QStringLiteral("The PDF file to write."), QStringLiteral("FILE"));
+    const QCommandLineOption admission(QStringLiteral("admission"), QStringLiteral("The admission (hospital record ID)."),
+                                       QStringLiteral("ID"));
+    const QCommandLineOption form(QStringLiteral("form"), QStringLiteral("The form to print."), QStringLiteral("NAME"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("The user's login name."), QStringLiteral("NAME"));
+    const QCommandLineOption passwordFile(QStringLiteral("password-file"),
+                                          QStringLiteral("A file holding the password; - reads standard input."), QStringLiteral("F"));
+    parser.addOptions({file, admission, form, user, passwordFile});
+    if (!parser.parse(arguments))
+        throw Headless::Failure{Headless::Usage, parser.errorText()};
+    for (const QCommandLineOption &required : {file, admission, form, user, passwordFile}) {
+        if (!parser.isSet(required))
+            throw Headless::Failure{Headless::Usage, QStringLiteral("Missing --%1.").arg(required.names().constFirst())};
+    }
+    bool isNumber = false;
+    const qint64 id = parser.value(admission).toLongLong(&isNumber);
+    if (!isNumber)
+        throw Headless::Failure{Headless::Usage, QStringLiteral("The admission must be a number: %1.").arg(parser.value(admission))};
+    const int number = formNumber(parser.value(form));
+    const QString password = Headless::readPassword(parser.value(passwordFile));
+
+    ReportFonts::registerFonts();
+    ZudApp app;
+    Headless::connect(app);
+    Headless::signIn(app, parser.value(user), password, true);
+
+    // The admission as View Patient positions it; nothing is written.
+    Tdm_1 &dm = *app.dm_1;
+    if (!dm.findInpatient(id))
+        throw Headless::Failure{Headless::NotFound, QStringLiteral("Admission %1 not found.").arg(id)};
+    dm.openAdmission(id);
+    dm.openSummary();
+    dm.openFormRecords(id, dm.brw_RFA.recordCount() > 0);
+    app.drugRecord->load(id);
+    app.f_Report->startNotice();
+
+    PagePlan plan;
+    if (!app.f_Report->prepareForm(number, id, plan))
+        throw Headless::Failure{Headless::Usage, QStringLiteral("The form %1 has no printout yet.").arg(parser.value(form))};
+    try {
+        ReportOutput::writePdf(plan, parser.value(file));
+    } catch (const std::runtime_error &error) {
+        throw Headless::Failure{Headless::Failed, QString::fromLocal8Bit(error.what())};
+    }
+    QTextStream(stdout) << QStringLiteral("%1: %2 page(s)").arg(parser.value(file)).arg(plan.sheets.size()) << Qt::endl;
+    return Headless::Done;
+}
+
+} // namespace
+
+bool requested(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0 || std::strncmp(argv[i], "--export-pdf=", 13) == 0)
+            return true;
+    }
+    return false;
+}
+
+int run(const QStringList &arguments)
+{
+    const Headless::ConsoleMessages messages;
+    try {
+        return exportPdf(arguments);
+    } catch (const Headless::Failure &failure) {
+        QTextStream(stderr) << failure.message << Qt::endl;
+        return failure.exitCode;
+    } catch (const DbError &error) {
+        QTextStream(stderr) << error.text() << Qt::endl;
+        return Headless::Failed;
+    }
+}
+
+} // namespace ExportCommand

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+// Printing a form of an admission into a PDF file without a window, for scripts and tests:
+//     zud-cf4 --export-pdf FILE --admission ID --form cf4 --user NAME --password-file F
+// F holds the password ("-": standard input). The pages are those the preview shows.
+namespace ExportCommand {
+
+// Whether the command line asks for this command.
+bool requested(int argc, char **argv);
+// Runs it; returns the program's exit code (Headless::ExitCode).
+int run(const QStringList &arguments);
+
+} // namespace ExportCommand
