@@ -15,6 +15,14 @@ namespace {
 constexpr auto bugFixesTitle = "Bug Fixes";
 constexpr auto whatsNewTitle = "What's New";
 
+constexpr auto bugFixesIcon = QStyle::SP_MessageBoxWarning;
+constexpr auto whatsNewIcon = QStyle::SP_MessageBoxInformation;
+
+QPixmap iconPicture(const QWidget *widget, QStyle::StandardPixmap icon)
+{
+    return widget->style()->standardIcon(icon).pixmap(16, 16);
+}
+
 // One section: an icon and a bold title over read-only, greyed notes.
 QWidget *section(QLabel *&image, QLabel *&title, QPlainTextEdit *&memo, QStyle::StandardPixmap icon, QWidget *parent)
 {
@@ -23,7 +31,7 @@ QWidget *section(QLabel *&image, QLabel *&title, QPlainTextEdit *&memo, QStyle::
     layout->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
     image = new QLabel(box);
-    image->setPixmap(parent->style()->standardIcon(icon).pixmap(16, 16));
+    image->setPixmap(iconPicture(parent, icon));
     title = new QLabel(box);
     QFont bold = title->font();
     bold.setBold(true);
@@ -33,9 +41,9 @@ QWidget *section(QLabel *&image, QLabel *&title, QPlainTextEdit *&memo, QStyle::
     layout->addLayout(header);
     memo = new QPlainTextEdit(box);
     memo->setReadOnly(true);
+    // Greyed like a disabled box, with the notes still in plain, readable text.
     QPalette greyed = memo->palette();
     greyed.setColor(QPalette::Base, greyed.color(QPalette::Window));
-    greyed.setColor(QPalette::Text, greyed.color(QPalette::Disabled, QPalette::Text));
     memo->setPalette(greyed);
     layout->addWidget(memo, 1);
     return box;
@@ -70,8 +78,8 @@ Tf_ChangeLogs::Tf_ChangeLogs(QWidget *parent) : QDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(section(cxImage1, cxLabel3, cxMemo1, QStyle::SP_MessageBoxWarning, this), 1);
-    m_secondSection = section(cxImage2, cxLabel4, cxMemo2, QStyle::SP_MessageBoxInformation, this);
+    layout->addWidget(section(cxImage1, cxLabel3, cxMemo1, bugFixesIcon, this), 1);
+    m_secondSection = section(cxImage2, cxLabel4, cxMemo2, whatsNewIcon, this);
     cxLabel4->setText(QLatin1StringView(whatsNewTitle));
     layout->addWidget(m_secondSection, 1);
     cxLabel3->setObjectName(QStringLiteral("cxLabel3"));
@@ -88,6 +96,7 @@ void Tf_ChangeLogs::setNotes(const QString &bugsfixed, const QString &updatelogs
     const bool both = !bugsfixed.isEmpty() && !updatelogs.isEmpty();
     const bool bugsFirst = !bugsfixed.isEmpty();
     cxLabel3->setText(QLatin1StringView(bugsFirst ? bugFixesTitle : whatsNewTitle));
+    cxImage1->setPixmap(iconPicture(this, bugsFirst ? bugFixesIcon : whatsNewIcon));
     cxMemo1->setPlainText(bugsFirst ? bugsfixed : updatelogs);
     cxMemo2->setPlainText(both ? updatelogs : QString());
     m_secondSection->setVisible(both);

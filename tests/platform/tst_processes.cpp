@@ -1,4 +1,5 @@
 #include "Processes.h"
+#include "TerminationSignal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
@@ -65,6 +67,7 @@ private slots:
     void killTaskLeavesTheCallingProcess();
     void killTaskLeavesOtherUsersAlone();
     void runningFindsCopiesOfOneFile();
+    void terminationSignalReachesTheEventLoop();
 };
 
 void TestProcesses::killTaskMatchesFileNameOrWholePath_data()
@@ -142,6 +145,18 @@ void TestProcesses::runningFindsCopiesOfOneFile()
     QVERIFY(first->waitForFinished(3000));
     QVERIFY(!Processes::isAlive(firstPid));
     QVERIFY(Processes::isAlive(secondPid));
+}
+
+void TestProcesses::terminationSignalReachesTheEventLoop()
+{
+    // Without the handler the signal would end this test at once.
+    QObject context;
+    int calls = 0;
+    handleTerminationSignal(&context, [&calls] { ++calls; });
+    QCOMPARE(::raise(SIGTERM), 0);
+    QTRY_COMPARE(calls, 1);
+    QCOMPARE(::raise(SIGTERM), 0);
+    QTRY_COMPARE(calls, 2);
 }
 
 QTEST_MAIN(TestProcesses)
