@@ -1,5 +1,7 @@
+#include "AppExit.h"
 #include "ExportCommand.h"
 #include "ReportFonts.h"
+#include "TerminationSignal.h"
 #include "Tf_Main.h"
 #include "ZudApp.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ReportFonts::registerFonts();
     ZudApp zud;
+    // Ended by another copy's update (or by the workstation): close as if the user had exited.
+    handleTerminationSignal(&application, [] { AppExit::terminate(); });
     // The whole screen also where no window manager maximises (a kiosk, a virtual screen).
     zud.f_Main->setGeometry(zud.f_Main->screen()->availableGeometry());
     zud.f_Main->showMaximized();

@@ -53,7 +53,8 @@ PlannedItem plan(const MeasuredItem &measured, const QRectF &rect)
 
     const TextFit::Lines &lines = measured.lines;
     const int count = visibleLines(measured, rect.height());
-    const double block = count * lines.lineHeight;
+    // The text's block, without the gap under its last line.
+    const double block = count > 0 ? count * lines.lineHeight - item.style.lineGap : 0;
     const Qt::Alignment align = item.style.alignment;
     double top = rect.top() + TextFit::gapY;
     if (align & Qt::AlignVCenter)

@@ -39,19 +39,20 @@ void registerFonts()
     const QStringList installed = QFontDatabase::families();
     for (const Face &face : faces) {
         const QString name = QString::fromLatin1(face.name);
-        if (installed.contains(name)) {
-            chosen.insert(name, name);
-        } else {
-            chosen.insert(name, QString::fromLatin1(face.fallback));
-            qWarning("Printouts: %s is not installed; %s prints instead.", face.name, face.fallback);
-        }
+        chosen.insert(name, installed.contains(name) ? name : QString::fromLatin1(face.fallback));
     }
 }
 
 QString family(const QString &face)
 {
     registerFonts();
-    return families().value(face, face);
+    const QString chosen = families().value(face, face);
+    static QStringList told;
+    if (chosen != face && !told.contains(face)) {
+        told << face;
+        qWarning("Printouts: %s is not installed; %s prints instead.", qPrintable(face), qPrintable(chosen));
+    }
+    return chosen;
 }
 
 } // namespace ReportFonts
