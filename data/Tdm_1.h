@@ -264,7 +264,8 @@ public:
     // medicine record (tb_Meds); the orders' continuation table is emptied.
     void prepareCf4(qint64 refid);
     // The common save of the chosen form (SaveForms): reads the server clock; an existing row of
-    // forms 2 to 6 being edited is stamped as updated and written; a new row is left alone.
+    // forms 2 to 6 being edited (or whose write was refused before) is stamped as updated and
+    // written; a new row is left alone.
     void saveFormUpdate(int form, qint64 refid, qint32 userId);
 
 private:

@@ -169,8 +169,11 @@ void Tdm_1::saveFormUpdate(int form, qint64 refid, qint32 userId)
 {
     const QDateTime now = serverNow();
     Dataset *record = formRecord(form);
-    if (!record || record->state() != AbstractDataset::State::Edit)
+    // A stored row being edited, or one whose last write was refused and waits to be written.
+    const bool refused = record && record->state() == AbstractDataset::State::Browse && record->hasPendingUpdates();
+    if (!record || (record->state() != AbstractDataset::State::Edit && !refused))
         return;
+    record->edit();
     stampFormRecord(*record, userId, now);
     writeFormRecord(*record, refid);
 }

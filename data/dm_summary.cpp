@@ -118,6 +118,8 @@ bool Tdm_1::stampSummary(qint64 refid, const Holder &holder)
 {
     const bool created = qry_RFA.state() == AbstractDataset::State::Insert;
     const QDateTime now = serverNow();
+    // A save the server refused left the row posted but unwritten: it is edited again.
+    qry_RFA.edit();
     if (created) {
         qry_RFA[u"CREATEDBY"] = holder.userId;
         qry_RFA[u"CREATEDDATETIME"] = now;

@@ -32,7 +32,9 @@ void paintSheets(const PagePlan &plan, QPagedPaintDevice &device, const QPointF 
         throw std::runtime_error("The printout could not be started.");
     for (qsizetype i = 0; i < plan.sheets.size(); ++i) {
         if (i > 0) {
-            device.setPageLayout(layoutOf(plan.sheets[i]));
+            // A printer takes one paper size for the whole job; a PDF file one for each page.
+            if (plan.sheets[i].paperMm != plan.sheets[i - 1].paperMm)
+                device.setPageLayout(layoutOf(plan.sheets[i]));
             device.newPage();
         }
         painter.save();

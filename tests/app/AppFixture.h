@@ -9,6 +9,7 @@
 #include "Tf_Main.h"
 #include "ZudApp.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +74,17 @@ public:
         app = std::make_unique<ZudApp>();
         dialogs.steps << signIn(login, password);
         app->f_Main->startUp();
+    }
+
+    // Opens an admission from the in-patient list as a double-click does (admitted or discharged
+    // list by the admission's state).
+    void viewPatient(qint64 id)
+    {
+        const bool discharged = !db.scalar("SELECT DATETIMEDISCHARGED FROM HIS_HOSPITALRECORD WHERE ID = ?", {id}).isNull();
+        main().rgStatus->button(discharged ? 1 : 0)->setChecked(true);
+        main().search(QString());
+        QVERIFY(dm().brw_IpdList.locate(u"ID", id));
+        main().ViewPat->trigger();
     }
 
     Tdm_1 &dm() { return *app->dm_1; }

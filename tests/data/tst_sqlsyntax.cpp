@@ -63,6 +63,11 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     dm.openSavedDrugs(admission);
     dm.openDrugCharges(admission, 1);
     dm.cancelDrugLine(1, 1);
+    // The form records and the CF4 printout.
+    dm.findInpatient(admission);
+    dm.openFormRecords(admission, true);
+    dm.saveFormUpdate(2, admission, 1);
+    dm.prepareCf4(admission);
     Tdm_1::requery(dm.brw_HCI, 2, "WHERE ID = 1");
     Tdm_1::requery(dm.brw_syscompanylist, 2, "WHERE ID = 1");
 
