@@ -1,7 +1,6 @@
 #include "ExportCommand.h"
 
 #include "DbError.h"
-#include "DrugRecord.h"
 #include "HeadlessSignIn.h"
 #include "ReportFonts.h"
 #include "ReportOutput.h"
@@ -70,7 +69,7 @@ int exportPdf(const QStringList &arguments)
     dm.openAdmission(id);
     dm.openSummary();
     dm.openFormRecords(id, dm.brw_RFA.recordCount() > 0);
-    app.drugRecord->load(id);
+    dm.loadDrugRecord(id);
     app.f_Report->startNotice();
 
     PagePlan plan;

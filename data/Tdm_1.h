@@ -206,6 +206,8 @@ public:
     int openSavedDrugs(qint64 refid);
     // Appends brw_Drugs's current line to tb_Drugs and moves brw_Drugs on.
     void loadSavedDrug();
+    // The whole load at once, without a progress window's steps (printing without a window).
+    void loadDrugRecord(qint64 refid);
     // Generation: opens what the pharmacy charged to the admission and took back, the saved lines
     // and the generating user (`userId`). False when no medicine was charged.
     bool openDrugCharges(qint64 refid, qint32 userId);

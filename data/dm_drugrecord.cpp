@@ -163,6 +163,13 @@ void Tdm_1::loadSavedDrug()
     brw_Drugs.next();
 }
 
+void Tdm_1::loadDrugRecord(qint64 refid)
+{
+    for (int lines = openSavedDrugs(refid); lines > 0; --lines)
+        loadSavedDrug();
+    tb_Drugs.first();
+}
+
 bool Tdm_1::openDrugCharges(qint64 refid, qint32 userId)
 {
     const QVariantMap admission = {{"id", refid}};

@@ -148,8 +148,7 @@ PagePlan TestCf4Print::print()
     dm.openAdmission(m_admission);
     dm.openSummary();
     dm.openFormRecords(m_admission, true);
-    for (int lines = dm.openSavedDrugs(m_admission); lines > 0; --lines)
-        dm.loadSavedDrug();
+    dm.loadDrugRecord(m_admission);
     m_report->startNotice();
     PagePlan plan;
     [&] { QVERIFY(m_report->prepareForm(1, m_admission, plan)); }();
