@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "PdfPages.h"
 #include "PrinterOffset.h"
 #include "ReasonTab.h"
 #include "Tf_Preview.h"
@@ -6,6 +7,9 @@
 #include "Tf_Report.h"
 
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTabWidget>
@@ -23,6 +27,7 @@ private slots:
     void viewPatientOpensTheFormsAndTheNotice();
     void printSavesWhatIsShownThenPreviews();
     void refusedSaveStopsThePrint();
+    void previewExportsAndPrints();
     void formSavedOnceAfterItIsChosen();
     void saveButtonAlsoSavesTheChosenForm();
     void printerOffsetFromTheSettingsMenu();
@@ -143,6 +148,37 @@ void TestPrinting::refusedSaveStopsThePrint()
     QCOMPARE(m_fixture->dialogs.opened.last(), "f_Preview");
     QCOMPARE(stored("SELECT COUNT(*) FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", id).toInt(), 1);
     QCOMPARE(stored("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", id).toString(), "TYPED BEFORE PRINTING");
+}
+
+void TestPrinting::previewExportsAndPrints()
+{
+    const qint64 id = admit({{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "HEADACHE"}});
+    m_fixture->start();
+    open(id);
+    const QString exported = m_settings.filePath("exported.pdf"), printed = m_settings.filePath("printed.pdf");
+    ScriptedDialogs &dialogs = m_fixture->dialogs;
+    dialogs.steps << [&](QDialog &dialog) {
+        auto &preview = static_cast<Tf_Preview &>(dialog);
+        dialogs.steps.prepend([&](QDialog &files) {
+            static_cast<QFileDialog &>(files).selectFile(exported);
+            return int(QDialog::Accepted);
+        });
+        preview.actExportPdf->trigger();
+        // Printed into a file: the same pages (and no paper's offset).
+        dialogs.steps.prepend([&](QDialog &print) {
+            static_cast<QPrintDialog &>(print).printer()->setOutputFileName(printed);
+            return int(QDialog::Accepted);
+        });
+        preview.actPrint->trigger();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
+    QCOMPARE(dialogs.opened.mid(dialogs.opened.indexOf("f_Preview")), QStringList({"f_Preview", "exportDialog", "printDialog"}));
+    for (const QString &file : {exported, printed}) {
+        const auto pages = PdfPages::words(file);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(!PdfPages::find(pages, 0, "HEADACHE").isNull());
+    }
 }
 
 void TestPrinting::formSavedOnceAfterItIsChosen()
