@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-Tdm_1::Tdm_1(QObject *parent) : QObject(parent)
+Tdm_1::Tdm_1(QObject *parent, const QString &connectionName) : QObject(parent), db_1(connectionName)
 {
     setObjectName(QStringLiteral("dm_1"));
     defineCompanyDatasets();

@@ -12,9 +12,10 @@ struct InpatientFilter;
 class Tdm_1 : public QObject {
     Q_OBJECT
 public:
-    explicit Tdm_1(QObject *parent = nullptr);
+    // `connectionName` tells apart the data modules of one process (a test's other workstation).
+    explicit Tdm_1(QObject *parent = nullptr, const QString &connectionName = QStringLiteral("dm_1"));
 
-    Connection db_1{QStringLiteral("dm_1")};
+    Connection db_1;
 
     // Server clock: one row per row of SYS_COMPANYLIST; the first row's NOW is read.
     Dataset brw_ServerDateTime{db_1, this};

@@ -5,9 +5,7 @@
 #include "Typing.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
-#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -243,9 +241,7 @@ void TestUnpost::itemFollowsThePostingRight()
 
 void TestUnpost::remarksHoldFiveHundredCharacters_data()
 {
-    QTest::addColumn<bool>("pasted");
-    QTest::newRow("typed") << false;
-    QTest::newRow("pasted") << true;
+    addTypedAndPasted();
 }
 
 void TestUnpost::remarksHoldFiveHundredCharacters()
@@ -260,13 +256,7 @@ void TestUnpost::remarksHoldFiveHundredCharacters()
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
         auto &box = static_cast<Tf_UnpostRemarks &>(dialog);
         box.show();
-        box.cxMemo1->setFocus();
-        if (pasted) {
-            QApplication::clipboard()->setText(text);
-            QTest::keyClick(box.cxMemo1, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            typeText(box.cxMemo1, text);
-        }
+        enterText(box.cxMemo1, text, pasted);
         shown = box.cxMemo1->toPlainText();
         QTest::mouseClick(box.cxButton1, Qt::LeftButton);
         return dialog.result();

@@ -9,9 +9,7 @@
 #include "Typing.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QTableView>
 #include <QToolButton>
@@ -365,9 +363,7 @@ void TestUsers::refusedWriteKeepsWhatWasTyped()
 
 void TestUsers::boxesHoldTheirColumnsWidth_data()
 {
-    QTest::addColumn<bool>("pasted");
-    QTest::newRow("typed") << false;
-    QTest::newRow("pasted") << true;
+    addTypedAndPasted();
 }
 
 void TestUsers::boxesHoldTheirColumnsWidth()
@@ -378,15 +374,8 @@ void TestUsers::boxesHoldTheirColumnsWidth()
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
         auto &box = static_cast<Tf_UserTemp &>(dialog);
         box.show();
-        for (const auto &[edit, text] : {std::pair{box.cxDBTextEdit1, login}, {box.cxDBTextEdit2, password}, {box.cxDBTextEdit3, name}}) {
-            edit->setFocus();
-            if (pasted) {
-                QApplication::clipboard()->setText(text);
-                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-            } else {
-                typeText(edit, text);
-            }
-        }
+        for (const auto &[edit, text] : {std::pair{box.cxDBTextEdit1, login}, {box.cxDBTextEdit2, password}, {box.cxDBTextEdit3, name}})
+            enterText(edit, text, pasted);
         QTest::mouseClick(box.cxButton3, Qt::LeftButton);
         return dialog.result();
     };
