@@ -408,4 +408,5 @@ void Tf_Main::UnpostExecute()
     dm.unpostSummary(id, remarks.remarks());
     Messages::information(QStringLiteral("Record has been unposted successfully!"));
     search(edtSearch->text());
+    dm.brw_IpdList.locate(u"ID", id); // the row stays the current one, now a draft
 }

@@ -154,7 +154,7 @@ void TestUnpost::unpostingTurnsTheRowDraft()
     // The list is searched again: the row turns yellow and one count moves.
     QCOMPARE(main.lblPosted->text(), "Posted (1)");
     QCOMPARE(main.lblDraft->text(), "Draft (1)");
-    QVERIFY(m_fixture->dm().brw_IpdList.locate(u"ID", id));
+    QCOMPARE(m_fixture->dm().brw_IpdList[u"ID"].asLargeInt(), id); // still the current row
     QCOMPARE(m_fixture->dm().brw_IpdList[u"CF4POSTED"].asString(), "N");
 }
 
