@@ -42,6 +42,7 @@ DbSettings parse(QTextStream &lines)
     const std::pair<const char *, QString DbSettings::*> keys[] = {
         {"server:", &DbSettings::server}, {"db:", &DbSettings::database},   {"driver:", &DbSettings::driver},
         {"port:", &DbSettings::port},     {"user:", &DbSettings::user},     {"password:", &DbSettings::password},
+        {"certification:", &DbSettings::certification},
     };
     QString line;
     while (lines.readLineInto(&line)) {

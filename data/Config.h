@@ -12,6 +12,7 @@ class QTextStream;
 // ("driver: sqlite" for the embedded database, whose file "db:" names; anything else or no key:
 // SQL Server), the SQL Server port ("port:") and the login ("user:", "password:"). The login
 // defaults to the one every existing installation uses, so an existing file keeps working.
+// "certification:" gives the software certification id that electronic claims carry.
 struct DbSettings {
     QString server;
     QString database;
@@ -19,6 +20,7 @@ struct DbSettings {
     QString port;
     QString user;
     QString password;
+    QString certification;
 
     SqlEngine engine() const;
     int portNumber() const; // 1433 unless "port:" gives another

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql qt6-svg-dev libqt6svg6
   unixodbc tdsodbc freetds-bin
   poppler-utils xvfb xauth x11-apps xdotool imagemagick
+  libxml2-dev libxml2-utils
   fonts-dejavu-core fonts-liberation
 )
 # Node.js only runs the T-SQL syntax check of the tests; keep a Node.js that is already there.

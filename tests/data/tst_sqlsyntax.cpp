@@ -1,3 +1,4 @@
+#include "Cf4Source.h"
 #include "Dialect.h"
 #include "InpatientFilter.h"
 #include "SqlCheck.h"
@@ -63,6 +64,7 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     dm.openSavedDrugs(admission);
     dm.openDrugCharges(admission, 1);
     dm.cancelDrugLine(1, 1);
+    dm.readCf4Source(admission);
     Tdm_1::requery(dm.brw_HCI, 2, "WHERE ID = 1");
     Tdm_1::requery(dm.brw_syscompanylist, 2, "WHERE ID = 1");
 
