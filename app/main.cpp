@@ -1,3 +1,4 @@
+#include "Cf4XmlCommand.h"
 #include "Tf_Main.h"
 #include "ZudApp.h"
 
@@ -7,6 +8,10 @@
 
 int main(int argc, char *argv[])
 {
+    if (Cf4XmlCommand::requested(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        return Cf4XmlCommand::run(QCoreApplication::arguments());
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZUD CF4"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

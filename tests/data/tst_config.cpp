@@ -54,13 +54,15 @@ void TestConfig::loginDefaultsAndEngine()
     QCOMPARE(existing.password, "4190835");
     QCOMPARE(existing.portNumber(), 1433);
 
-    QString ownFile = "driver: SQLite\ndb:demo.sqlite\nuser:cf4\npassword:s3cret\nport:14330\n";
+    QString ownFile = "driver: SQLite\ndb:demo.sqlite\nuser:cf4\npassword:s3cret\nport:14330\ncertification: PCB-0042\n";
     QTextStream own(&ownFile);
     const DbSettings chosen = Config::parse(own);
     QCOMPARE(chosen.engine(), SqlEngine::SQLite);
     QCOMPARE(chosen.user, "cf4");
     QCOMPARE(chosen.password, "s3cret");
     QCOMPARE(chosen.portNumber(), 14330);
+    QCOMPARE(chosen.certification, "PCB-0042");
+    QCOMPARE(existing.certification, "");
 }
 
 void TestConfig::connectionStringBracesValues()
