@@ -289,9 +289,7 @@ private:
             const QVariant generated = line.value(QStringLiteral("DATEGENERATED"));
             const double quantity = Values::asFloat(line.value(QStringLiteral("QTY")));
             const double cost = Values::asFloat(line.value(QStringLiteral("COST")));
-            medicine(medicines, textOf(line, "DRUGCODE"), textOf(line, "GENERIC"),
-                     {textOf(line, "GENCODE"), textOf(line, "SALTCODE"), textOf(line, "STRENGTHCODE"),
-                      textOf(line, "FORMCODE"), textOf(line, "UNITCODE"), textOf(line, "PACKAGECODE")})
+            medicine(medicines, textOf(line, "DRUGCODE"), textOf(line, "GENERIC"), Cf4Mapping::drugCodeParts(line))
                 .set("pRoute", textOf(line, "ROUTENAME"))
                 .set("pQuantity", measure(line.value(QStringLiteral("QTY"))))
                 .set("pActualUnitPrice", money(cost))

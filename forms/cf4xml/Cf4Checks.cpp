@@ -94,17 +94,19 @@ void checkElement(const Cf4Element &element, QStringList &problems)
 
 namespace Cf4Checks {
 
-bool isTagged(const Row &line)
+QString drugCodeProblem(const Row &line)
 {
     const QString code = textOf(line, QStringLiteral("DRUGCODE"));
-    QString parts;
-    for (const char *part : {"GENCODE", "SALTCODE", "STRENGTHCODE", "FORMCODE", "UNITCODE", "PACKAGECODE"}) {
-        const QString value = textOf(line, QString::fromLatin1(part));
-        if (value.size() != 5)
-            return false;
-        parts += value;
-    }
-    return code.size() == 30 && code == parts;
+    const QString name = textOf(line, QStringLiteral("GENERIC"));
+    // A line whose code the library lacks has no codes of its entry at all.
+    const QStringList parts = Cf4Mapping::drugCodeParts(line);
+    const bool inLibrary = std::any_of(parts.cbegin(), parts.cend(), [](const QString &part) { return !part.isEmpty(); });
+    if (code.size() != 30 || !inLibrary)
+        return QStringLiteral("%1: not yet tagged with a drug code (its code is \"%2\").").arg(name, code);
+    if (parts.join(QString()) != code)
+        return QStringLiteral("%1: the drug library's codes of \"%2\" (%3) do not make up the drug code.")
+            .arg(name, code, parts.join(u' '));
+    return {};
 }
 
 QStringList ofSource(const Cf4Source &source, const Cf4Claim &claim)
@@ -124,9 +126,8 @@ QStringList ofSource(const Cf4Source &source, const Cf4Claim &claim)
     if (sex != u"MALE" && sex != u"FEMALE")
         problems << QStringLiteral("The patient's sex is recorded neither as MALE nor as FEMALE on the admission.");
     for (const Row &line : source.medicines) {
-        if (!isTagged(line))
-            problems << QStringLiteral("%1: not yet tagged with a drug code (its code is \"%2\").")
-                            .arg(textOf(line, QStringLiteral("GENERIC")), textOf(line, QStringLiteral("DRUGCODE")));
+        if (const QString problem = drugCodeProblem(line); !problem.isEmpty())
+            problems << problem;
     }
     if (!source.medicines.isEmpty()) {
         for (const Cf4Builder::Category &category : Cf4Builder::noMedicineCategories) {

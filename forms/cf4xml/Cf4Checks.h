@@ -16,8 +16,8 @@ QStringList ofSource(const Cf4Source &source, const Cf4Claim &claim);
 // written YYYY-MM-DD, a year not of four digits.
 QStringList ofDocument(const Cf4Element &root);
 
-// A medicine line carries the insurer's 30-character drug code, made of the six five-character
-// codes of its drug library entry.
-bool isTagged(const Cf4Source::Row &line);
+// What is wrong with a medicine line's drug code, in plain words naming the line; empty when it
+// is the insurer's 30-character code, found in the drug library and made of that entry's codes.
+QString drugCodeProblem(const Cf4Source::Row &line);
 
 } // namespace Cf4Checks

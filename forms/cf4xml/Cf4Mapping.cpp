@@ -1,5 +1,7 @@
 #include "Cf4Mapping.h"
 
+#include "Values.h"
+
 namespace Cf4Mapping {
 
 const QList<Code> &symptoms()
@@ -52,6 +54,19 @@ const QList<ExamSystem> &examSystems()
          "GUOTHERS"},
     };
     return systems;
+}
+
+QStringList drugCodeParts(const Cf4Source::Row &line)
+{
+    QStringList parts;
+    for (const char *column : {"GENCODE", "SALTCODE", "STRENGTHCODE", "FORMCODE", "UNITCODE", "PACKAGECODE"}) {
+        QString part = Values::asString(line.value(QLatin1StringView(column))).trimmed();
+        const bool number = !part.isEmpty() && std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.isDigit(); });
+        if (number && part.size() < 5)
+            part = part.rightJustified(5, u'0');
+        parts << part;
+    }
+    return parts;
 }
 
 } // namespace Cf4Mapping

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Cf4Source.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // How the clinical summary's ticks travel in the CF4 XML: as ids of the insurer's code
 // libraries (libraries.csv). Only active ids appear here.
@@ -35,5 +38,11 @@ inline constexpr auto othersId = "99";
 // The seven systems, in the order of PEMISC's attributes. The general survey has a library of
 // its own (1 awake and alert, 2 altered sensorium) and is not one of them.
 const QList<ExamSystem> &examSystems();
+
+// The six five-character codes of a medicine line's drug library entry (generic, salt, strength,
+// form, unit, package): the insurer's 30-character drug code is made of them in this order. The
+// library keeps the unit code as a number, so an all-digit code shorter than five characters is
+// written with leading zeros.
+QStringList drugCodeParts(const Cf4Source::Row &line);
 
 } // namespace Cf4Mapping

@@ -127,8 +127,10 @@ Cf4Element TestCf4Xml::exportFull(const QVariantMap &changes)
     summary.insert(changes);
     f.addSummary(summary);
     f.addLine("PARACETAMOL", f.addLibraryDrug(paracetamol, "PARACETAMOL 500 MG TABLET"), 10, 5.5);
-    f.addLine("AMOXICILLIN", f.addLibraryDrug(amoxicillin, "AMOXICILLIN 500 MG CAPSULE"), 3, 12.25,
-              {{"DATEGENERATED", QDateTime(QDate(2021, 3, 4), QTime(11, 0))}, {"FREQNAME", "TID"}});
+    const QString amoxicillinCode = f.addLibraryDrug(amoxicillin, "AMOXICILLIN 500 MG CAPSULE");
+    // The library keeps the unit code as a number.
+    f.db.exec("UPDATE LIB_MEDICINE SET UNITCODE = '1' WHERE DRUGCODE = ?", {amoxicillinCode});
+    f.addLine("AMOXICILLIN", amoxicillinCode, 3, 12.25, {{"DATEGENERATED", QDateTime(QDate(2021, 3, 4), QTime(11, 0))}, {"FREQNAME", "TID"}});
     f.addLine("CANCELLED LINE", f.addLibraryDrug({"CEFUR", "00000", "00750", "00040", "00002", "00050"}, "CEFUROXIME"), 1, 90,
               {{"CANCELLED", "Y"}});
     f.addOrder(QDate(2021, 3, 2), "CBC, URINALYSIS");
@@ -390,41 +392,54 @@ void TestCf4Xml::refusedExportsWriteNothing_data()
 {
     QTest::addColumn<QVariantMap>("summary");
     QTest::addColumn<QString>("lineCode"); // a medicine line's drug code; none when empty
+    QTest::addColumn<QStringList>("libraryParts"); // the codes of the library's entry of that drug code; none when empty
     QTest::addColumn<QString>("expected");
+    const QStringList none;
 
     QVariantMap draft = fullSummary;
     draft.insert("CF4POSTED", "N");
-    QTest::newRow("draft") << draft << QString() << "The clinical summary is not posted";
-    QTest::newRow("no summary") << QVariantMap() << QString() << "This admission has no clinical summary.";
-    // A medicine typed in by hand gets a code of the program's own, not the insurer's.
-    QTest::newRow("hand-typed medicine") << fullSummary << "AMOXI00000"
+    QTest::newRow("draft") << draft << QString() << none << "The clinical summary is not posted";
+    QTest::newRow("no summary") << QVariantMap() << QString() << none << "This admission has no clinical summary.";
+    // A medicine typed in by hand gets a code of the program's own, not the insurer's, and no codes.
+    QTest::newRow("hand-typed medicine") << fullSummary << "AMOXI00000" << QStringList(6, QString())
                                          << "AMOXICILLIN (HAND-TYPED): not yet tagged with a drug code (its code is \"AMOXI00000\")";
-    QTest::newRow("code unknown to the library") << fullSummary << "ZZZZZ0000000000000000000000000"
+    QTest::newRow("code unknown to the library") << fullSummary << "ZZZZZ0000000000000000000000000" << none
                                                  << "not yet tagged with a drug code (its code is \"ZZZZZ0000000000000000000000000\")";
+    QTest::newRow("library codes disagree") << fullSummary << "PARAC0000000500000100000100099" << paracetamol
+                                            << "SOME DRUG: the drug library's codes of \"PARAC0000000500000100000100099\" "
+                                               "(PARAC 00000 00500 00010 00001 00020) do not make up the drug code.";
     QVariantMap both = fullSummary;
     both.insert("CVSMURMUR", "Y");
-    QTest::newRow("normal and a finding") << both << QString() << "CVS: \"Essentially normal\" is ticked together with findings.";
+    QTest::newRow("normal and a finding") << both << QString() << none << "CVS: \"Essentially normal\" is ticked together with findings.";
     QVariantMap normalWithText = fullSummary;
     normalWithText.insert("HEENOTH", "PTERYGIUM");
-    QTest::newRow("normal and an others text") << normalWithText << QString() << "HEENT: \"Essentially normal\" is ticked";
+    QTest::newRow("normal and an others text") << normalWithText << QString() << none << "HEENT: \"Essentially normal\" is ticked";
     QVariantMap awake = fullSummary;
     awake.insert("GENALTEREDSENSORIUM", "Y");
-    QTest::newRow("awake and altered") << awake << QString() << "GENERAL SURVEY: \"Awake and alert\" is ticked together";
+    QTest::newRow("awake and altered") << awake << QString() << none << "GENERAL SURVEY: \"Awake and alert\" is ticked together";
     QVariantMap wellBaby = fullSummary;
     wellBaby.insert("WB", "Y");
     QTest::newRow("no-medicine category with lines")
-        << wellBaby << paracetamol.join(QString()) << "\"Well-baby\" (no medicine needed) is ticked, but the medicine record has 1 line(s).";
+        << wellBaby << paracetamol.join(QString()) << none << "\"Well-baby\" (no medicine needed) is ticked, but the medicine record has 1 line(s).";
 }
 
 void TestCf4Xml::refusedExportsWriteNothing()
 {
     QFETCH(QVariantMap, summary);
     QFETCH(QString, lineCode);
+    QFETCH(QStringList, libraryParts);
     QFETCH(QString, expected);
     Cf4Fixture &f = *m_fixture;
     if (!summary.isEmpty())
         f.addSummary(summary);
     f.addLibraryDrug(paracetamol, "PARACETAMOL");
+    if (!libraryParts.isEmpty()) {
+        const QStringList columns = {"GENCODE", "SALTCODE", "STRENGTHCODE", "FORMCODE", "UNITCODE", "PACKAGECODE"};
+        QVariantMap entry = {{"DRUGCODE", lineCode}, {"DRUGDESCRIPTION", "IN THE LIBRARY"}};
+        for (int k = 0; k < 6; ++k)
+            entry.insert(columns[k], libraryParts[k].isEmpty() ? QVariant() : QVariant(libraryParts[k]));
+        f.db.insert("LIB_MEDICINE", entry);
+    }
     if (!lineCode.isEmpty())
         f.addLine(lineCode.startsWith("AMOXI") ? "AMOXICILLIN (HAND-TYPED)" : "SOME DRUG", lineCode, 2, 10);
     // A file of an earlier export stays as it was.
