@@ -96,7 +96,6 @@ private:
     void addEnlistment(Cf4Element &enlistments) const
     {
         const Row &patient = m_source.admission;
-        const QString sex = textOf(patient, "SEX");
         Cf4Element &enlistment = admissionRecord(enlistments, "ENLISTMENT");
         enlistment.set("pEClaimId", m_claim.claimId)
             .set("pEClaimsTransmittalId", m_claim.transmittalId)
@@ -111,7 +110,7 @@ private:
             .set("pPatientLname", textOf(patient, "LASTNAME"))
             .set("pPatientExtname", textOf(patient, "SUFFIX"))
             .set("pPatientType", m_admission.patientType)
-            .set("pPatientSex", sex == u"MALE" ? QStringLiteral("M") : sex == u"FEMALE" ? QStringLiteral("F") : QString())
+            .set("pPatientSex", Cf4Mapping::sexCode(textOf(patient, "SEX")))
             .set("pPatientContactno", QStringLiteral("NA"))
             .set("pPatientDob", isoDate(patient.value(QStringLiteral("DOB"))))
             .set("pPatientAddbrgy", textOf(patient, "BARANGAY"))

@@ -122,8 +122,7 @@ QStringList ofSource(const Cf4Source &source, const Cf4Claim &claim)
         problems << QStringLiteral("The software certification id is not set (the line \"certification:\" of config.txt).");
     if (textOf(source.hospital, QStringLiteral("PHICACCREDITATIONNO")).trimmed().isEmpty())
         problems << QStringLiteral("The hospital's PhilHealth accreditation number is not set in the hospital's record.");
-    const QString sex = textOf(source.admission, QStringLiteral("SEX"));
-    if (sex != u"MALE" && sex != u"FEMALE")
+    if (Cf4Mapping::sexCode(textOf(source.admission, QStringLiteral("SEX"))).isEmpty())
         problems << QStringLiteral("The patient's sex is recorded neither as MALE nor as FEMALE on the admission.");
     for (const Row &line : source.medicines) {
         if (const QString problem = drugCodeProblem(line); !problem.isEmpty())

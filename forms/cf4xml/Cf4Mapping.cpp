@@ -56,6 +56,12 @@ const QList<ExamSystem> &examSystems()
     return systems;
 }
 
+QString sexCode(const QString &sex)
+{
+    const QString word = sex.trimmed().toUpper();
+    return word == u"MALE" ? QStringLiteral("M") : word == u"FEMALE" ? QStringLiteral("F") : QString();
+}
+
 QStringList drugCodeParts(const Cf4Source::Row &line)
 {
     QStringList parts;

@@ -39,6 +39,10 @@ inline constexpr auto othersId = "99";
 // its own (1 awake and alert, 2 altered sensorium) and is not one of them.
 const QList<ExamSystem> &examSystems();
 
+// The patient's sex as the file writes it: "M" or "F" for the admission's MALE or FEMALE (in any
+// case); empty for anything else, which the file cannot carry.
+QString sexCode(const QString &sex);
+
 // The six five-character codes of a medicine line's drug library entry (generic, salt, strength,
 // form, unit, package): the insurer's 30-character drug code is made of them in this order. The
 // library keeps the unit code as a number, so an all-digit code shorter than five characters is

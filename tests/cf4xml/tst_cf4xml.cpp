@@ -95,6 +95,7 @@ private slots:
     void noMedicineGivesOneNomedLine();
     void refusedExportsWriteNothing_data();
     void refusedExportsWriteNothing();
+    void unwritableFileIsReported();
     void textsRoundTripUnchanged_data();
     void textsRoundTripUnchanged();
     void documentChecksCatchWhatTheSchemaCannot_data();
@@ -417,6 +418,8 @@ void TestCf4Xml::refusedExportsWriteNothing_data()
     QVariantMap awake = fullSummary;
     awake.insert("GENALTEREDSENSORIUM", "Y");
     QTest::newRow("awake and altered") << awake << QString() << none << "GENERAL SURVEY: \"Awake and alert\" is ticked together";
+    QTest::newRow("sex not recorded") << fullSummary << QString() << none
+                                      << "The patient's sex is recorded neither as MALE nor as FEMALE on the admission.";
     QVariantMap wellBaby = fullSummary;
     wellBaby.insert("WB", "Y");
     QTest::newRow("no-medicine category with lines")
@@ -432,6 +435,8 @@ void TestCf4Xml::refusedExportsWriteNothing()
     Cf4Fixture &f = *m_fixture;
     if (!summary.isEmpty())
         f.addSummary(summary);
+    if (expected.contains("sex"))
+        f.db.exec("UPDATE HIS_HOSPITALRECORD SET SEX = NULL");
     f.addLibraryDrug(paracetamol, "PARACETAMOL");
     if (!libraryParts.isEmpty()) {
         const QStringList columns = {"GENCODE", "SALTCODE", "STRENGTHCODE", "FORMCODE", "UNITCODE", "PACKAGECODE"};
@@ -455,6 +460,21 @@ void TestCf4Xml::refusedExportsWriteNothing()
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), "earlier");
     QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList{"cf4.xml"});
+}
+
+void TestCf4Xml::unwritableFileIsReported()
+{
+    Cf4Fixture &f = *m_fixture;
+    f.addSummary(fullSummary);
+    const QString missingFolder = f.out.filePath("no such folder/cf4.xml");
+    const Cf4Export::Result refused = Cf4Export::run(f.dm, f.admission, f.claim, missingFolder);
+    QVERIFY(!refused.written);
+    QCOMPARE(refused.problems.size(), 1);
+    QVERIFY2(refused.problems.first().startsWith("The file " + missingFolder + " cannot be written: "), qPrintable(refused.problems.first()));
+    // Once the folder is there, the same export writes.
+    QVERIFY(QDir(f.out.path()).mkdir("no such folder"));
+    QVERIFY(Cf4Export::run(f.dm, f.admission, f.claim, missingFolder).written);
+    QVERIFY(QFile::exists(missingFolder));
 }
 
 void TestCf4Xml::textsRoundTripUnchanged_data()
