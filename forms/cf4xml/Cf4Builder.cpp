@@ -276,9 +276,11 @@ private:
     {
         // The laboratory results travel in the claim; each examination is sent as not applicable.
         Cf4Element &results = patientRecord(labresults, "LABRESULT", false);
-        for (const char *test : {"CBC", "URINALYSIS", "CHESTXRAY", "SPUTUM", "LIPIDPROF", "FBS", "ECG", "FECALYSIS", "PAPSSMEAR", "OGTT"})
-            record(results, test).set("pHciTransNo", m_admission.transNo).set("pIsApplicable", QStringLiteral("N"));
-        results.children[3].set("pDataCollection", QStringLiteral("X"));
+        for (const char *test : {"CBC", "URINALYSIS", "CHESTXRAY", "SPUTUM", "LIPIDPROF", "FBS", "ECG", "FECALYSIS", "PAPSSMEAR", "OGTT"}) {
+            Cf4Element &result = record(results, test).set("pHciTransNo", m_admission.transNo).set("pIsApplicable", QStringLiteral("N"));
+            if (result.name == "SPUTUM")
+                result.set("pDataCollection", QStringLiteral("X"));
+        }
     }
 
     void addMedicines(Cf4Element &medicines) const

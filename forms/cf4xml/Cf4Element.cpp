@@ -26,13 +26,3 @@ Cf4Element &Cf4Element::add(const QByteArray &childName)
     children.append(Cf4Element{childName, {}, {}});
     return children.last();
 }
-
-QList<const Cf4Element *> Cf4Element::childrenNamed(const QByteArray &childName) const
-{
-    QList<const Cf4Element *> found;
-    for (const Cf4Element &child : children) {
-        if (child.name == childName)
-            found << &child;
-    }
-    return found;
-}

@@ -20,6 +20,4 @@ struct Cf4Element {
     QString value(const QByteArray &attribute) const;
     // Appends a child and returns it.
     Cf4Element &add(const QByteArray &childName);
-    // The children named `childName`, in order.
-    QList<const Cf4Element *> childrenNamed(const QByteArray &childName) const;
 };

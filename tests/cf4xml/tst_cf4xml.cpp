@@ -27,13 +27,24 @@ const QVariantMap fullSummary = {
     {"HEENTEN", "Y"}, {"CHESTRALES", "Y"}, {"CHESTWHEEZING", "Y"}, {"CHESTEN", "N"}, {"CHESOTHERS", "DULLNESS, RIGHT BASE"},
     {"CVSEN", "Y"}, {"ABDTENDER", "Y"}, {"GUEN", "Y"}, {"SKINEN", "Y"}, {"NEUROEN", "Y"}};
 
+QList<const Cf4Element *> childrenNamed(const Cf4Element &parent, const QByteArray &name)
+{
+    QList<const Cf4Element *> found;
+    for (const Cf4Element &child : parent.children) {
+        if (child.name == name)
+            found << &child;
+    }
+    return found;
+}
+
+// The elements at the end of a path of names below `root`, in the file's order.
 QList<const Cf4Element *> path(const Cf4Element &root, const QList<QByteArray> &names)
 {
     QList<const Cf4Element *> level{&root};
     for (const QByteArray &name : names) {
         QList<const Cf4Element *> next;
         for (const Cf4Element *element : level)
-            next << element->childrenNamed(name);
+            next << childrenNamed(*element, name);
         level = next;
     }
     return level;
@@ -51,7 +62,7 @@ const Cf4Element &only(const Cf4Element &root, const QList<QByteArray> &names)
 QStringList findings(const Cf4Element &parent)
 {
     QStringList found;
-    for (const Cf4Element *misc : parent.childrenNamed("PEMISC")) {
+    for (const Cf4Element *misc : childrenNamed(parent, "PEMISC")) {
         QStringList ids;
         for (const auto &[name, value] : misc->attributes) {
             if (name.endsWith("Id") && !value.isEmpty())
