@@ -12,7 +12,6 @@ class QTextStream;
 // ("driver: sqlite" for the embedded database, whose file "db:" names; anything else or no key:
 // SQL Server), the SQL Server port ("port:") and the login ("user:", "password:"). The login
 // defaults to the one every existing installation uses, so an existing file keeps working.
-// "certification:" gives the software certification id that electronic claims carry.
 struct DbSettings {
     QString server;
     QString database;
@@ -20,10 +19,22 @@ struct DbSettings {
     QString port;
     QString user;
     QString password;
-    QString certification;
 
     SqlEngine engine() const;
     int portNumber() const; // 1433 unless "port:" gives another
+};
+
+// Where the update check and the updater find the newest build: the version server's base URL
+// ("update:") and the download server's ("download:"). No "update:" line, no update check.
+struct UpdateSettings {
+    QString update;
+    QString download;
+};
+
+// What the electronic claims carry of the installation: the software certification id the insurer
+// gave it ("certification:").
+struct ClaimSettings {
+    QString certification;
 };
 
 namespace Config {
@@ -34,6 +45,14 @@ namespace Config {
 DbSettings parse(QTextStream &lines);
 // The same for a file; false when the file cannot be read.
 bool readFile(const QString &path, DbSettings &settings);
+
+// The update keys of a config file, read by the same rules; both empty when the file cannot be read.
+UpdateSettings parseUpdate(QTextStream &lines);
+UpdateSettings readUpdateFile(const QString &path);
+
+// The claim keys of a config file, likewise.
+ClaimSettings parseClaim(QTextStream &lines);
+ClaimSettings readClaimFile(const QString &path);
 
 inline constexpr auto fileName = "config.txt";
 } // namespace Config

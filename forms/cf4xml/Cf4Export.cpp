@@ -35,9 +35,7 @@ Result run(Tdm_1 &dm, qint64 refid, const Cf4Claim &claim, const QString &path)
 
 QString configuredCertificationId()
 {
-    DbSettings settings;
-    Config::readFile(QString::fromLatin1(Config::fileName), settings);
-    return settings.certification.trimmed();
+    return Config::readClaimFile(QString::fromLatin1(Config::fileName)).certification.trimmed();
 }
 
 QString describe(const QStringList &problems, int most)

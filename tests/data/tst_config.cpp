@@ -61,8 +61,11 @@ void TestConfig::loginDefaultsAndEngine()
     QCOMPARE(chosen.user, "cf4");
     QCOMPARE(chosen.password, "s3cret");
     QCOMPARE(chosen.portNumber(), 14330);
-    QCOMPARE(chosen.certification, "PCB-0042");
-    QCOMPARE(existing.certification, "");
+    // The certification id of electronic claims is read from the same file by the same rules.
+    QTextStream claim(&ownFile);
+    QCOMPARE(Config::parseClaim(claim).certification, "PCB-0042");
+    QTextStream hospitalClaim(&hospitalFile);
+    QCOMPARE(Config::parseClaim(hospitalClaim).certification, "");
 }
 
 void TestConfig::connectionStringBracesValues()
