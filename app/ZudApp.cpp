@@ -9,6 +9,7 @@
 #include "Tf_DoctorOrder.h"
 #include "Tf_Meds.h"
 #include "Tf_RFA.h"
+#include "Tf_ChangeLogs.h"
 #include "Tf_ChangePassword.h"
 #include "Tf_Login.h"
 #include "Tf_Main.h"
@@ -35,7 +36,7 @@ ZudApp::ZudApp()
     f_Users = std::make_unique<Tf_Users>(*dm_1, session);
     f_UserTemp = std::make_unique<Tf_UserTemp>(*dm_1);
     f_Charges = std::make_unique<Tf_Charges>(*dm_1);
-    f_ChangeLogs = std::make_unique<WindowShell>(QStringLiteral("f_ChangeLogs"), QString());
+    f_ChangeLogs = std::make_unique<Tf_ChangeLogs>();
     f_UnpostRemarks = std::make_unique<Tf_UnpostRemarks>();
     f_brwICD = std::make_unique<WindowShell>(QStringLiteral("f_brwICD"), QString());
 
@@ -45,6 +46,7 @@ ZudApp::ZudApp()
     drugActions->attach(*f_RFA->drugsTab);
     f_Users->attach(*f_UserTemp);
     f_Main->attachSummaryWindow();
+    f_Main->attachChangeLogs(*f_ChangeLogs);
 }
 
 // Windows go before the data module their controls are bound to.

@@ -7,6 +7,7 @@
 
 class DrugActions;
 class DrugRecord;
+class Tf_ChangeLogs;
 class Tf_ChangePassword;
 class Tf_Charges;
 class Tf_DoctorOrder;
@@ -49,7 +50,7 @@ public:
     std::unique_ptr<Tf_Users> f_Users;
     std::unique_ptr<Tf_UserTemp> f_UserTemp;
     std::unique_ptr<Tf_Charges> f_Charges;
-    std::unique_ptr<WindowShell> f_ChangeLogs;
+    std::unique_ptr<Tf_ChangeLogs> f_ChangeLogs;
     std::unique_ptr<Tf_UnpostRemarks> f_UnpostRemarks;
     std::unique_ptr<WindowShell> f_brwICD;
 

@@ -14,6 +14,7 @@ Tdm_1::Tdm_1(QObject *parent, const QString &connectionName) : QObject(parent), 
     defineOrderDatasets();
     defineDrugDatasets();
     defineDrugLibraryDatasets();
+    defineCf4Datasets();
 }
 
 FieldDefs Tdm_1::columns(QStringView table, const QStringList &names)

@@ -4,6 +4,7 @@
 #include "Dataset.h"
 #include "MemTable.h"
 
+struct Cf4Source;
 struct InpatientFilter;
 
 // The data module: the one connection of the windows and every dataset they work through.
@@ -274,4 +275,15 @@ private:
     void defineOrderDatasets();
     void defineDrugDatasets();
     void defineDrugLibraryDatasets();
+
+    // The electronic CF4
+public:
+    Dataset brw_Cf4Patient{db_1, this};
+    Dataset brw_Cf4Orders{db_1, this};
+    Dataset brw_Cf4Drugs{db_1, this};
+    // Reads what the electronic CF4 of the admission is made of.
+    Cf4Source readCf4Source(qint64 refid);
+
+private:
+    void defineCf4Datasets();
 };

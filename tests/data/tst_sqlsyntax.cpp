@@ -1,3 +1,4 @@
+#include "Cf4Source.h"
 #include "Dialect.h"
 #include "InpatientFilter.h"
 #include "SqlCheck.h"
@@ -63,6 +64,7 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     dm.openSavedDrugs(admission);
     dm.openDrugCharges(admission, 1);
     dm.cancelDrugLine(1, 1);
+    dm.readCf4Source(admission);
     // User administration, unposting, the drug catalogue and the charges view.
     dm.openUsers();
     dm.searchUsers("O'HARA");
