@@ -18,6 +18,21 @@ namespace {
 
 const char *const option = "--export-pdf";
 
+enum ExitCode {
+    Done = 0,
+    Failed = 1,        // the database or the file failed
+    Usage = 2,         // the command line is incomplete or names an unknown form
+    SignInRefused = 3, // no password, wrong user name or password
+    RightMissing = 4,  // the user may not print
+    NotFound = 5,      // no such admission
+};
+
+// Why the command stopped.
+struct Failure {
+    int exitCode;
+    QString message;
+};
+
 // The forms the command prints, by the name given after --form, with their numbers of the print panel.
 const std::pair<const char *, int> forms[] = {{"cf4", 1}};
 
@@ -30,7 +45,7 @@ int formNumber(const QString &name)
     QStringList names;
     for (const auto &[known, number] : forms)
         names << QString::fromLatin1(known);
-    throw Headless::Failure{Headless::Usage, QStringLiteral("Unknown form %1 (known: %2).").arg(name, names.join(u", "))};
+    throw Failure{Usage, QStringLiteral("Unknown form %1 (known: %2).").arg(name, names.join(u", "))};
 }
 
 int exportPdf(const QStringList &arguments)
@@ -45,27 +60,32 @@ int exportPdf(const QStringList &arguments)
                                           QStringLiteral("A file holding the password; - reads standard input."), QStringLiteral("F"));
     parser.addOptions({file, admission, form, user, passwordFile});
     if (!parser.parse(arguments))
-        throw Headless::Failure{Headless::Usage, parser.errorText()};
+        throw Failure{Usage, parser.errorText()};
     for (const QCommandLineOption &required : {file, admission, form, user, passwordFile}) {
         if (!parser.isSet(required))
-            throw Headless::Failure{Headless::Usage, QStringLiteral("Missing --%1.").arg(required.names().constFirst())};
+            throw Failure{Usage, QStringLiteral("Missing --%1.").arg(required.names().constFirst())};
     }
     bool isNumber = false;
     const qint64 id = parser.value(admission).toLongLong(&isNumber);
     if (!isNumber)
-        throw Headless::Failure{Headless::Usage, QStringLiteral("The admission must be a number: %1.").arg(parser.value(admission))};
+        throw Failure{Usage, QStringLiteral("The admission must be a number: %1.").arg(parser.value(admission))};
     const int number = formNumber(parser.value(form));
-    const QString password = Headless::readPassword(parser.value(passwordFile));
 
     ReportFonts::registerFonts();
     ZudApp app;
-    Headless::connect(app);
-    Headless::signIn(app, parser.value(user), password, true);
+    Tdm_1 &dm = *app.dm_1;
+    using Refusal = HeadlessSignIn::Refusal;
+    if (const Refusal refused = HeadlessSignIn::signIn(dm, app.session, parser.value(user), parser.value(passwordFile)))
+        throw Failure{refused.kind == Refusal::Kind::PostingRight ? RightMissing : SignInRefused, refused.text};
+    // The report holder's own connection, as at start-up, and the hospital's record.
+    DbSettings settings;
+    ZudApp::readConfig(settings);
+    app.f_Report->db_1.open(settings);
+    dm.openCompanyInfo();
 
     // The admission as View Patient positions it; nothing is written.
-    Tdm_1 &dm = *app.dm_1;
     if (!dm.findInpatient(id))
-        throw Headless::Failure{Headless::NotFound, QStringLiteral("Admission %1 not found.").arg(id)};
+        throw Failure{NotFound, QStringLiteral("Admission %1 not found.").arg(id)};
     dm.openAdmission(id);
     dm.openSummary();
     dm.openFormRecords(id, dm.brw_RFA.recordCount() > 0);
@@ -74,14 +94,14 @@ int exportPdf(const QStringList &arguments)
 
     PagePlan plan;
     if (!app.f_Report->prepareForm(number, id, plan))
-        throw Headless::Failure{Headless::Usage, QStringLiteral("The form %1 has no printout yet.").arg(parser.value(form))};
+        throw Failure{Usage, QStringLiteral("The form %1 has no printout yet.").arg(parser.value(form))};
     try {
         ReportOutput::writePdf(plan, parser.value(file));
     } catch (const std::runtime_error &error) {
-        throw Headless::Failure{Headless::Failed, QString::fromLocal8Bit(error.what())};
+        throw Failure{Failed, QString::fromLocal8Bit(error.what())};
     }
     QTextStream(stdout) << QStringLiteral("%1: %2 page(s)").arg(parser.value(file)).arg(plan.sheets.size()) << Qt::endl;
-    return Headless::Done;
+    return Done;
 }
 
 } // namespace
@@ -97,15 +117,15 @@ bool requested(int argc, char **argv)
 
 int run(const QStringList &arguments)
 {
-    const Headless::ConsoleMessages messages;
+    const HeadlessSignIn::ConsoleMessages messages;
     try {
         return exportPdf(arguments);
-    } catch (const Headless::Failure &failure) {
+    } catch (const Failure &failure) {
         QTextStream(stderr) << failure.message << Qt::endl;
         return failure.exitCode;
     } catch (const DbError &error) {
         QTextStream(stderr) << error.text() << Qt::endl;
-        return Headless::Failed;
+        return Failed;
     }
 }
 

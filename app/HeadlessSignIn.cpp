@@ -1,8 +1,8 @@
 #include "HeadlessSignIn.h"
 
-#include "DbError.h"
+#include "Config.h"
 #include "Session.h"
-#include "ZudApp.h"
+#include "Tdm_1.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,51 +10,42 @@
 
 #include <cstdio>
 
-namespace Headless {
+namespace HeadlessSignIn {
 
-bool ConsoleMessages::show(Kind kind, const QString &caption, const QString &text)
+Refusal signIn(Tdm_1 &dm, Session &session, const QString &user, const QString &passwordFile)
 {
-    QTextStream(stderr) << (caption.isEmpty() ? Messages::defaultCaption(kind) : caption) << ": " << text << Qt::endl;
+    QFile file;
+    const bool fromInput = passwordFile == u"-";
+    if (!fromInput)
+        file.setFileName(passwordFile);
+    if (!(fromInput ? file.open(stdin, QIODevice::ReadOnly | QIODevice::Text) : file.open(QIODevice::ReadOnly | QIODevice::Text)))
+        return {Refusal::Kind::Setup, QStringLiteral("The password file %1 cannot be read: %2").arg(passwordFile, file.errorString())};
+    // The first line, without its line end; the rest of the file is not read.
+    QString password = QString::fromUtf8(file.readLine());
+    while (password.endsWith(u'\n') || password.endsWith(u'\r'))
+        password.chop(1);
+
+    DbSettings settings;
+    if (!Config::readFile(QString::fromLatin1(Config::fileName), settings))
+        return {Refusal::Kind::Setup, QStringLiteral("config.txt not found in %1.").arg(QDir::currentPath())};
+    dm.db_1.open(settings);
+    if (!dm.findUser(user, password))
+        return {Refusal::Kind::Credentials,
+                QStringLiteral("Sign-in refused for %1: wrong user name or password, or a removed user.").arg(user)};
+    dm.recordSignIn();
+    const Dataset &signedIn = dm.brw_User;
+    session.signIn(signedIn[u"NAME"].asString(), signedIn[u"ID"].asInteger(), signedIn[u"PFID"].asInteger(),
+                   signedIn[u"ADMINISTRATOR"].isY(), dm.postCF4);
+    if (!dm.postCF4)
+        return {Refusal::Kind::PostingRight,
+                QStringLiteral("%1 has no posting right: only users who post summaries may print or export them.").arg(user)};
+    return {};
+}
+
+bool ConsoleMessages::show(Kind kind, const QString &, const QString &text)
+{
+    QTextStream(stderr) << text << Qt::endl;
     return kind != Kind::Confirmation;
 }
 
-QString readPassword(const QString &file)
-{
-    QFile source;
-    const bool opened = file == u"-" ? source.open(stdin, QIODevice::ReadOnly | QIODevice::Text)
-                                     : (source.setFileName(file), source.open(QIODevice::ReadOnly | QIODevice::Text));
-    if (!opened)
-        throw Failure{SignInRefused, QStringLiteral("Cannot read the password file %1.").arg(file)};
-    QString line = QString::fromUtf8(source.readLine());
-    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
-        line.chop(1);
-    return line;
-}
-
-void connect(ZudApp &app)
-{
-    DbSettings settings;
-    if (!ZudApp::readConfig(settings))
-        throw Failure{Failed, QStringLiteral("config.txt not found in %1.").arg(QDir::currentPath())};
-    try {
-        app.connectDatabases(settings);
-        app.dm_1->openCompanyInfo();
-    } catch (const DbError &error) {
-        throw Failure{Failed, QStringLiteral("Cannot connect to the database: %1").arg(error.text())};
-    }
-}
-
-void signIn(ZudApp &app, const QString &user, const QString &password, bool postingRight)
-{
-    Tdm_1 &dm = *app.dm_1;
-    if (!dm.findUser(user, password))
-        throw Failure{SignInRefused, QStringLiteral("Sign-in refused: wrong user name or password.")};
-    dm.recordSignIn();
-    const Dataset &row = dm.brw_User;
-    app.session.signIn(row[u"NAME"].asString(), row[u"ID"].asInteger(), row[u"PFID"].asInteger(), row[u"ADMINISTRATOR"].isY(),
-                       dm.postCF4);
-    if (postingRight && !dm.postCF4)
-        throw Failure{RightMissing, QStringLiteral("%1 may not print summaries (no posting right).").arg(user)};
-}
-
-} // namespace Headless
+} // namespace HeadlessSignIn

@@ -4,30 +4,34 @@
 
 #include <QString>
 
-class ZudApp;
+class Session;
+class Tdm_1;
 
-// Signing in without a window, for the commands the program runs from a script: the password comes
-// from a file or standard input, the check is the login dialog's, and every failure ends the
-// command with a message and an exit code of its own.
-namespace Headless {
+// Signing in without windows, for the commands a script or a scheduled task runs: the database
+// that config.txt in the working folder names, the password read from a file ("-": standard input;
+// never from the command line, which other users of the machine can see), and the posting right
+// required.
+namespace HeadlessSignIn {
 
-enum ExitCode {
-    Done = 0,
-    Failed = 1,        // the database or the output failed
-    Usage = 2,         // the command line is incomplete or names an unknown form
-    SignInRefused = 3, // wrong user name or password, or the password could not be read
-    RightMissing = 4,  // the user may not do this
-    NotFound = 5,      // no such admission
+// Why a sign-in did not let the command go on.
+struct Refusal {
+    enum class Kind {
+        None,
+        Setup,        // no password or no config.txt to read
+        Credentials,  // wrong user name or password, or a removed user
+        PostingRight, // the user may not post (nor print, nor export) summaries
+    };
+    Kind kind = Kind::None;
+    QString text;
+
+    explicit operator bool() const { return kind != Kind::None; }
 };
 
-// Why a command stopped.
-struct Failure {
-    int exitCode;
-    QString message;
-};
+// Connects the data module and signs `user` in. A database that cannot be reached throws DbError.
+Refusal signIn(Tdm_1 &dm, Session &session, const QString &user, const QString &passwordFile);
 
-// Messages of the program's code go to standard error instead of boxes nobody would answer;
-// a confirmation is answered No. Installed while it lives.
+// What would be a message box goes to the standard error; a question is answered No. Installed
+// while it lives.
 class ConsoleMessages : public MessageService {
 public:
     ConsoleMessages() { install(this); }
@@ -35,15 +39,4 @@ public:
     bool show(Kind kind, const QString &caption, const QString &text) override;
 };
 
-// The first line of `file`, without its line end; "-" reads standard input. Throws Failure.
-QString readPassword(const QString &file);
-
-// Connects both of the program's connections as config.txt of the working folder says and reads
-// the hospital's record. Throws Failure when there is no config.txt or the database refuses.
-void connect(ZudApp &app);
-
-// Signs in as the login dialog does. Throws Failure: SignInRefused for a wrong name or password;
-// with `postingRight`, RightMissing for a user without the posting right (who cannot print).
-void signIn(ZudApp &app, const QString &user, const QString &password, bool postingRight);
-
-} // namespace Headless
+} // namespace HeadlessSignIn

@@ -39,6 +39,10 @@ public:
 
     void Logoff1Click();
     void ExitApplication1Click();
+    // Opens the users window (administrators).
+    void Users1Click();
+    // Takes the current list row's posted summary back to draft, with the reason the user gives.
+    void UnpostExecute();
 
     // The list search with the search text as given (every refresh of the list runs it).
     void search(const QString &text);

@@ -1,4 +1,5 @@
 #include "AppExit.h"
+#include "Cf4XmlCommand.h"
 #include "ExportCommand.h"
 #include "ReportFonts.h"
 #include "TerminationSignal.h"
@@ -11,6 +12,10 @@
 
 int main(int argc, char *argv[])
 {
+    if (Cf4XmlCommand::requested(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        return Cf4XmlCommand::run(QCoreApplication::arguments());
+    }
     // Commands for scripts run without a screen.
     const bool exporting = ExportCommand::requested(argc, argv);
     if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

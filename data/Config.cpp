@@ -31,6 +31,17 @@ void readKeys(QTextStream &lines, Settings &settings, const std::pair<const char
     }
 }
 
+// The settings `parse` reads from a file; empty ones when the file cannot be read.
+template <typename Settings>
+Settings readSettingsFile(const QString &path, Settings (*parse)(QTextStream &))
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream stream(&file);
+    return parse(stream);
+}
+
 } // namespace
 
 SqlEngine DbSettings::engine() const
@@ -81,11 +92,20 @@ UpdateSettings parseUpdate(QTextStream &lines)
 
 UpdateSettings readUpdateFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QTextStream stream(&file);
-    return parseUpdate(stream);
+    return readSettingsFile(path, parseUpdate);
+}
+
+ClaimSettings parseClaim(QTextStream &lines)
+{
+    ClaimSettings settings;
+    const std::pair<const char *, QString ClaimSettings::*> keys[] = {{"certification:", &ClaimSettings::certification}};
+    readKeys(lines, settings, keys);
+    return settings;
+}
+
+ClaimSettings readClaimFile(const QString &path)
+{
+    return readSettingsFile(path, parseClaim);
 }
 
 } // namespace Config
