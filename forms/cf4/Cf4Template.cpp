@@ -60,13 +60,13 @@ ReportPage firstPage(bool longDiagnosis)
     put(560, 362, 166, 19, patient, "ICDCODE2");
 
     // Date and time one character a box: month, day, year, hour, minutes, then AM or PM.
-    const double boxes[] = {121, 136, 158, 173, 195, 210, 225, 240, 335, 350, 372, 387};
+    const double boxes[] = {121, 136, 158, 173, 195, 210, 225, 240, 341, 356, 378, 393};
     const char *const parts[] = {"M1", "M2", "D1", "D2", "Y1", "Y2", "Y3", "Y4", "H1", "H2", "MIN1", "MIN2"};
     for (const auto &[prefix, y] : {std::pair{"ADM", 390.0}, std::pair{"DIS", 416.0}}) {
         for (int i = 0; i < 12; ++i)
             put(boxes[i], y, 15, 15, patient, QLatin1StringView(prefix) + QLatin1StringView(parts[i]), centred);
-        tick(412, y, patient, QLatin1StringView(prefix) + QStringLiteral("AM"));
-        tick(455, y, patient, QLatin1StringView(prefix) + QStringLiteral("PM"));
+        tick(418, y, patient, QLatin1StringView(prefix) + QStringLiteral("AM"));
+        tick(461, y, patient, QLatin1StringView(prefix) + QStringLiteral("PM"));
     }
 
     put(13, 472, 692, 113, summary, "HISTORYOFPRESENTILLNESS");

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 Tf_Preview::Tf_Preview(QWidget *parent) : QDialog(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -34,7 +35,7 @@ Tf_Preview::Tf_Preview(QWidget *parent) : QDialog(parent), m_printer(std::make_u
         created->setObjectName(QString::fromLatin1(name));
         return created;
     };
-    actPrint = action("actPrint", QStringLiteral("Print..."), QStyle::SP_DialogSaveButton);
+    actPrint = action("actPrint", QStringLiteral("Print..."), QStyle::SP_DialogApplyButton);
     actPrint->setShortcut(QKeySequence::Print);
     actPageSetup = action("actPageSetup", QStringLiteral("Page Setup..."), QStyle::SP_FileDialogDetailedView);
     actExportPdf = action("actExportPdf", QStringLiteral("Export PDF"), QStyle::SP_DriveFDIcon);
@@ -55,6 +56,11 @@ Tf_Preview::Tf_Preview(QWidget *parent) : QDialog(parent), m_printer(std::make_u
     QAction *wholePage = action("actWholePage", QStringLiteral("Whole Page"), QStyle::SP_TitleBarNormalButton);
     bar->addSeparator();
     actClose = action("actClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
+    // The commands say what they do; page moves and zoom are plain arrows.
+    for (QAction *command : {actPrint, actPageSetup, actExportPdf, actClose}) {
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(command)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
 
     connect(actPrint, &QAction::triggered, this, guard([this] { printClick(); }));
     connect(actPageSetup, &QAction::triggered, this, guard([this] { pageSetupClick(); }));
