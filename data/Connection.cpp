@@ -3,8 +3,11 @@
 #include "DbError.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSysInfo>
+
+#include <utility>
 
 namespace {
 
@@ -25,7 +28,18 @@ QString sqlServerConnectionString(const DbSettings &settings, const QString &app
              braced(applicationName), braced(workstation));
 }
 
-Connection::Connection(QString name) : m_name(std::move(name)) {}
+namespace {
+
+QString unusedName(const QString &name)
+{
+    static QHash<QString, int> made;
+    const int earlier = made[name]++;
+    return earlier == 0 ? name : QStringLiteral("%1#%2").arg(name).arg(earlier + 1);
+}
+
+} // namespace
+
+Connection::Connection(QString name) : m_name(unusedName(name)) {}
 
 Connection::~Connection()
 {
@@ -91,4 +105,52 @@ void Connection::noteStatement(const QString &sql)
     ++m_statementCount;
     if (m_trace)
         m_trace(sql);
+}
+
+Connection::Transaction::Transaction(Connection &connection) : m_connection(connection)
+{
+    if (connection.m_inTransaction)
+        return;
+    QSqlDatabase db = connection.database();
+    if (!db.transaction())
+        throw DbError(db.lastError().text());
+    m_outermost = true;
+    connection.m_inTransaction = true;
+    connection.m_transactionDoomed = false;
+}
+
+Connection::Transaction::~Transaction()
+{
+    if (m_committed)
+        return;
+    if (!m_outermost) {
+        m_connection.m_transactionDoomed = true;
+        return;
+    }
+    m_connection.database().rollback();
+    m_connection.m_inTransaction = false;
+    m_connection.m_onCommit.clear();
+}
+
+void Connection::Transaction::onCommit(std::function<void()> applied)
+{
+    m_connection.m_onCommit.append(std::move(applied));
+}
+
+void Connection::Transaction::commit()
+{
+    if (!m_outermost) {
+        m_committed = true;
+        return;
+    }
+    if (m_connection.m_transactionDoomed)
+        throw DbError(QStringLiteral("A part of the changes failed; nothing was written."));
+    QSqlDatabase db = m_connection.database();
+    if (!db.commit())
+        throw DbError(db.lastError().text());
+    m_committed = true;
+    m_connection.m_inTransaction = false;
+    const QList<std::function<void()>> applied = std::exchange(m_connection.m_onCommit, {});
+    for (const auto &done : applied)
+        done();
 }

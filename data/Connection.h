@@ -5,12 +5,15 @@
 
 #include <QSqlDatabase>
 
+#include <QList>
+
 #include <functional>
 
 // One database connection (the data module has one, the report holder another).
 class Connection {
 public:
-    // `name` tells the connection apart from the others of the process.
+    // `name` tells the connection apart from the others of the process; a second connection made
+    // with the same name (a second data module) gets a name of its own.
     explicit Connection(QString name);
     ~Connection();
     Connection(const Connection &) = delete;
@@ -33,11 +36,35 @@ public:
     quint64 statementCount() const { return m_statementCount; }
     void setTrace(std::function<void(const QString &)> trace) { m_trace = std::move(trace); }
 
+    // A transaction on the connection, for writes that stand or fall together. Writes made while
+    // one is open join it: they are sent at once, but they are final, and the datasets count them
+    // as applied, only once the outermost transaction commits. Leaving a scope without commit()
+    // rolls back everything sent in the outermost one (a failure inside a nested one dooms it).
+    class Transaction {
+    public:
+        explicit Transaction(Connection &connection); // throws DbError when none can begin
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+
+        // Runs `applied` once the outermost transaction has committed; never after a rollback.
+        void onCommit(std::function<void()> applied);
+        void commit(); // throws DbError (and rolls back) when the server refuses
+
+    private:
+        Connection &m_connection;
+        bool m_outermost = false;
+        bool m_committed = false;
+    };
+
 private:
     QString m_name;
     Dialect m_dialect{SqlEngine::SqlServer};
     quint64 m_statementCount = 0;
     std::function<void(const QString &)> m_trace;
+    bool m_inTransaction = false;
+    bool m_transactionDoomed = false;
+    QList<std::function<void()>> m_onCommit;
 };
 
 // The ODBC connection string for FreeTDS; values are braced so that no character of them can add
