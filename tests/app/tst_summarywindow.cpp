@@ -647,12 +647,14 @@ void TestSummaryWindow::refusedSaveIsRetried()
     QCOMPARE(stored("UPDATEDDATETIME", id), stamp);
     QVERIFY(window().isVisible());
     QCOMPARE(window().reasonTab->cxDBMemo22->toPlainText(), "FEVER AND COLDS");
-    QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FEVER AND COUGH");
+    // Typing goes on where it was.
+    typeInto(window().reasonTab->cxDBMemo23, " AGAIN");
+    QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FEVER AND COUGH AGAIN");
 
     m_fixture->db.allowWrites(table);
     act();
     QVERIFY2(m_fixture->messages.texts(Kind::Error).isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
-    QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER AND COUGH");
+    QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER AND COUGH AGAIN");
     QCOMPARE(admission("CHIEFCOMPLAINT", id).toString(), "FEVER AND COLDS");
     QCOMPARE(summaries(id), 1);
     QCOMPARE(window().isVisible(), path != "close");
