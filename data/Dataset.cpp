@@ -131,7 +131,7 @@ QList<int> indexesOf(const Dataset &dataset, const QStringList &columns)
 
 // How far a date-time read back may be from the stored one: SQL Server's DATETIME keeps 1/300 s
 // and hands it over rounded to the millisecond.
-constexpr int clockGrainMs = 5;
+constexpr int clockGrainMs = 1;
 
 } // namespace
 

@@ -32,6 +32,12 @@ private:
     qint64 userId(const QString &login) { return m_fixture->db.scalar("SELECT ID FROM USERADMIN WHERE LOGINNAME = ?", {login}).toLongLong(); }
     QVariant stored(const QString &column, qint64 id) { return SummaryScenario::stored(m_fixture->db, column, id); }
     static void save(ZudApp &program) { QTest::mouseClick(program.f_RFA->btnSave, Qt::LeftButton); }
+    // The physician (with the posting right) here, the administrator on the second workstation.
+    void startTwoWorkstations()
+    {
+        m_fixture->start("doctor", "doc1");
+        m_other = m_fixture->launch("admin", "admin1");
+    }
 
     std::unique_ptr<AppFixture> m_fixture;
     std::unique_ptr<ZudApp> m_other; // the second workstation
@@ -60,8 +66,7 @@ void TestTwoWorkstations::savingOverAnotherWorkstationsChangeAsks()
 {
     QFETCH(int, choice);
     const qint64 id = admit(m_fixture->db, true, {{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "FEVER"}});
-    m_fixture->start("doctor", "doc1");
-    m_other = m_fixture->launch("admin", "admin1");
+    startTwoWorkstations();
     ZudApp &first = *m_fixture->app, &second = *m_other;
     ScriptedMessages &messages = m_fixture->messages;
     view(first, m_fixture->db, id);
@@ -115,8 +120,7 @@ void TestTwoWorkstations::savingOverAnotherWorkstationsChangeAsks()
 void TestTwoWorkstations::summaryPostedElsewhereIsNotWritten()
 {
     const qint64 id = admit(m_fixture->db, true, completeSummary());
-    m_fixture->start("doctor", "doc1");
-    m_other = m_fixture->launch("admin", "admin1");
+    startTwoWorkstations();
     ZudApp &poster = *m_fixture->app, &other = *m_other;
     ScriptedMessages &messages = m_fixture->messages;
     view(other, m_fixture->db, id);
@@ -165,8 +169,7 @@ void TestTwoWorkstations::stampsNameTheLatestWriter()
 void TestTwoWorkstations::closingReleasesOnlyTheOwnHold()
 {
     const qint64 id = admit(m_fixture->db, true, {{"CF4POSTED", "N"}});
-    m_fixture->start("doctor", "doc1");
-    m_other = m_fixture->launch("admin", "admin1");
+    startTwoWorkstations();
     view(*m_fixture->app, m_fixture->db, id);
     view(*m_other, m_fixture->db, id);
     QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), userId("admin"));
