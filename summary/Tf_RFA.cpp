@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 enum Tab { Reason, Signs, ExamA, ExamB, Orders, Drugs, TabCount = 15 };
@@ -256,11 +258,14 @@ Tdm_1::Holder Tf_RFA::holder() const
 bool Tf_RFA::SaveExecute()
 {
     bool created = false;
-    const bool written = writeOpenSummary([this, &created] {
-        created = m_dm.stampSummary(refid, holder());
+    const Tdm_1::Holder stamp = holder();
+    const bool written = writeOpenSummary([&] {
+        created = m_dm.stampSummary(refid, stamp);
         reasonTab->PastMedsExecute();
         m_dm.writeSummary(refid);
     });
+    if (written)
+        m_hold = stamp;
     if (written && prompt)
         Messages::information(created ? QStringLiteral("Created successfully") : QStringLiteral("Updated successfully"));
     return written;
@@ -700,7 +705,7 @@ void Tf_RFA::FormClose()
     m_open = false;
     m_dm.promptSaveDrugs = false;
     guarded([this] { m_drugRecord->save(); });
-    guarded([this] { m_dm.releaseSummaryHolder(refid, holder()); });
+    guarded([this] { m_dm.releaseSummaryHolder(refid, std::exchange(m_hold, {})); });
     m_dm.promptSaveDrugs = true;
     guarded([this] { UpdatePatPosting(); });
 }

@@ -120,5 +120,6 @@ private:
     int m_activeTab = 0;         // the tab the user is on: the one a tab change leaves
     bool m_switchingTabs = false; // tabs are being hidden and shown: no tab rules meanwhile
     bool m_open = false;
+    Tdm_1::Holder m_hold; // as the last save stamped the summary: the hold that closing releases
     bool m_ending = false; // the program is ending: closing can no longer be cancelled
 };

@@ -61,6 +61,7 @@ private slots:
     void viewingAnotherPatientClosesTheOpenOneFirst_data();
     void viewingAnotherPatientClosesTheOpenOneFirst();
     void closeSequenceGoesOnAfterAFailedStep();
+    void closingAfterAnOverrideReleasesTheHold();
 
     // Refused writes
     void declinedPostingKeepsTheSummaryEditable();
@@ -577,6 +578,19 @@ void TestSummaryWindow::closeSequenceGoesOnAfterAFailedStep()
     QCOMPARE(admission("CF4POSTED", id).toString(), "N");
     QCOMPARE(closed.count(), 1);
     QVERIFY(!window().isVisible());
+}
+
+// The hold is the one the window stamped, also when someone else has signed in since.
+void TestSummaryWindow::closingAfterAnOverrideReleasesTheHold()
+{
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}});
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    m_fixture->dialogs.steps << AppFixture::signIn("admin", "admin1");
+    QTest::mouseClick(window().cxButton13, Qt::LeftButton);
+    QCOMPARE(m_fixture->app->session.username, "ADMIN ONLY");
+    close(Closing::CloseButton);
+    QVERIFY(stored("RECORDHOLDERID", id).isNull());
 }
 
 // Refused writes ---------------------------------------------------------------------------------
