@@ -1,6 +1,7 @@
 #include "Tf_Main.h"
 
 #include "AppExit.h"
+#include "BuildInfo.h"
 #include "Config.h"
 #include "DateRange.h"
 #include "Guard.h"
@@ -8,6 +9,7 @@
 #include "InpatientGrid.h"
 #include "Tf_Login.h"
 #include "Tf_Report.h"
+#include "UpdateCheck.h"
 #include "DrugRecord.h"
 #include "Tf_RFA.h"
 #include "UpperCase.h"
@@ -92,8 +94,10 @@ Tf_Main::Tf_Main(ZudApp &app) : m_app(app)
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setToolTip(QStringLiteral("ZUD CF4 Template"));
+    TrayIcon1->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
 
     connectListHandlers();
+    connectUpdateCheck();
 }
 
 void Tf_Main::connectListHandlers()
@@ -353,15 +357,17 @@ void Tf_Main::startUp()
         Tdm_1 &dm = *m_app.dm_1;
         connectDatabases();
         dm.openCompanyInfo();
-        dateUpdated = buildDateTime();
+        dateUpdated = BuildInfo::dateTime();
+        m_updateSettings = Config::readUpdateFile(QString::fromLatin1(Config::fileName));
+        updateCheck->setServer(m_updateSettings.update);
         tmr_Update->start();
 
-        m_app.f_Login->setWindowTitle(QString::fromLatin1(productTitle) + u' ' + QString::fromLatin1(buildStamp));
+        m_app.f_Login->setWindowTitle(QString::fromLatin1(productTitle) + u' ' + BuildInfo::stamp());
         if (!m_app.showLogin())
             return;
 
         setWindowTitle(dm.brw_CompanyInfo[u"NAME"].asString() + u' ' + QString::fromLatin1(productTitle) +
-                       QStringLiteral(" Build ") + QString::fromLatin1(buildStamp));
+                       QStringLiteral(" Build ") + BuildInfo::stamp());
         const QDateTime now = QDateTime::currentDateTime();
         d1 = defaultRangeStart(now);
         deFrom->setDate(d1.date());

@@ -4,6 +4,7 @@
 #include "DrugRecord.h"
 #include "Tf_DoctorOrder.h"
 #include "Tf_RFA.h"
+#include "Tf_ChangeLogs.h"
 #include "Tf_ChangePassword.h"
 #include "Tf_Login.h"
 #include "Tf_Main.h"
@@ -27,13 +28,14 @@ ZudApp::ZudApp()
     f_Users = std::make_unique<WindowShell>(QStringLiteral("f_Users"), QStringLiteral("Users"));
     f_UserTemp = std::make_unique<WindowShell>(QStringLiteral("f_UserTemp"), QStringLiteral("Credentials"));
     f_Charges = std::make_unique<WindowShell>(QStringLiteral("f_Charges"), QString());
-    f_ChangeLogs = std::make_unique<WindowShell>(QStringLiteral("f_ChangeLogs"), QString());
+    f_ChangeLogs = std::make_unique<Tf_ChangeLogs>();
     f_UnpostRemarks = std::make_unique<WindowShell>(QStringLiteral("f_UnpostRemarks"), QString());
     f_brwICD = std::make_unique<WindowShell>(QStringLiteral("f_brwICD"), QString());
 
     drugRecord = std::make_unique<DrugRecord>(*dm_1, session, *f_Progress);
     f_RFA->attach(*f_DoctorOrder, *drugRecord, [this] { return showLogin(); });
     f_Main->attachSummaryWindow();
+    f_Main->attachChangeLogs(*f_ChangeLogs);
 }
 
 // Windows go before the data module their controls are bound to.

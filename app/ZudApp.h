@@ -6,6 +6,7 @@
 #include <memory>
 
 class DrugRecord;
+class Tf_ChangeLogs;
 class Tf_ChangePassword;
 class Tf_DoctorOrder;
 class Tf_RFA;
@@ -41,7 +42,7 @@ public:
     std::unique_ptr<WindowShell> f_Users;
     std::unique_ptr<WindowShell> f_UserTemp;
     std::unique_ptr<WindowShell> f_Charges;
-    std::unique_ptr<WindowShell> f_ChangeLogs;
+    std::unique_ptr<Tf_ChangeLogs> f_ChangeLogs;
     std::unique_ptr<WindowShell> f_UnpostRemarks;
     std::unique_ptr<WindowShell> f_brwICD;
 

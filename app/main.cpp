@@ -1,3 +1,5 @@
+#include "AppExit.h"
+#include "TerminationSignal.h"
 #include "Tf_Main.h"
 #include "ZudApp.h"
 
@@ -11,6 +13,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("ZUD CF4"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ZudApp zud;
+    // Ended by another copy's update (or by the workstation): close as if the user had exited.
+    handleTerminationSignal(&application, [] { AppExit::terminate(); });
     // The whole screen also where no window manager maximises (a kiosk, a virtual screen).
     zud.f_Main->setGeometry(zud.f_Main->screen()->availableGeometry());
     zud.f_Main->showMaximized();

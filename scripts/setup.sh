@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql qt6-svg-dev libqt6svg6
   unixodbc tdsodbc freetds-bin
+  libsodium-dev libarchive-dev zip
   poppler-utils xvfb xauth x11-apps xdotool imagemagick
   fonts-dejavu-core fonts-liberation
 )
