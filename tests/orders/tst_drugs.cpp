@@ -1,5 +1,7 @@
 #include "DatasetGrid.h"
+#include "DrugCharges.h"
 #include "DrugRecord.h"
+#include "DrugTexts.h"
 #include "DrugsTab.h"
 #include "OrdersFixture.h"
 #include "PharmacyBuilder.h"
@@ -13,11 +15,21 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include <memory>
 
 using Kind = MessageService::Kind;
+
+// A sale (or a return) of a test: quantity, price and frequency, on a day of March 2021.
+struct Sale {
+    double quantity;
+    double price;
+    QString frequency;
+    int day;
+};
+Q_DECLARE_METATYPE(QList<Sale>)
 
 namespace {
 
@@ -80,10 +92,11 @@ private slots:
 
     void calculatedFields_data();
     void calculatedFields();
-    void generationNetsAndRoundsQuantities_data();
-    void generationNetsAndRoundsQuantities();
-    void soldTotalUntilSavedAndLoaded();
-    void itemSoldAtTwoPricesGivesOneLine();
+    void mergeRule_data();
+    void mergeRule();
+    void returnWithoutSale();
+    void itemsInQueryOrderThenById();
+    void netTotalKeptThroughSaveAndLoad();
     void namesAndDosages_data();
     void namesAndDosages();
     void generatingAgainKeepsTheLines();
@@ -229,53 +242,121 @@ void TestDrugs::calculatedFields()
     QCOMPARE(calculated, expected);
 }
 
-void TestDrugs::generationNetsAndRoundsQuantities_data()
+void TestDrugs::mergeRule_data()
 {
     QTest::addColumn<bool>("tagged");
-    QTest::addColumn<double>("sold");
-    QTest::addColumn<double>("returned");
-    QTest::addColumn<double>("quantity"); // 0: no line
-    QTest::newRow("all returned") << true << 10.0 << 10.0 << 0.0;
-    QTest::newRow("some returned") << true << 10.0 << 3.0 << 7.0;
-    QTest::newRow("untagged, some returned") << false << 10.0 << 3.0 << 7.0;
-    QTest::newRow("untagged, all returned") << false << 4.0 << 4.0 << 0.0;
-    QTest::newRow("half down to even") << true << 2.5 << 0.0 << 2.0;
-    QTest::newRow("half up to even") << true << 3.5 << 0.0 << 4.0;
-    QTest::newRow("returns rounded too") << true << 3.5 << 1.5 << 2.0;
+    QTest::addColumn<QList<Sale>>("sales");
+    QTest::addColumn<QList<Sale>>("returns"); // quantity and day only
+    QTest::addColumn<double>("quantity");     // 0: no line
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("cost");
+    QTest::addColumn<QString>("frequency");
+    // Worked by hand: the returns are valued at the item's average sale price.
+    QTest::newRow("two prices, returns netted once") << true << QList<Sale>{{16, 12.50, "BID", 5}, {5, 14.00, "BID", 6}}
+                                                     << QList<Sale>{{3, 0, "", 7}} << 18.0 << 270 - 3 * 270.0 / 21 << 12.8571
+                                                     << "BID";
+    QTest::newRow("two prices, half returned") << true << QList<Sale>{{5, 12.50, "BID", 5}, {5, 14.00, "BID", 6}}
+                                               << QList<Sale>{{5, 0, "", 7}} << 5.0 << 66.25 << 13.25 << "BID";
+    // The latest sale is the cheaper one, which the sales query lists first.
+    QTest::newRow("two dates, prices and frequencies; returns on two later dates")
+        << true << QList<Sale>{{6, 6.00, "BID", 5}, {10, 5.00, "TID", 6}} << QList<Sale>{{2, 0, "", 7}, {1, 0, "", 8}} << 13.0
+        << 69.875 << 5.375 << "TID";
+    QTest::newRow("one price") << true << QList<Sale>{{10, 100, "BID", 5}} << QList<Sale>{{3, 0, "", 6}} << 7.0 << 700.0
+                               << 100.0 << "BID";
+    QTest::newRow("halves to even: 5.5 sold, 2.5 returned")
+        << true << QList<Sale>{{5.5, 10, "BID", 5}} << QList<Sale>{{2.5, 0, "", 6}} << 4.0 << 30.0 << 7.5 << "BID";
+    QTest::newRow("each row rounded") << true << QList<Sale>{{2.5, 10, "BID", 5}, {2.5, 12, "TID", 6}} << QList<Sale>{}
+                                      << 4.0 << 55.0 << 13.75 << "TID";
+    QTest::newRow("all returned") << true << QList<Sale>{{10, 5, "BID", 5}} << QList<Sale>{{10, 0, "", 6}} << 0.0 << 0.0
+                                  << 0.0 << "";
+    QTest::newRow("all returned, two prices") << true << QList<Sale>{{3, 5, "BID", 5}, {2, 6, "TID", 6}}
+                                              << QList<Sale>{{4, 0, "", 7}, {1, 0, "", 8}} << 0.0 << 0.0 << 0.0 << "";
+    QTest::newRow("untagged, two prices, returns") << false << QList<Sale>{{16, 12.50, "BID", 5}, {5, 14.00, "TID", 6}}
+                                                   << QList<Sale>{{3, 0, "", 7}} << 18.0 << 270 - 3 * 270.0 / 21
+                                                   << 12.8571 << "TID";
+    QTest::newRow("untagged, all returned") << false << QList<Sale>{{4, 5, "BID", 5}} << QList<Sale>{{4, 0, "", 6}} << 0.0
+                                            << 0.0 << 0.0 << "";
 }
 
-void TestDrugs::generationNetsAndRoundsQuantities()
+void TestDrugs::mergeRule()
 {
     QFETCH(bool, tagged);
-    QFETCH(double, sold);
-    QFETCH(double, returned);
+    QFETCH(QList<Sale>, sales);
+    QFETCH(QList<Sale>, returns);
     QFETCH(double, quantity);
+    QFETCH(double, total);
+    QFETCH(double, cost);
+    QFETCH(QString, frequency);
+    const QHash<QString, int> frequencyIds = {{"BID", 2}, {"TID", 3}};
     m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
     const PharmacyBuilder::Item item = m_pharmacy->item(tagged ? QVariant("PARA") : QVariant(), "PARACETAMOL");
-    m_pharmacy->sell(m_fixture->admission, item, sold, 100);
-    if (returned > 0)
-        m_pharmacy->giveBack(m_fixture->admission, item, returned);
+    for (const Sale &sale : sales) {
+        m_pharmacy->on(QDate(2021, 3, sale.day));
+        m_pharmacy->sell(m_fixture->admission, item, sale.quantity, sale.price, sale.frequency, frequencyIds[sale.frequency]);
+    }
+    for (const Sale &back : returns) {
+        m_pharmacy->on(QDate(2021, 3, back.day));
+        m_pharmacy->giveBack(m_fixture->admission, item, back.quantity);
+    }
     click(m_tab->Generate);
 
     QCOMPARE(m_fixture->messages.texts(), QStringList{generated});
     QCOMPARE(lines().recordCount(), quantity > 0 ? 1 : 0);
-    if (quantity > 0) {
-        QCOMPARE(line(0, u"QTY").toDouble(), quantity);
-        QCOMPARE(line(0, u"COST").toDouble(), 100.0);
-        QCOMPARE(line(0, u"TOTAL").toDouble(), sold * 100); // the amount sold, returns not deducted
-        QCOMPARE(line(0, u"NOGENERIC").toString(), tagged ? "N" : "Y");
-    }
+    if (quantity <= 0)
+        return;
+    QCOMPARE(line(0, u"NOGENERIC").toString(), tagged ? "N" : "Y");
+    QCOMPARE(line(0, u"QTY").toDouble(), quantity);
+    QCOMPARE(line(0, u"TOTAL").toDouble(), total);
+    QCOMPARE(line(0, u"COST").toDouble(), cost);
+    QCOMPARE(line(0, u"FREQ").toString(), frequency);
+    QCOMPARE(line(0, u"FREQID").toInt(), frequencyIds[frequency]);
+    // The printed price times the quantity gives the printed total back.
+    QCOMPARE(DrugTexts::amount(cost * quantity), DrugTexts::amount(total));
 }
 
-void TestDrugs::soldTotalUntilSavedAndLoaded()
+void TestDrugs::returnWithoutSale()
+{
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    m_pharmacy->medicine("AMOX", "AMOXICILLIN", "AMOXICILLIN 500 MG CAP");
+    const PharmacyBuilder::Item sold = m_pharmacy->item("PARA", "PARACETAMOL");
+    const PharmacyBuilder::Item onlyReturned = m_pharmacy->item("AMOX", "AMOXICILLIN");
+    m_pharmacy->sell(m_fixture->admission, sold, 4, 10);
+    m_pharmacy->giveBack(m_fixture->admission, onlyReturned, 2);
+    click(m_tab->Generate);
+
+    QCOMPARE(lines().recordCount(), 1);
+    QCOMPARE(line(0, u"INVID").toLongLong(), sold.id);
+    QCOMPARE(line(0, u"QTY").toDouble(), 4.0);
+    QCOMPARE(line(0, u"TOTAL").toDouble(), 40.0);
+}
+
+void TestDrugs::itemsInQueryOrderThenById()
+{
+    const QDateTime day(QDate(2021, 3, 5), QTime(9, 0));
+    // As an engine may list them: items of one name (told apart by case and a trailing blank on
+    // SQL Server) in any order, and two sales of one date.
+    const QList<DrugCharges::SoldRow> sold = {
+        {7, 1, 10, "Paracetamol", day, 10}, {3, 2, 20, "PARACETAMOL ", day, 12},
+        {3, 1, 12, "PARACETAMOL ", day, 11}, {5, 1, 30, "Amoxicillin", day, 13}};
+    const QList<DrugCharges::Item> items = DrugCharges::net(sold, {{3, 1.0}});
+    QList<qint64> order;
+    for (const DrugCharges::Item &item : items)
+        order << item.item;
+    QCOMPARE(order, (QList<qint64>{3, 7, 5}));
+    QCOMPARE(items[0].latestRow, 1); // the later sale of the same date
+    QCOMPARE(items[0].quantity, 2.0);
+    QCOMPARE(items[0].total, 32 - 32.0 / 3);
+}
+
+void TestDrugs::netTotalKeptThroughSaveAndLoad()
 {
     m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
     const PharmacyBuilder::Item item = m_pharmacy->item("PARA", "PARACETAMOL");
     m_pharmacy->sell(m_fixture->admission, item, 10, 100);
     m_pharmacy->giveBack(m_fixture->admission, item, 3);
     click(m_tab->Generate);
-    QCOMPARE(line(0, u"TOTAL").toDouble(), 1000.0);
-    QCOMPARE(m_tab->grid->footer()->textAt(DrugsTab::TotalCost), "1,000.00");
+    QCOMPARE(line(0, u"TOTAL").toDouble(), 700.0);
+    QCOMPARE(m_tab->grid->footer()->textAt(DrugsTab::TotalCost), "700.00");
 
     click(m_tab->Update);
     QCOMPARE(saved("QTY", item.id).toDouble(), 7.0);
@@ -283,23 +364,6 @@ void TestDrugs::soldTotalUntilSavedAndLoaded()
     QCOMPARE(line(0, u"TOTAL").toDouble(), 700.0);
     QCOMPARE(line(0, u"TOTALCOST").toString(), "Php 700.00 (P100.00 X 7 TABLET(S))");
     QCOMPARE(m_tab->grid->footer()->textAt(DrugsTab::TotalCost), "700.00");
-}
-
-void TestDrugs::itemSoldAtTwoPricesGivesOneLine()
-{
-    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
-    const PharmacyBuilder::Item item = m_pharmacy->item("PARA", "PARACETAMOL");
-    m_pharmacy->sell(m_fixture->admission, item, 2, 100);
-    m_pharmacy->sell(m_fixture->admission, item, 3, 120);
-    click(m_tab->Generate);
-
-    const Dataset &sold = dm().brw_Items;
-    QCOMPARE(sold.recordCount(), 2);
-    QCOMPARE(lines().recordCount(), 1);
-    const auto lastSold = [&](QStringView field) { return sold.valueAt(1, sold.fieldIndex(field)).toDouble(); };
-    QCOMPARE(line(0, u"QTY").toDouble(), lastSold(u"QTY"));
-    QCOMPARE(line(0, u"COST").toDouble(), lastSold(u"COST"));
-    QCOMPARE(line(0, u"TOTAL").toDouble(), lastSold(u"TOTAL"));
 }
 
 void TestDrugs::namesAndDosages_data()
@@ -376,16 +440,16 @@ void TestDrugs::generationStampComesFromTheSavedLine()
     for (const PharmacyBuilder::Item &item : {withSavedLine, withoutSavedLine})
         m_pharmacy->sell(m_fixture->admission, item, 1, 10);
     // Saved by another workstation after this one loaded the record.
-    const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15));
+    const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15, 30));
     m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", m_fixture->admission}, {"INVID", withSavedLine.id}, {"CANCELLED", "N"},
                                            {"DRUGCODE", "AMOX"}, {"DATEGENERATED", stamped}, {"GENERATEDBY", pharmacist}});
     click(m_tab->Generate);
 
     const int stampedLine = lineOfItem(withSavedLine.id);
-    QCOMPARE(line(stampedLine, u"DATEGENERATED").toString(), Values::asString(stamped));
+    QCOMPARE(line(stampedLine, u"DATEGENERATED").toString(), DrugTexts::generationStamp(stamped));
     QCOMPARE(line(stampedLine, u"GENERATEDBY").toString(), "REMOVED PHARMACIST");
     const int newLine = lineOfItem(withoutSavedLine.id);
-    QCOMPARE(line(newLine, u"DATEGENERATED").toString(), Values::asString(dm().lastServerTime()));
+    QCOMPARE(line(newLine, u"DATEGENERATED").toString(), DrugTexts::generationStamp(dm().lastServerTime()));
     QCOMPARE(line(newLine, u"GENERATEDBY").toString(), "DR. JOSE RIZAL");
 }
 
@@ -401,15 +465,20 @@ void TestDrugs::nothingCharged()
 
 void TestDrugs::saveWritesTheRecord_data()
 {
-    QTest::addColumn<bool>("prompt");
+    QTest::addColumn<bool>("button");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("from the button") << true << QStringList{uncodedWarning, saveComplete};
+    // The button reports also after a silent save of the window (closing, posting) left the flag off.
+    QTest::newRow("from the button") << true
+                                     << QStringList{uncodedWarning,
+                                                    saveComplete + "\r\n\r\n1 medicine line(s) saved.\r\n1 line(s) marked * have no "
+                                                                   "PHIC drug code: they are kept only on screen, are not saved, and "
+                                                                   "leave the list now. Generate Medicine Record lists them again."};
     QTest::newRow("silent") << false << QStringList{};
 }
 
 void TestDrugs::saveWritesTheRecord()
 {
-    QFETCH(bool, prompt);
+    QFETCH(bool, button);
     QFETCH(QStringList, messages);
     const qint64 oral = m_fixture->db.insert("INV_ROUTE", {{"NAME", "ORAL"}, {"CANCELLED", "N"}});
     m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
@@ -420,8 +489,11 @@ void TestDrugs::saveWritesTheRecord()
     click(m_tab->Generate);
     QCOMPARE(lines().recordCount(), 3);
     m_fixture->messages.clear();
-    dm().promptSaveDrugs = prompt;
-    click(m_tab->Update);
+    dm().promptSaveDrugs = false;
+    if (button)
+        click(m_tab->Update);
+    else
+        m_record->save();
 
     QCOMPARE(m_fixture->messages.texts(), messages);
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 1);
@@ -452,7 +524,7 @@ void TestDrugs::nothingToSave()
     QFETCH(bool, prompt);
     QFETCH(QStringList, messages);
     dm().promptSaveDrugs = prompt;
-    click(m_tab->Update);
+    m_record->save();
     QCOMPARE(m_fixture->messages.texts(Kind::Warning), messages);
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 0);
 }
@@ -514,7 +586,7 @@ void TestDrugs::databaseErrorKeepsLinesSavedBeforeIt()
     const QStringList errors = m_fixture->messages.texts(Kind::Error);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains("line refused"), qPrintable(errors[0]));
-    QVERIFY(!m_fixture->messages.texts().contains(saveComplete));
+    QVERIFY(!m_fixture->messages.texts().join("\n").contains(saveComplete));
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 1);
     QCOMPARE(saved("COUNT(*)", items[0].id).toInt(), 1);
 
@@ -655,7 +727,11 @@ void TestDrugs::editingRule()
 void TestDrugs::loadFillsGenerationColumnsAndLabel()
 {
     const qint64 removedUser = m_fixture->addUser("gone", "REMOVED PHARMACIST", QVariant(), "Y");
-    const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15));
+    const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15, 30));
+    // The workstation's short date and long time, here those of the United States.
+    const QLocale workstation;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restoreLocale = qScopeGuard([&] { QLocale::setDefault(workstation); });
     const struct {
         QVariant cancelled, generatedBy, dateGenerated;
     } rows[] = {{"N", removedUser, stamped},
@@ -670,7 +746,7 @@ void TestDrugs::loadFillsGenerationColumnsAndLabel()
 
     QCOMPARE(lines().recordCount(), 3);
     QCOMPARE(line(0, u"GENERATEDBY").toString(), "REMOVED PHARMACIST");
-    QCOMPARE(line(0, u"DATEGENERATED").toString(), Values::asString(stamped));
+    QCOMPARE(line(0, u"DATEGENERATED").toString(), "3/7/21 2:15:30 PM");
     QCOMPARE(Values::asString(line(1, u"GENERATEDBY")), QString());
     QVERIFY(line(2, u"DATEGENERATED").isNull());
     QCOMPARE(line(0, u"TOTAL").toDouble(), 7.5);
