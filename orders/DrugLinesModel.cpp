@@ -58,17 +58,14 @@ bool DrugLinesModel::setData(const QModelIndex &index, const QVariant &value, in
         return false;
     AbstractDataset &lines = dataset();
     const int field = lines.fieldIndex(fieldOf(index));
+    // Entered and left, or committed again as the editor closes: the line keeps its value as
+    // stored, and the current row stays where a handler may be moving it.
     if (Values::toField(lines.fields()[field], value) == lines.valueAt(index.row(), field))
-        return true; // entered and left: the line keeps its value as stored
-    // A handler may be moving through the lines while the editor commits (the view commits when
-    // the current row changes): the line of the cell is written, and the current row stays.
-    const int current = lines.currentRow();
+        return true;
     lines.moveTo(index.row());
     lines.edit();
     lines.field(field) = value;
     lines.post();
-    if (current >= 0 && current != index.row())
-        lines.moveTo(current);
     return true;
 }
 

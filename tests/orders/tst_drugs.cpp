@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <memory>
@@ -108,6 +109,13 @@ private slots:
     void nothingToSave();
     void deletingLines();
     void databaseErrorKeepsLinesSavedBeforeIt();
+    void refusedSaveAndDelete();
+    void longDosageIsCutOnlyWithConsent_data();
+    void longDosageIsCutOnlyWithConsent();
+    void dosageEditorHoldsWhatALineKeeps();
+    void quantityEnteredAndLeftKeepsItsPrecision();
+    void editorWritesOnlyItsOwnLine_data();
+    void editorWritesOnlyItsOwnLine();
     void noMedicineRule_data();
     void noMedicineRule();
     void checkOfTheTab_data();
@@ -130,6 +138,11 @@ private:
     // Opens the grid's editor of a cell.
     QWidget *editCell(int row, int column);
     void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Shows the tab in an active window, for tests that go by the keyboard focus.
+    void showTab();
+    QPoint cellCentre(int row, int column);
+    // Three items with a drug code, each sold once, generated into three lines.
+    QList<PharmacyBuilder::Item> generateThreeLines();
 
     std::unique_ptr<OrdersFixture> m_fixture;
     std::unique_ptr<PharmacyBuilder> m_pharmacy;
@@ -203,6 +216,34 @@ QWidget *TestDrugs::editCell(int row, int column)
     view->setCurrentIndex(index);
     view->edit(index);
     return view->indexWidget(index);
+}
+
+void TestDrugs::showTab()
+{
+    m_host->resize(1200, 600);
+    m_tab->resize(m_host->size());
+    m_host->show();
+    m_host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+}
+
+QPoint TestDrugs::cellCentre(int row, int column)
+{
+    QTableView *view = m_tab->cxGrid2DBBandedTableView1;
+    return view->visualRect(view->model()->index(row, column)).center();
+}
+
+QList<PharmacyBuilder::Item> TestDrugs::generateThreeLines()
+{
+    QList<PharmacyBuilder::Item> items;
+    for (const char *code : {"A1", "B1", "C1"}) {
+        m_pharmacy->medicine(code, QString::fromLatin1(code), "DRUG");
+        items << m_pharmacy->item(code, code);
+        m_pharmacy->sell(m_fixture->admission, items.last(), 1, 10);
+    }
+    click(m_tab->Generate);
+    m_fixture->messages.clear();
+    return items;
 }
 
 void TestDrugs::calculatedFields_data()
@@ -571,14 +612,7 @@ void TestDrugs::deletingLines()
 
 void TestDrugs::databaseErrorKeepsLinesSavedBeforeIt()
 {
-    QList<PharmacyBuilder::Item> items;
-    for (const char *code : {"A1", "B1", "C1"}) {
-        m_pharmacy->medicine(code, QString::fromLatin1(code), "DRUG");
-        items << m_pharmacy->item(code, code);
-        m_pharmacy->sell(m_fixture->admission, items.last(), 1, 10);
-    }
-    click(m_tab->Generate);
-    m_fixture->messages.clear();
+    const QList<PharmacyBuilder::Item> items = generateThreeLines();
     m_fixture->db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON HIS_PHICDRUGS WHEN NEW.INVID = %1 "
                                       "BEGIN SELECT RAISE(ABORT, 'line refused'); END")
                            .arg(items[1].id));
@@ -595,6 +629,180 @@ void TestDrugs::databaseErrorKeepsLinesSavedBeforeIt()
     click(m_tab->Update);
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 3);
     QCOMPARE(lines().recordCount(), 3);
+}
+
+void TestDrugs::refusedSaveAndDelete()
+{
+    const QList<PharmacyBuilder::Item> items = generateThreeLines();
+    const QString table = QStringLiteral("HIS_PHICDRUGS");
+    const auto rows = [&](const QString &where = "1 = 1") {
+        return m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS WHERE " + where).toInt();
+    };
+    const auto refusedOnce = [&] {
+        const QStringList errors = m_fixture->messages.texts(Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(TestDb::refusalText(table)), qPrintable(errors[0]));
+        QVERIFY(m_fixture->messages.texts(Kind::Information).isEmpty()); // nothing claims success
+        m_fixture->messages.clear();
+    };
+
+    m_fixture->db.refuseWrites(table);
+    click(m_tab->Update);
+    refusedOnce();
+    QCOMPARE(rows(), 0);
+    QCOMPARE(lines().recordCount(), 3);
+    QVERIFY(line(0, u"ID").isNull());
+    m_fixture->db.allowWrites(table);
+    click(m_tab->Update);
+    QCOMPARE(rows(), 3);
+    for (const PharmacyBuilder::Item &item : items)
+        QCOMPARE(saved("COUNT(*)", item.id).toInt(), 1);
+
+    m_fixture->messages.clear();
+    m_fixture->db.refuseWrites(table, {"UPDATE"});
+    m_tab->cxGrid2DBBandedTableView1->setCurrentIndex(m_tab->cxGrid2DBBandedTableView1->model()->index(lineOfItem(items[1].id), 0));
+    m_tab->DeleteMeds->trigger();
+    refusedOnce();
+    QCOMPARE(lines().recordCount(), 3);
+    QCOMPARE(rows("CANCELLED = 'N'"), 3);
+    m_fixture->db.allowWrites(table);
+    m_tab->DeleteMeds->trigger();
+    QCOMPARE(lines().recordCount(), 2);
+    QCOMPARE(lineOfItem(items[1].id), -1);
+    QCOMPARE(rows("CANCELLED = 'Y'"), 1);
+    QCOMPARE(saved("CANCELLED", items[1].id).toString(), "Y");
+    QCOMPARE(rows(), 3);
+}
+
+void TestDrugs::longDosageIsCutOnlyWithConsent_data()
+{
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<bool>("consent");
+    QTest::newRow("from the button, yes") << true << true;
+    QTest::newRow("from the button, no") << true << false;
+    QTest::newRow("silent save still asks, yes") << false << true;
+    QTest::newRow("silent save still asks, no") << false << false;
+}
+
+void TestDrugs::longDosageIsCutOnlyWithConsent()
+{
+    QFETCH(bool, button);
+    QFETCH(bool, consent);
+    m_pharmacy->medicine("CEF", "CEFTRIAXONE", "CEFTRIAXONE 1 G VIAL", "40 MG/ML", "SOLUTION FOR INJECTION");
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    const PharmacyBuilder::Item injection = m_pharmacy->item("CEF", "CEFTRIAXONE");
+    const PharmacyBuilder::Item tablet = m_pharmacy->item("PARA", "PARACETAMOL");
+    for (const PharmacyBuilder::Item &item : {injection, tablet})
+        m_pharmacy->sell(m_fixture->admission, item, 2, 10);
+    click(m_tab->Generate);
+    const QString full = QStringLiteral("40 MG/ML SOLUTION FOR INJECTION(s)");
+    QCOMPARE(line(lineOfItem(injection.id), u"DOSAGE").toString(), full);
+    m_fixture->messages.clear();
+    m_fixture->messages.answers << consent;
+    dm().promptSaveDrugs = false;
+    if (button)
+        click(m_tab->Update);
+    else
+        m_record->save();
+
+    const QStringList asked = m_fixture->messages.texts(Kind::Confirmation);
+    QCOMPARE(asked.size(), 1);
+    for (const QString &part : {QStringLiteral("CEFTRIAXONE"), full, QStringLiteral("would be saved as: 40 MG/ML SOLUTION FOR INJECTIO")})
+        QVERIFY2(asked[0].contains(part), qPrintable(asked[0]));
+    QVERIFY(!asked[0].contains("PARACETAMOL"));
+    if (consent) {
+        QCOMPARE(saved("DOSSAGE", injection.id).toString(), "40 MG/ML SOLUTION FOR INJECTIO");
+        QCOMPARE(line(lineOfItem(injection.id), u"DOSAGE").toString(), "40 MG/ML SOLUTION FOR INJECTIO");
+        QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 2);
+    } else {
+        QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 0);
+        QCOMPARE(line(lineOfItem(injection.id), u"DOSAGE").toString(), full);
+        QCOMPARE(lines().currentRow(), lineOfItem(injection.id)); // the line to shorten
+        QVERIFY(m_fixture->messages.texts(Kind::Information).isEmpty());
+    }
+}
+
+void TestDrugs::dosageEditorHoldsWhatALineKeeps()
+{
+    generateThreeLines();
+    auto *dosage = qobject_cast<QLineEdit *>(editCell(0, DrugsTab::Dosage));
+    QVERIFY(dosage);
+    QCOMPARE(dosage->maxLength(), 30);
+    dosage->selectAll();
+    QTest::keyClicks(dosage, QString(35, u'Ñ'));
+    QCOMPARE(line(0, u"DOSAGE").toString(), QString(30, u'Ñ'));
+}
+
+void TestDrugs::quantityEnteredAndLeftKeepsItsPrecision()
+{
+    m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", m_fixture->admission}, {"CANCELLED", "N"}, {"DRUGCODE", "X"},
+                                           {"QTY", 0.125}, {"COST", 8}, {"DOSSAGE", "1 TAB"}});
+    m_record->load(m_fixture->admission);
+    showTab();
+    QSignalSpy written(&lines(), &AbstractDataset::rowChanged);
+    auto *quantity = qobject_cast<QLineEdit *>(editCell(0, DrugsTab::Quantity));
+    QVERIFY(quantity);
+    QCOMPARE(quantity->text(), "0.125");
+    QTest::mouseClick(m_tab->cxGrid2DBBandedTableView1->viewport(), Qt::LeftButton, {}, cellCentre(0, DrugsTab::Generic));
+    QVERIFY(!m_tab->cxGrid2DBBandedTableView1->indexWidget(m_tab->cxGrid2DBBandedTableView1->model()->index(0, DrugsTab::Quantity)));
+    QCOMPARE(line(0, u"QTY").toDouble(), 0.125);
+    QCOMPARE(written.count(), 0);
+
+    quantity = qobject_cast<QLineEdit *>(editCell(0, DrugsTab::Quantity));
+    quantity->selectAll();
+    QTest::keyClicks(quantity, "2.375");
+    QCOMPARE(line(0, u"QTY").toDouble(), 2.375);
+    m_record->save();
+    QCOMPARE(m_fixture->db.scalar("SELECT QTY FROM HIS_PHICDRUGS").toDouble(), 2.375);
+}
+
+void TestDrugs::editorWritesOnlyItsOwnLine_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("another line clicked") << "click";
+    QTest::newRow("generated again") << "generate";
+    QTest::newRow("saved") << "save";
+    QTest::newRow("the tab checked (a tab change)") << "check";
+    QTest::newRow("the grid refilled") << "reload";
+}
+
+void TestDrugs::editorWritesOnlyItsOwnLine()
+{
+    QFETCH(QString, then);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("editor|commitData")));
+    const QList<PharmacyBuilder::Item> items = generateThreeLines();
+    if (then == "reload")
+        click(m_tab->Update); // saved, so that the refill brings the lines back
+    showTab();
+    QTableView *view = m_tab->cxGrid2DBBandedTableView1;
+    const qint64 edited = items[1].id;
+    const QString original = line(0, u"DOSAGE").toString();
+
+    // A click selects the line, typing opens the cell's editor.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(lineOfItem(edited), DrugsTab::Dosage));
+    QTest::keyClicks(view, "2");
+    QWidget *editor = view->indexWidget(view->model()->index(lineOfItem(edited), DrugsTab::Dosage));
+    QVERIFY(editor && editor->hasFocus());
+    QTest::keyClicks(editor, " TABS");
+    if (then == "click")
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(lineOfItem(items[2].id), DrugsTab::Quantity));
+    else if (then == "generate")
+        click(m_tab->Generate);
+    else if (then == "save")
+        click(m_tab->Update);
+    else if (then == "check")
+        m_tab->check();
+    else
+        m_record->load(m_fixture->admission);
+
+    for (const PharmacyBuilder::Item &item : items) {
+        const QString expected = item.id == edited && then != "reload" ? QStringLiteral("2 TABS") : original;
+        QCOMPARE(line(lineOfItem(item.id), u"DOSAGE").toString(), expected);
+        if (then == "save")
+            QCOMPARE(saved("DOSSAGE", item.id).toString(), expected);
+    }
+    // The line the grid shows selected is the one a deletion or a look-up acts on.
+    QCOMPARE(lines().currentRow(), view->currentIndex().row());
 }
 
 void TestDrugs::noMedicineRule_data()
