@@ -47,9 +47,7 @@ void Dataset::open()
 {
     if (isActive())
         close();
-    QSqlQuery query(m_connection.database());
-    query.setForwardOnly(true);
-    m_connection.noteStatement(sqlText());
+    QSqlQuery query = m_connection.statement(sqlText());
     const QString sql = m_connection.dialect().adapt(sqlText());
     const QVariantMap values = boundValues();
     bool ok;
@@ -124,7 +122,6 @@ void Dataset::applyUpdates()
         throw std::logic_error(QStringLiteral("%1: no key field %2").arg(name(), m_keyField).toStdString());
 
     QSqlDatabase db = m_connection.database();
-    const Dialect &dialect = m_connection.dialect();
     if (!db.transaction())
         throw DbError(db.lastError().text());
     const auto fail = [&db](const QString &text) {
@@ -142,26 +139,20 @@ void Dataset::applyUpdates()
         const bool insert = row.status == RowStatus::Inserted;
         if (!insert && columns.isEmpty())
             continue;
-        const bool readIdentity = insert && m_keyIsIdentity;
-        QSqlQuery query(db);
-        const QString statement = insert ? dialect.insertStatement(m_updateTable, columns, readIdentity ? m_keyField : QString())
-                                         : dialect.updateStatement(m_updateTable, columns, m_keyField);
-        m_connection.noteStatement(statement);
-        if (!query.prepare(statement))
-            fail(query.lastError().text());
+        QVariantList values;
         for (int i : std::as_const(indexes)) {
             const QVariant value = row.values.get(i);
-            query.addBindValue(value.isNull() ? Values::typedNull(fields()[i].type) : value);
+            values << (value.isNull() ? Values::typedNull(fields()[i].type) : value);
         }
-        if (!insert)
-            query.addBindValue(row.original.get(key));
-        if (!query.exec())
-            fail(query.lastError().text());
-        if (readIdentity) {
-            const QVariant id = dialect.insertYieldsIdentity() ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
-            if (id.isNull())
-                fail(QStringLiteral("%1: the new row's %2 could not be read back").arg(m_updateTable, m_keyField));
-            newKeys.append({r, id});
+        try {
+            if (!insert)
+                m_connection.updateRow(m_updateTable, columns, values, m_keyField, row.original.get(key));
+            else if (m_keyIsIdentity)
+                newKeys.append({r, m_connection.insertRow(m_updateTable, columns, values, m_keyField)});
+            else
+                m_connection.insertRow(m_updateTable, columns, values, QString());
+        } catch (const DbError &failure) {
+            fail(failure.text());
         }
     }
     if (!db.commit())

@@ -4,6 +4,7 @@
 #include "Tdm_1.h"
 #include "TestDb.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 // Every statement the datasets send reads as T-SQL: the texts as SQL Server receives them, with
@@ -30,7 +31,7 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     for (const Dataset *dataset : dm.findChildren<Dataset *>())
         statements << dataset->sqlText();
     dm.db_1.open(db.settings());
-    dm.db_1.setTrace([&](const QString &sql) { statements << sql; });
+    dm.db_1.setTrace([&](const QString &sql, const QSqlQuery &) { statements << sql; });
 
     dm.openCompanyInfo();
     dm.serverNow();

@@ -172,7 +172,7 @@ void TestOrders::physicianValidationTakesTheServerClock()
     m_fixture->messages.clear();
 
     QStringList statements;
-    m_fixture->dm.db_1.setTrace([&](const QString &sql) { statements << sql; });
+    m_fixture->dm.db_1.setTrace([&](const QString &sql, const QSqlQuery &) { statements << sql; });
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
         Tf_DoctorOrder &order = orderDialog(dialog);
