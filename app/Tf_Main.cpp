@@ -3,9 +3,11 @@
 #include "AppExit.h"
 #include "Config.h"
 #include "DateRange.h"
+#include "DialogRunner.h"
 #include "Guard.h"
 #include "InpatientFilter.h"
 #include "InpatientGrid.h"
+#include "Tf_CheckDatabase.h"
 #include "Tf_Login.h"
 #include "Tf_Report.h"
 #include "DrugRecord.h"
@@ -78,6 +80,7 @@ Tf_Main::Tf_Main(ZudApp &app) : m_app(app)
     connect(&app.session, &Session::signedIn, this, [this] {
         statusUser->setText(QStringLiteral("User : ") + m_app.session.username);
         Users1->setEnabled(m_app.session.administrator);
+        CheckDatabase1->setEnabled(m_app.session.administrator);
         Unpost->setEnabled(m_app.session.postingRight);
     });
 
@@ -201,6 +204,9 @@ void Tf_Main::buildMenus()
     Users1->setEnabled(false);
     SystemUpdate1 = settings->addAction(QStringLiteral("System Update"));
     SystemUpdate1->setObjectName(QStringLiteral("SystemUpdate1"));
+    CheckDatabase1 = settings->addAction(QStringLiteral("Check Database"));
+    CheckDatabase1->setObjectName(QStringLiteral("CheckDatabase1"));
+    CheckDatabase1->setEnabled(false);
 
     ViewPat = new QAction(QStringLiteral("&View Patient"), this);
     ViewPat->setObjectName(QStringLiteral("ViewPat"));
@@ -210,6 +216,15 @@ void Tf_Main::buildMenus()
 
     connect(Logoff1, &QAction::triggered, this, guard([this] { Logoff1Click(); }));
     connect(ExitApplication1, &QAction::triggered, this, guard([this] { ExitApplication1Click(); }));
+    connect(CheckDatabase1, &QAction::triggered, this, guard([this] { CheckDatabase1Click(); }));
+}
+
+void Tf_Main::CheckDatabase1Click()
+{
+    if (!f_CheckDatabase)
+        f_CheckDatabase = new Tf_CheckDatabase(this);
+    f_CheckDatabase->runCheck();
+    execDialog(*f_CheckDatabase);
 }
 
 QWidget *Tf_Main::buildFilterBar()

@@ -15,6 +15,7 @@ class QSystemTrayIcon;
 class QTableView;
 class QTimer;
 class InpatientGrid;
+class Tf_CheckDatabase;
 class ZudApp;
 
 // The main window: filter bar, in-patient list, legend and status bar, the menus, and the
@@ -39,6 +40,8 @@ public:
 
     void Logoff1Click();
     void ExitApplication1Click();
+    // "Check Database" (administrators): the database check for the hospital's IT staff.
+    void CheckDatabase1Click();
 
     // The list search with the search text as given (every refresh of the list runs it).
     void search(const QString &text);
@@ -50,7 +53,7 @@ public:
     void attachSummaryWindow();
 
     // Menus and actions
-    QAction *Logoff1, *ExitApplication1, *Users1, *SystemUpdate1;
+    QAction *Logoff1, *ExitApplication1, *Users1, *SystemUpdate1, *CheckDatabase1;
     QAction *ViewPat, *Unpost;
     // Filter bar
     QButtonGroup *rgStatus;
@@ -82,4 +85,5 @@ private:
 
     ZudApp &m_app;
     bool m_started = false;
+    Tf_CheckDatabase *f_CheckDatabase = nullptr; // made when first asked for
 };

@@ -1,3 +1,4 @@
+#include "CheckDbCommand.h"
 #include "Tf_Main.h"
 #include "ZudApp.h"
 
@@ -7,6 +8,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Commands for the hospital's IT staff run without the windows.
+    if (argc > 1 && qstrcmp(argv[1], "--check-db") == 0)
+        return runCheckDbCommand(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZUD CF4"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -112,7 +112,7 @@ QSqlQuery Connection::statement(const QString &written)
     return query;
 }
 
-QSqlQuery Connection::run(const QString &written, const QVariantList &values)
+QSqlQuery Connection::execute(const QString &written, const QVariantList &values)
 {
     QSqlQuery query = statement(written);
     if (!query.prepare(m_dialect.adapt(written)))
@@ -127,7 +127,7 @@ QSqlQuery Connection::run(const QString &written, const QVariantList &values)
 QVariant Connection::insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
                                const QString &identityColumn)
 {
-    QSqlQuery query = run(m_dialect.insertStatement(table, columns, identityColumn), values);
+    QSqlQuery query = execute(m_dialect.insertStatement(table, columns, identityColumn), values);
     if (identityColumn.isEmpty())
         return {};
     const QVariant id = m_dialect.insertYieldsIdentity() ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
@@ -139,5 +139,5 @@ QVariant Connection::insertRow(const QString &table, const QStringList &columns,
 void Connection::updateRow(const QString &table, const QStringList &columns, const QVariantList &values,
                            const QString &keyColumn, const QVariant &key)
 {
-    run(m_dialect.updateStatement(table, columns, keyColumn), QVariantList(values) << key);
+    execute(m_dialect.updateStatement(table, columns, keyColumn), QVariantList(values) << key);
 }

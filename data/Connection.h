@@ -44,6 +44,10 @@ public:
     void updateRow(const QString &table, const QStringList &columns, const QVariantList &values, const QString &keyColumn,
                    const QVariant &key);
 
+    // Prepares the statement as written (the dialect adapts it) with positional `values`, runs
+    // it and returns it positioned before its first row; throws DbError with the driver's text.
+    QSqlQuery execute(const QString &written, const QVariantList &values = {});
+
     // The number of statements made, and a trace that sees each as written together with its
     // query: for diagnostics and for checking the statements.
     quint64 statementCount() const { return m_statementCount; }
@@ -51,8 +55,6 @@ public:
     void setTrace(Trace trace) { m_trace = std::move(trace); }
 
 private:
-    // Prepares the written statement with positional `values` and runs it; throws DbError.
-    QSqlQuery run(const QString &written, const QVariantList &values);
 
     QString m_name;
     Dialect m_dialect{SqlEngine::SqlServer};

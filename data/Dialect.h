@@ -24,6 +24,13 @@ public:
     // UPDATE of the given columns of the row whose key column equals the last parameter.
     QString updateStatement(const QString &table, const QStringList &columns, const QString &keyColumn) const;
 
+    // What the database check asks of the server, one row each: VERSION, EDITION, DBNAME and
+    // LOGINNAME; and the columns of the table bound to the one parameter: COLUMN_NAME, DATA_TYPE
+    // (SQLite: the declared type, sizes included), CHARACTER_MAXIMUM_LENGTH (-1: no limit),
+    // NUMERIC_PRECISION, NUMERIC_SCALE, IS_NULLABLE ("YES", "NO") and COLUMN_DEFAULT.
+    QString serverFactsStatement() const;
+    QString columnsStatement() const;
+
 private:
     SqlEngine m_engine;
 };
