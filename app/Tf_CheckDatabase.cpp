@@ -32,7 +32,7 @@ Tf_CheckDatabase::Tf_CheckDatabase(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(memoResult, 1);
     layout->addLayout(buttons);
-    resize(900, 560);
+    resize(980, 560);
     connect(btnRun, &QPushButton::clicked, this, &Tf_CheckDatabase::runCheck);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
