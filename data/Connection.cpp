@@ -4,7 +4,10 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSysInfo>
+
+#include <stdexcept>
 
 namespace {
 
@@ -140,4 +143,59 @@ void Connection::updateRow(const QString &table, const QStringList &columns, con
                            const QString &keyColumn, const QVariant &key)
 {
     execute(m_dialect.updateStatement(table, columns, keyColumn), QVariantList(values) << key);
+}
+
+void Connection::afterCommit(std::function<void()> done)
+{
+    if (m_transaction)
+        m_afterCommit.append(std::move(done));
+    else
+        done();
+}
+
+Connection::Transaction::Transaction(Connection &connection) : m_connection(connection)
+{
+    if (connection.m_transaction)
+        throw std::logic_error("Connection: transactions do not nest");
+    QSqlDatabase db = connection.database();
+    bool begun;
+    if (connection.engine() == SqlEngine::SQLite) {
+        QSqlQuery begin(db);
+        begun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!begun)
+            throw DbError(begin.lastError().text());
+    } else {
+        begun = db.transaction();
+        if (!begun)
+            throw DbError(db.lastError().text());
+    }
+    connection.m_transaction = true;
+}
+
+Connection::Transaction::~Transaction()
+{
+    if (m_open)
+        m_connection.endTransaction(false);
+}
+
+void Connection::Transaction::commit()
+{
+    m_open = false;
+    m_connection.endTransaction(true);
+}
+
+void Connection::endTransaction(bool commit)
+{
+    QSqlDatabase db = database();
+    const QList<std::function<void()>> done = std::exchange(m_afterCommit, {});
+    m_transaction = false;
+    if (commit && db.commit()) {
+        for (const std::function<void()> &step : done)
+            step();
+        return;
+    }
+    const QString failure = commit ? db.lastError().text() : QString();
+    db.rollback();
+    if (commit)
+        throw DbError(failure);
 }

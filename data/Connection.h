@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "Dialect.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -54,12 +55,36 @@ public:
     using Trace = std::function<void(const QString &sql, const QSqlQuery &query)>;
     void setTrace(Trace trace) { m_trace = std::move(trace); }
 
+    // One transaction around several writes: the datasets' applyUpdates inside it send their
+    // statements without a transaction of their own, and their rows count as written only once
+    // the whole commits. Leaving the scope without commit() rolls everything back. On SQLite the
+    // transaction takes the write lock at once, so that what it reads first stays true until it
+    // commits (SQL Server holds such reads with lock hints of the statement).
+    class Transaction {
+    public:
+        explicit Transaction(Connection &connection); // throws DbError
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        void commit(); // throws DbError; the transaction is then rolled back
+
+    private:
+        Connection &m_connection;
+        bool m_open = true;
+    };
+    bool inTransaction() const { return m_transaction; }
+    // Runs `done` when the open transaction commits (dropped on rollback); at once without one.
+    void afterCommit(std::function<void()> done);
+
 private:
+    void endTransaction(bool commit);
 
     QString m_name;
     Dialect m_dialect{SqlEngine::SqlServer};
     quint64 m_statementCount = 0;
     Trace m_trace;
+    bool m_transaction = false;
+    QList<std::function<void()>> m_afterCommit;
 };
 
 // The ODBC connection string for FreeTDS, login included. Every value is braced, so that no

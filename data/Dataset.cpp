@@ -85,6 +85,7 @@ void Dataset::open()
     if (query.lastError().isValid())
         throw DbError(query.lastError().text());
     query.finish();
+    ++m_fetches;
     setRows(std::move(rows));
 }
 
@@ -122,10 +123,13 @@ void Dataset::applyUpdates()
         throw std::logic_error(QStringLiteral("%1: no key field %2").arg(name(), m_keyField).toStdString());
 
     QSqlDatabase db = m_connection.database();
-    if (!db.transaction())
+    // Inside a transaction of the connection the writes join it, and its rollback undoes them.
+    const bool ownTransaction = !m_connection.inTransaction();
+    if (ownTransaction && !db.transaction())
         throw DbError(db.lastError().text());
-    const auto fail = [&db](const QString &text) {
-        db.rollback();
+    const auto fail = [&db, ownTransaction](const QString &text) {
+        if (ownTransaction)
+            db.rollback();
         throw DbError(text);
     };
 
@@ -155,17 +159,23 @@ void Dataset::applyUpdates()
             fail(failure.text());
         }
     }
-    if (!db.commit())
+    if (ownTransaction && !db.commit())
         fail(db.lastError().text());
 
-    for (Row &row : m_rows) {
-        row.status = RowStatus::Unchanged;
-        row.original = RowValues();
-    }
-    for (const auto &[r, id] : std::as_const(newKeys)) {
-        m_rows[r].values.set(key, Values::toField(fields()[key], id));
-        m_rows[r].calculated = false;
-        if (!controlsDisabled())
-            emit rowChanged(r);
-    }
+    // The rows count as written once the writes hold: now, or when the connection's transaction
+    // commits (unless the rows have been replaced meanwhile).
+    m_connection.afterCommit([this, key, newKeys, fetch = m_fetches] {
+        if (m_fetches != fetch || isEmpty())
+            return;
+        for (Row &row : m_rows) {
+            row.status = RowStatus::Unchanged;
+            row.original = RowValues();
+        }
+        for (const auto &[r, id] : std::as_const(newKeys)) {
+            m_rows[r].values.set(key, Values::toField(fields()[key], id));
+            m_rows[r].calculated = false;
+            if (!controlsDisabled())
+                emit rowChanged(r);
+        }
+    });
 }

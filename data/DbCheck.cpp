@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QSqlError>
 
 #include <cstdlib>
 
@@ -367,29 +366,23 @@ private:
             if (m_declared.contains(table))
                 before.insert(table, rowCount(table));
         }
-        QSqlDatabase db = m_connection.database();
-        if (!db.transaction()) {
-            say(Outcome::Failure, QStringLiteral("Cannot begin a transaction: %1").arg(db.lastError().text()));
-            return;
-        }
-        say(Outcome::Note, QStringLiteral("Writes, inside one transaction that is rolled back at the end:"));
-        for (const QString &table : std::as_const(written)) {
-            if (!m_whole.contains(table)) {
-                say(Outcome::Note, QStringLiteral("%1: not tried (see above)").arg(table));
-                continue;
+        {
+            const Connection::Transaction transaction(m_connection); // never committed
+            say(Outcome::Note, QStringLiteral("Writes, inside one transaction that is rolled back at the end:"));
+            for (const QString &table : std::as_const(written)) {
+                if (!m_whole.contains(table)) {
+                    say(Outcome::Note, QStringLiteral("%1: not tried (see above)").arg(table));
+                    continue;
+                }
+                try {
+                    if (table == admissionTable)
+                        probeAdmissionUpdate();
+                    else
+                        probe(*Schema::table(table));
+                } catch (const DbError &failure) {
+                    say(Outcome::Failure, QStringLiteral("%1: %2").arg(table, failure.text()));
+                }
             }
-            try {
-                if (table == admissionTable)
-                    probeAdmissionUpdate();
-                else
-                    probe(*Schema::table(table));
-            } catch (const DbError &failure) {
-                say(Outcome::Failure, QStringLiteral("%1: %2").arg(table, failure.text()));
-            }
-        }
-        if (!db.rollback()) {
-            say(Outcome::Failure, QStringLiteral("The rollback failed: %1").arg(db.lastError().text()));
-            return;
         }
         QStringList changed;
         for (auto it = before.cbegin(); it != before.cend(); ++it) {

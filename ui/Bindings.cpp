@@ -69,12 +69,15 @@ public:
     }
 
 protected:
-    // Only a different text is put in: setting the same one would move the cursor while typing.
+    // Only a different value is put in: setting the same one would move the cursor while typing,
+    // and a number being typed ("12.") would lose what it does not yet count.
     void show(const QVariant &value) override
     {
-        const QString text = Values::asString(value);
-        if (m_edit->text() != text)
-            m_edit->setText(text);
+        const FieldDef &def = dataset().fields()[fieldIndex()];
+        if (m_edit->text() == Values::asString(value) ||
+            (!value.isNull() && Values::toField(def, m_edit->text()) == Values::toField(def, value)))
+            return;
+        m_edit->setText(Values::asString(value));
     }
 
 private:
@@ -108,11 +111,13 @@ public:
     {
         edit->setSpecialValueText(QStringLiteral(" "));
         edit->installEventFilter(this);
+        // A box keeps its value in its own time spec (a date box in UTC), the row in local time:
+        // both ways the date and the time of day carry over as they read.
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
             if (value == m_edit->minimumDateTime())
                 write(QVariant());
             else if (m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask)
-                write(value);
+                write(QDateTime(value.date(), value.time()));
             else // a date box stores the date a user sets, not the time of day the box held
                 write(QDateTime(value.date(), QTime(0, 0)));
         });
@@ -121,7 +126,12 @@ public:
 protected:
     void show(const QVariant &value) override
     {
-        m_edit->setDateTime(value.isNull() ? m_edit->minimumDateTime() : Values::asDateTime(value));
+        if (value.isNull()) {
+            m_edit->setDateTime(m_edit->minimumDateTime());
+            return;
+        }
+        const QDateTime local = Values::asDateTime(value);
+        m_edit->setDateTime(QDateTime(local.date(), local.time(), m_edit->timeSpec()));
     }
 
     // An empty box starts at today when the user sets it, not at the first date it can hold; a

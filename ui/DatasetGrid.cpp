@@ -77,6 +77,11 @@ void DatasetGrid::fitRowsToText()
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_view, &QTableView::resizeRowsToContents);
 }
 
+void DatasetGrid::setEmptyText(const QString &text)
+{
+    m_emptyNote->setText(text);
+}
+
 void DatasetGrid::showCurrentRow()
 {
     if (m_syncing)

@@ -30,6 +30,8 @@ public:
 
     // Rows grow in height to show their whole text.
     void fitRowsToText();
+    // The note shown over an empty grid ("No Data To Display" unless set).
+    void setEmptyText(const QString &text);
 
 signals:
     void rowDoubleClicked();

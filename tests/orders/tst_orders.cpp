@@ -425,12 +425,14 @@ void TestOrders::emptyValidationDateStartsToday()
 {
     m_fixture->signIn("doctor");
     m_fixture->db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", m_fixture->admission}, {"CANCELLED", "N"}, {"VALIDATE", "N"},
-                                              {"ORDERREQUESTEDBY", 1}, {"DATEORDERED", QDateTime(QDate(2021, 3, 2), QTime(9, 0))},
+                                              {"ORDERREQUESTEDBY", 1}, {"DATEORDERED", QDateTime(QDate(2021, 3, 2), QTime(0, 0))},
                                               {"DOCTORSORDER", "CBC"}});
     m_tab->search();
     m_fixture->dialogs.steps << [](QDialog &dialog) {
         Tf_DoctorOrder &order = orderDialog(dialog);
         [&] {
+            // A date stored at midnight shows as that date in a time zone ahead of UTC too.
+            QCOMPARE(order.DATEORDERED->date(), QDate(2021, 3, 2));
             QVERIFY(order.ORDERVALIDATEDDATETIME->text().trimmed().isEmpty());
             QVERIFY(!order.btnSave->isEnabled());
             QTest::keyClick(order.ORDERVALIDATEDDATETIME, Qt::Key_Up);
@@ -442,7 +444,7 @@ void TestOrders::emptyValidationDateStartsToday()
     };
     QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
     QCOMPARE(Values::asDateTime(column("ORDERVALIDATEDDATETIME")), QDate::currentDate().startOfDay());
-    QCOMPARE(Values::asDateTime(column("DATEORDERED")), QDateTime(QDate(2021, 3, 2), QTime(9, 0))); // not touched
+    QCOMPARE(Values::asDateTime(column("DATEORDERED")), QDateTime(QDate(2021, 3, 2), QTime(0, 0))); // not touched
 }
 
 QTEST_MAIN(TestOrders)
