@@ -17,6 +17,7 @@
 #include "Tf_UnpostRemarks.h"
 #include "Tf_Users.h"
 #include "UpperCase.h"
+#include "Workstation.h"
 #include "ZudApp.h"
 
 #include <QApplication>
@@ -168,6 +169,19 @@ void Tf_Main::ViewPatExecute()
     if (dm.brw_IpdList.currentRow() < 0)
         return;
     const qint64 id = dm.brw_IpdList[u"ID"].asLargeInt();
+    Tf_RFA &summary = *m_app.f_RFA;
+    if (summary.isOpen()) {
+        if (summary.refid == id) {
+            summary.setWindowState((summary.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            summary.raise();
+            summary.activateWindow();
+            return;
+        }
+        // The open summary closes as by its Close button before another takes its place; closing
+        // refreshes the list, which then shows the chosen row again.
+        if (!summary.close() || !dm.brw_IpdList.locate(u"ID", id))
+            return;
+    }
     dm.openAdmission(id);
     tmr_Refresh->stop();
     hospid = qint32(id);
@@ -329,6 +343,11 @@ void Tf_Main::showEvent(QShowEvent *event)
 
 void Tf_Main::closeEvent(QCloseEvent *event)
 {
+    // The summary window closes first; its user may still keep it open.
+    if (!m_app.f_RFA->close()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     AppExit::terminate();
 }
@@ -342,6 +361,7 @@ void Tf_Main::connectDatabases()
         QTextStream empty(&none);
         settings = Config::parse(empty);
     }
+    setDatabaseServer(settings.engine() == SqlEngine::SqlServer ? settings.server : QString());
     m_app.dm_1->db_1.open(settings);
     m_app.f_Report->db_1.open(settings);
 }
@@ -385,7 +405,7 @@ void Tf_Main::Logoff1Click()
 
 void Tf_Main::ExitApplication1Click()
 {
-    if (Messages::confirm(QStringLiteral("Do you want to exit application?")))
+    if (Messages::confirm(QStringLiteral("Do you want to exit application?")) && m_app.f_RFA->close())
         AppExit::terminate();
 }
 
@@ -404,7 +424,8 @@ void Tf_Main::UnpostExecute()
     // The summary window works on the summary's datasets, which the unposting re-queries: it
     // closes first, as it does when another patient is opened.
     if (m_app.f_RFA->isVisible()) {
-        m_app.f_RFA->close();
+        if (!m_app.f_RFA->close())
+            return;
         if (!dm.brw_IpdList.locate(u"ID", id))
             return;
     }

@@ -3,11 +3,12 @@
 #include "DbError.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
 
-#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -43,7 +44,18 @@ QString sqlServerConnectionString(const DbSettings &settings, const QString &app
     return text;
 }
 
-Connection::Connection(QString name) : m_name(std::move(name)) {}
+namespace {
+
+QString unusedName(const QString &name)
+{
+    static QHash<QString, int> made;
+    const int earlier = made[name]++;
+    return earlier == 0 ? name : QStringLiteral("%1#%2").arg(name).arg(earlier + 1);
+}
+
+} // namespace
+
+Connection::Connection(QString name) : m_name(unusedName(name)) {}
 
 Connection::~Connection()
 {
@@ -139,63 +151,65 @@ QVariant Connection::insertRow(const QString &table, const QStringList &columns,
     return id;
 }
 
-void Connection::updateRow(const QString &table, const QStringList &columns, const QVariantList &values,
-                           const QString &keyColumn, const QVariant &key)
+int Connection::updateRow(const QString &table, const QStringList &columns, const QVariantList &values,
+                          const QString &keyColumn, const QVariant &key, const QStringList &conditions,
+                          const QVariantList &conditionValues)
 {
-    execute(m_dialect.updateStatement(table, columns, keyColumn), QVariantList(values) << key);
-}
-
-void Connection::afterCommit(std::function<void()> done)
-{
-    if (m_transaction)
-        m_afterCommit.append(std::move(done));
-    else
-        done();
+    return execute(m_dialect.updateStatement(table, columns, keyColumn, conditions), QVariantList(values) << key << conditionValues)
+        .numRowsAffected();
 }
 
 Connection::Transaction::Transaction(Connection &connection) : m_connection(connection)
 {
-    if (connection.m_transaction)
-        throw std::logic_error("Connection: transactions do not nest");
+    if (connection.m_inTransaction)
+        return;
     QSqlDatabase db = connection.database();
-    bool begun;
     if (connection.engine() == SqlEngine::SQLite) {
+        // Takes the write lock at once, so that what the transaction reads first stays true until
+        // it commits (SQL Server holds such reads with the statements' lock hints).
         QSqlQuery begin(db);
-        begun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (!begun)
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw DbError(begin.lastError().text());
-    } else {
-        begun = db.transaction();
-        if (!begun)
-            throw DbError(db.lastError().text());
+    } else if (!db.transaction()) {
+        throw DbError(db.lastError().text());
     }
-    connection.m_transaction = true;
+    m_outermost = true;
+    connection.m_inTransaction = true;
+    connection.m_transactionDoomed = false;
 }
 
 Connection::Transaction::~Transaction()
 {
-    if (m_open)
-        m_connection.endTransaction(false);
+    if (m_committed)
+        return;
+    if (!m_outermost) {
+        m_connection.m_transactionDoomed = true;
+        return;
+    }
+    m_connection.database().rollback();
+    m_connection.m_inTransaction = false;
+    m_connection.m_onCommit.clear();
+}
+
+void Connection::Transaction::onCommit(std::function<void()> applied)
+{
+    m_connection.m_onCommit.append(std::move(applied));
 }
 
 void Connection::Transaction::commit()
 {
-    m_open = false;
-    m_connection.endTransaction(true);
-}
-
-void Connection::endTransaction(bool commit)
-{
-    QSqlDatabase db = database();
-    const QList<std::function<void()>> done = std::exchange(m_afterCommit, {});
-    m_transaction = false;
-    if (commit && db.commit()) {
-        for (const std::function<void()> &step : done)
-            step();
+    if (!m_outermost) {
+        m_committed = true;
         return;
     }
-    const QString failure = commit ? db.lastError().text() : QString();
-    db.rollback();
-    if (commit)
-        throw DbError(failure);
+    if (m_connection.m_transactionDoomed)
+        throw DbError(QStringLiteral("A part of the changes failed; nothing was written."));
+    QSqlDatabase db = m_connection.database();
+    if (!db.commit())
+        throw DbError(db.lastError().text());
+    m_committed = true;
+    m_connection.m_inTransaction = false;
+    const QList<std::function<void()>> applied = std::exchange(m_connection.m_onCommit, {});
+    for (const auto &done : applied)
+        done();
 }

@@ -49,12 +49,23 @@ QString Dialect::insertStatement(const QString &table, const QStringList &column
     return insert;
 }
 
-QString Dialect::updateStatement(const QString &table, const QStringList &columns, const QString &keyColumn) const
+QString Dialect::updateStatement(const QString &table, const QStringList &columns, const QString &keyColumn,
+                                 const QStringList &conditions) const
 {
     QStringList assignments;
     for (const QString &column : columns)
         assignments << column + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, assignments.join(u", "), keyColumn);
+    const QStringList where = QStringList{keyColumn + QStringLiteral(" = ?")} + conditions;
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignments.join(u", "), where.join(QStringLiteral(" AND ")));
+}
+
+QString Dialect::nearTimeCondition(const QString &column) const
+{
+    // SQLite keeps date-times as text, with "T" or a blank between date and time: compared as
+    // Julian day numbers, both forms are the same moment.
+    if (m_engine == SqlEngine::SQLite)
+        return QStringLiteral("julianday(%1) BETWEEN julianday(?) AND julianday(?)").arg(column);
+    return QStringLiteral("%1 BETWEEN ? AND ?").arg(column);
 }
 
 QString Dialect::serverFactsStatement() const

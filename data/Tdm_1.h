@@ -54,44 +54,69 @@ public:
     Dataset qry_RFA{db_1, this};
     Dataset brw_RFA{db_1, this};
     Dataset qry_RecordHolder{db_1, this};
+    // The summary as stored, with the names of its last writer and its poster: what another
+    // workstation made of it, and the posting state the admission mirrors.
+    Dataset brw_StoredRFA{db_1, this};
     MemTable tb_RFA{this};
     // Fills the print row tb_RFA from the summary open in qry_RFA.
     void manageCheckBox();
     // The open summary is posted (CF4POSTED "Y"): it can no longer change.
     bool summaryPosted() const { return qry_RFA.isActive() && qry_RFA[u"CF4POSTED"].isY(); }
+    // The open summary or the admission record (its chief complaint) has changes not yet written.
+    bool summaryModified() const;
 
-    // The signed-in user who saves the summary, and the workstation it is saved from.
+    // The signed-in user who saves the summary, and the workstation it is saved from: together
+    // they make a hold.
     struct Holder {
         qint32 userId = 0;
         QString userName;
         QString address; // IPv4, dotted decimal
     };
-    // Stamps the open summary before it is written: created (a new row) or updated by the user
-    // at the server's time, the copies of the blood pressure, pain site and mobility columns, the
-    // admission, and the holder. Returns whether the row is a new one.
+    // Stamps the open summary (putting it into edit mode) before it is written: created (a new
+    // row) or updated by the user at the server's time, the copies of the blood pressure, pain
+    // site and mobility columns, the admission, and the holder. Returns whether the row is new.
     bool stampSummary(qint64 refid, const Holder &holder);
-    // Writes the open summary and the admission record (chief complaint), mirrors the posting
-    // columns into the admission, and reopens both for editing: the summary is then the
-    // admission's first row (a second save finds the same row).
+    // Writes the open summary, the admission record (chief complaint) and the posting mirror in
+    // one transaction, then reopens both records for editing: the summary is then the
+    // admission's first row (a second save finds the same row). Refused, nothing is written and
+    // both stay in edit mode with every change kept; StaleRowError when the stored summary was
+    // changed or posted since it was read.
     void writeSummary(qint64 refid);
-    // Copies the summary's posting columns into the admission (when the admission is found).
+    // Copies the stored summary's posting columns into the admission (when both are found).
     void updatePatPosting(qint64 refid);
-    // Marks the open summary posted by the user at the server's time, and writes it.
-    void postSummary(qint32 userId);
+    // Marks the open summary posted by the user at the server's time and writes it with the
+    // mirror. Refused, the summary keeps its posting columns as stored.
+    void postSummary(qint64 refid, qint32 userId);
     // Unposting: opens qry_RFA on the admission's posted summary and starts editing it; false
     // when the admission has none.
     bool startUnposting(qint64 refid);
     // Takes the summary being unposted back to draft with the remarks, and clears the admission's
     // posting columns, in one transaction: both change or neither.
     void unpostSummary(qint64 refid, const QString &remarks);
-    // Clears the holder columns of the admission's summaries.
-    void releaseSummaryHolder(qint64 refid);
-    // The summary of the admission held by another user and not posted: found (and then current
-    // in qry_RecordHolder) or not.
-    bool findOtherHolder(qint64 refid, qint32 userId);
+    // Clears this holder's hold of the admission's summaries (not a hold taken over by another).
+    void releaseSummaryHolder(qint64 refid, const Holder &holder);
+    // Clears the holds stamped from this workstation, left by a program that is gone, except the
+    // one of the summary open now (0: none).
+    void releaseWorkstationHolds(const QString &address, qint64 openRefid);
+    // The summary of the admission held by another user or from another workstation and not
+    // posted: found (and then current in qry_RecordHolder) or not.
+    bool findOtherHolder(qint64 refid, const Holder &holder);
     // Writes the ZUD user chosen in qry_RFA's ZUDID with that user's name; false when the key
     // is not one of brw_ZUD's users.
     bool chooseZud();
+
+    // After a write of the open summary was refused as stale: reads the stored row into
+    // brw_StoredRFA and tells whether its content (more than stamps and holder) differs from the
+    // summary as it was read here.
+    bool readStoredSummary();
+    // Makes the open summary replace the stored one at its next write.
+    void overwriteStoredSummary();
+    // Reopens the admission's summary as stored, dropping what was not written.
+    void reloadSummary(qint64 refid);
+    // Drops what the open summary and the admission record have not written.
+    void discardSummaryEdits();
+    // The texts typed into the open summary and not yet written.
+    QStringList summaryTextsTyped() const;
     // Reloads the signed-in user's row (brw_user1).
     void reloadSignedInUser(qint32 userId);
 
@@ -151,6 +176,9 @@ private:
     void defineSummaryDatasets();
 
     void calcInpatientRow(CalcRow &row);
+    static void editIfOpen(Dataset &record);
+    // Clears the holder columns of qry_RecordHolder's rows, each while still as read.
+    void clearHolds();
     // "Y" posted, "N" draft (also a null CF4POSTED), "E" no summary: the first brw_RFA row of the
     // admission decides. brw_RFA is indexed once per opening, not searched per list row.
     char16_t summaryState(qint64 hospitalRecordId);

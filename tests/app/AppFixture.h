@@ -68,11 +68,16 @@ public:
     }
 
     // Creates the program's objects and runs the main window's start-up, signing in as `login`.
-    void start(const QString &login = "doctor", const QString &password = "doc1")
+    void start(const QString &login = "doctor", const QString &password = "doc1") { app = launch(login, password); }
+
+    // Another program on the same database, as on a second workstation: its own objects and
+    // connections, signed in as `login`. It must go before the fixture does.
+    std::unique_ptr<ZudApp> launch(const QString &login, const QString &password)
     {
-        app = std::make_unique<ZudApp>();
+        auto program = std::make_unique<ZudApp>();
         dialogs.steps << signIn(login, password);
-        app->f_Main->startUp();
+        program->f_Main->startUp();
+        return program;
     }
 
     Tdm_1 &dm() { return *app->dm_1; }

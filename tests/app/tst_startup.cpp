@@ -3,6 +3,10 @@
 #include "DateRange.h"
 #include "Workstation.h"
 
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QScopeGuard>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -24,7 +28,8 @@ private slots:
     void unreachableDatabaseShowsTheDriversMessage();
     void startsOnTheDatabaseOfConfig();
     void exitAsksFirst();
-    void workstationAddressIsDottedDecimal();
+    void workstationAddressIsTheOneOthersSee_data();
+    void workstationAddressIsTheOneOthersSee();
     void checkDatabaseForAdministrators_data();
     void checkDatabaseForAdministrators();
     void checkDatabaseOnTheCommandLine();
@@ -145,11 +150,48 @@ void TestStartup::exitAsksFirst()
              QStringList(2, "Do you want to exit application?"));
 }
 
-void TestStartup::workstationAddressIsDottedDecimal()
+namespace {
+
+// The first IPv4 address of this machine that is not the loopback; null when it has none.
+QHostAddress ownAddress()
 {
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            return address;
+    }
+    return {};
+}
+
+} // namespace
+
+void TestStartup::workstationAddressIsTheOneOthersSee_data()
+{
+    QTest::addColumn<QString>("server"); // "own" stands for this machine's own address
+    QTest::addColumn<bool>("routedThere");
+    QTest::newRow("embedded database") << "" << false;
+    QTest::newRow("server on this machine") << "127.0.0.1" << false;
+    QTest::newRow("server reached through an interface") << "own" << true;
+    QTest::newRow("named instance") << "own\\SQLEXPRESS" << true;
+    QTest::newRow("server with its port") << "own,1433" << true;
+}
+
+// Never the loopback (which the host name resolves to on Debian, the same on every workstation),
+// and the address of the interface that leads to the database server.
+void TestStartup::workstationAddressIsTheOneOthersSee()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, routedThere);
+    const QHostAddress own = ownAddress();
+    if (own.isNull())
+        QSKIP("this machine has no address but the loopback");
+    setDatabaseServer(server.replace("own", own.toString()));
+    const auto reset = qScopeGuard([] { setDatabaseServer(QString()); });
     const QString address = GetIPAddress();
     static const QRegularExpression ipv4("^(\\d{1,3}\\.){3}\\d{1,3}$");
-    QVERIFY2(address.isEmpty() || ipv4.match(address).hasMatch(), qPrintable(address));
+    QVERIFY2(ipv4.match(address).hasMatch(), qPrintable(address));
+    QVERIFY2(!QHostAddress(address).isLoopback(), qPrintable(address));
+    if (routedThere)
+        QCOMPARE(address, own.toString());
 }
 
 void TestStartup::checkDatabaseForAdministrators_data()

@@ -67,9 +67,12 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     dm.openAdmission(admission);
     dm.openSummary();
     // The summary's own look-ups and writes around it.
-    dm.findOtherHolder(admission, 1);
+    const Tdm_1::Holder holder = {1, "DOC", "10.0.4.17"};
+    dm.findOtherHolder(admission, holder);
     dm.updatePatPosting(admission);
-    dm.releaseSummaryHolder(admission);
+    dm.readStoredSummary();
+    dm.releaseSummaryHolder(admission, holder);
+    dm.releaseWorkstationHolds(holder.address, admission);
     dm.reloadSignedInUser(1);
     // Orders and the medicine record.
     dm.refreshOrders(admission);
@@ -118,7 +121,8 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
                         [](const QString &sql) { return sql.contains("WITH (UPDLOCK, HOLDLOCK) WHERE DRUGCODE = :code"); }));
     // The writes as SQL Server receives them: the positional parameters named for the checker,
     // the statements of the insert's batch one by one (the row-count switch aside).
-    QStringList writes = {sqlServer.updateStatement("HIS_PHICCF4", {"CF4POSTED", "CF4POSTEDBY"}, "ID")};
+    QStringList writes = {sqlServer.updateStatement("HIS_PHICCF4", {"CF4POSTED", "CF4POSTEDBY"}, "ID",
+                                                    {sqlServer.nearTimeCondition("UPDATEDDATETIME"), "CF4POSTED IS NULL"})};
     writes << sqlServer.insertStatement("HIS_PHICCF4", {"HOSPITALRECORDID", "OBAPPLICABLE"}, "ID").split("; ");
     writes << sqlServer.insertStatement("LIB_MEDICINE", {"DRUGCODE", "DRUGDESCRIPTION"}, QString());
     for (const QString &write : std::as_const(writes)) {
