@@ -10,6 +10,7 @@
 #include "InpatientGrid.h"
 #include "DialogRunner.h"
 #include "PrinterOffset.h"
+#include "Tf_CheckDatabase.h"
 #include "Tf_Login.h"
 #include "UpdateCheck.h"
 #include "DrugRecord.h"
@@ -83,6 +84,7 @@ Tf_Main::Tf_Main(ZudApp &app) : m_app(app)
     connect(&app.session, &Session::signedIn, this, [this] {
         statusUser->setText(QStringLiteral("User : ") + m_app.session.username);
         Users1->setEnabled(m_app.session.administrator);
+        CheckDatabase1->setEnabled(m_app.session.administrator);
         Unpost->setEnabled(m_app.session.postingRight);
     });
 
@@ -224,6 +226,9 @@ void Tf_Main::buildMenus()
     SystemUpdate1->setObjectName(QStringLiteral("SystemUpdate1"));
     PrinterOffset1 = settings->addAction(QStringLiteral("Printer Offset..."));
     PrinterOffset1->setObjectName(QStringLiteral("PrinterOffset1"));
+    CheckDatabase1 = settings->addAction(QStringLiteral("Check Database"));
+    CheckDatabase1->setObjectName(QStringLiteral("CheckDatabase1"));
+    CheckDatabase1->setEnabled(false);
 
     ViewPat = new QAction(QStringLiteral("&View Patient"), this);
     ViewPat->setObjectName(QStringLiteral("ViewPat"));
@@ -239,6 +244,15 @@ void Tf_Main::buildMenus()
             }));
     connect(Users1, &QAction::triggered, this, guard([this] { Users1Click(); }));
     connect(Unpost, &QAction::triggered, this, guard([this] { UnpostExecute(); }));
+    connect(CheckDatabase1, &QAction::triggered, this, guard([this] { CheckDatabase1Click(); }));
+}
+
+void Tf_Main::CheckDatabase1Click()
+{
+    if (!f_CheckDatabase)
+        f_CheckDatabase = new Tf_CheckDatabase(this);
+    f_CheckDatabase->runCheck();
+    execDialog(*f_CheckDatabase);
 }
 
 QWidget *Tf_Main::buildFilterBar()

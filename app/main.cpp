@@ -1,5 +1,6 @@
 #include "AppExit.h"
 #include "Cf4XmlCommand.h"
+#include "CheckDbCommand.h"
 #include "ExportCommand.h"
 #include "ReportFonts.h"
 #include "TerminationSignal.h"
@@ -15,6 +16,10 @@ int main(int argc, char *argv[])
     if (Cf4XmlCommand::requested(argc, argv)) {
         QCoreApplication application(argc, argv);
         return Cf4XmlCommand::run(QCoreApplication::arguments());
+    }
+    if (CheckDbCommand::requested(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        return CheckDbCommand::run();
     }
     // Commands for scripts run without a screen.
     const bool exporting = ExportCommand::requested(argc, argv);

@@ -15,18 +15,33 @@ namespace {
 constexpr auto applicationName = "Quorendix";
 constexpr int loginTimeoutSeconds = 15;
 
-QString braced(QString value)
+// FreeTDS reads a braced value up to the first "}" that a ";" follows, and takes every other
+// character as it stands (a "}}" stays two braces). A value is therefore braced as it is and ended
+// by ";", and a value holding "};" cannot be passed at all.
+QString attribute(const char *name, const QString &value, const QString &origin)
 {
-    return u'{' + value.replace(u'}', QStringLiteral("}}")) + u'}';
+    if (value.contains(QStringLiteral("};")))
+        throw DbError(QStringLiteral("The value of %1 cannot be passed to the SQL Server driver: it holds \"};\".").arg(origin));
+    return QLatin1String(name) + QStringLiteral("={") + value + QStringLiteral("};");
 }
 
 } // namespace
 
 QString sqlServerConnectionString(const DbSettings &settings, const QString &applicationName, const QString &workstation)
 {
-    return QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;TDS_Version=7.4;ClientCharset=UTF-8;APP=%4;WSID=%5")
-        .arg(braced(settings.server), QString::number(settings.portNumber()), braced(settings.database),
-             braced(applicationName), braced(workstation));
+    const auto key = [](const char *name) { return QStringLiteral("\"%1\" in config.txt").arg(QLatin1String(name)); };
+    QString text = QStringLiteral("DRIVER={FreeTDS};") + attribute("SERVER", settings.server, key("server:"));
+    // Sent only when given: a port in the string would keep FreeTDS from asking the server for a
+    // named instance's port, and would override a port the server names after a comma.
+    if (const int port = settings.portNumber(); port > 0)
+        text += QStringLiteral("PORT=%1;").arg(port);
+    else if (port < 0)
+        throw DbError(QStringLiteral("%1 is no port number.").arg(key("port:")));
+    text += attribute("DATABASE", settings.database, key("db:")) + attribute("UID", settings.user, key("user:")) +
+            attribute("PWD", settings.password, key("password:")) + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;") +
+            attribute("APP", applicationName, QStringLiteral("the application name")) +
+            attribute("WSID", workstation, QStringLiteral("the workstation name"));
+    return text;
 }
 
 namespace {
@@ -68,11 +83,12 @@ void Connection::open(const DbSettings &settings)
             db.setDatabaseName(settings.database);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         } else {
+            // The login travels in the connection string, braced like every other value: the
+            // driver would append it unbraced.
+            const QString connectionString =
+                sqlServerConnectionString(settings, QString::fromLatin1(applicationName), QSysInfo::machineHostName());
             db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
-            db.setDatabaseName(sqlServerConnectionString(settings, QString::fromLatin1(applicationName),
-                                                         QSysInfo::machineHostName()));
-            db.setUserName(settings.user);
-            db.setPassword(settings.password);
+            db.setDatabaseName(connectionString);
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds));
         }
         opened = db.open();
@@ -101,11 +117,46 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
-void Connection::noteStatement(const QString &sql)
+QSqlQuery Connection::statement(const QString &written)
 {
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
     ++m_statementCount;
     if (m_trace)
-        m_trace(sql);
+        m_trace(written, query);
+    return query;
+}
+
+QSqlQuery Connection::execute(const QString &written, const QVariantList &values)
+{
+    QSqlQuery query = statement(written);
+    if (!query.prepare(m_dialect.adapt(written)))
+        throw DbError(query.lastError().text());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError(query.lastError().text());
+    return query;
+}
+
+QVariant Connection::insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
+                               const QString &identityColumn)
+{
+    QSqlQuery query = execute(m_dialect.insertStatement(table, columns, identityColumn), values);
+    if (identityColumn.isEmpty())
+        return {};
+    const QVariant id = m_dialect.insertYieldsIdentity() ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
+    if (id.isNull())
+        throw DbError(QStringLiteral("%1: the new row's %2 could not be read back").arg(table, identityColumn));
+    return id;
+}
+
+int Connection::updateRow(const QString &table, const QStringList &columns, const QVariantList &values,
+                          const QString &keyColumn, const QVariant &key, const QStringList &conditions,
+                          const QVariantList &conditionValues)
+{
+    return execute(m_dialect.updateStatement(table, columns, keyColumn, conditions), QVariantList(values) << key << conditionValues)
+        .numRowsAffected();
 }
 
 Connection::Transaction::Transaction(Connection &connection) : m_connection(connection)

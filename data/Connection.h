@@ -3,9 +3,9 @@
 #include "Config.h"
 #include "Dialect.h"
 
-#include <QSqlDatabase>
-
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <functional>
 
@@ -30,11 +30,33 @@ public:
     QSqlDatabase database() const;
     const QString &name() const { return m_name; }
 
-    // Every statement the datasets send is counted and, while a trace is set, handed to it as
-    // written (before the dialect adapts it): for diagnostics and for checking the statements.
-    void noteStatement(const QString &sql);
+    // A query for one statement, the one place where statements are made: it is forward-only,
+    // reads and writes alike. A scrollable query would make the ODBC driver ask FreeTDS for a
+    // server cursor (sp_cursoropen), and an INSERT batch that reads back the new identity cannot
+    // run as a cursor. The statement `written` (before the dialect adapts it) is counted and
+    // handed to the trace.
+    QSqlQuery statement(const QString &written);
+
+    // Inserts one row: `values` (typed, nulls included) into `columns` of `table`. With an
+    // `identityColumn` the new row's identity is read back in the same batch and returned.
+    // Throws DbError with the driver's text; an identity that cannot be read back is a failure.
+    QVariant insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
+                       const QString &identityColumn);
+    // Updates `columns` of the row of `table` whose `keyColumn` is `key` to `values`, when the row
+    // also meets every one of `conditions` (their values after the key). Returns the number of
+    // rows written, -1 when the driver cannot tell.
+    int updateRow(const QString &table, const QStringList &columns, const QVariantList &values, const QString &keyColumn,
+                  const QVariant &key, const QStringList &conditions = {}, const QVariantList &conditionValues = {});
+
+    // Prepares the statement as written (the dialect adapts it) with positional `values`, runs
+    // it and returns it positioned before its first row; throws DbError with the driver's text.
+    QSqlQuery execute(const QString &written, const QVariantList &values = {});
+
+    // The number of statements made, and a trace that sees each as written together with its
+    // query: for diagnostics and for checking the statements.
     quint64 statementCount() const { return m_statementCount; }
-    void setTrace(std::function<void(const QString &)> trace) { m_trace = std::move(trace); }
+    using Trace = std::function<void(const QString &sql, const QSqlQuery &query)>;
+    void setTrace(Trace trace) { m_trace = std::move(trace); }
 
     // A transaction on the connection, for writes that stand or fall together. Writes made while
     // one is open join it: they are sent at once, but they are final, and the datasets count them
@@ -64,12 +86,13 @@ private:
     QString m_name;
     Dialect m_dialect{SqlEngine::SqlServer};
     quint64 m_statementCount = 0;
-    std::function<void(const QString &)> m_trace;
+    Trace m_trace;
     bool m_inTransaction = false;
     bool m_transactionDoomed = false;
     QList<std::function<void()>> m_onCommit;
 };
 
-// The ODBC connection string for FreeTDS; values are braced so that no character of them can add
-// attributes of its own.
+// The ODBC connection string for FreeTDS, login included. Every value is braced, so that no
+// character of it can add attributes of its own; a value FreeTDS cannot carry (one holding "};")
+// or a "port:" that is no port number throws DbError naming the setting, never its value.
 QString sqlServerConnectionString(const DbSettings &settings, const QString &applicationName, const QString &workstation);

@@ -47,9 +47,7 @@ void Dataset::open()
 {
     if (isActive())
         close();
-    QSqlQuery query(m_connection.database());
-    query.setForwardOnly(true);
-    m_connection.noteStatement(sqlText());
+    QSqlQuery query = m_connection.statement(sqlText());
     const QString sql = m_connection.dialect().adapt(sqlText());
     const QVariantMap values = boundValues();
     bool ok;
@@ -221,8 +219,6 @@ void Dataset::applyUpdates()
         throw std::logic_error(QStringLiteral("%1: no key field %2").arg(name(), m_keyField).toStdString());
 
     Connection::Transaction transaction(m_connection);
-    QSqlDatabase db = m_connection.database();
-    const Dialect &dialect = m_connection.dialect();
     QList<std::pair<int, QVariant>> newKeys; // row, identity: taken over once the transaction holds
     for (int r = 0; r < m_rows.size(); ++r) {
         const Row &row = m_rows[r];
@@ -233,35 +229,25 @@ void Dataset::applyUpdates()
         const bool insert = row.status == RowStatus::Inserted;
         if (!insert && columns.isEmpty())
             continue;
-        const bool readIdentity = insert && m_keyIsIdentity;
-        QVariantList conditionValues;
-        const QStringList conditions = insert ? QStringList() : versionConditions(row, conditionValues);
-        QSqlQuery query(db);
-        const QString statement = insert ? dialect.insertStatement(m_updateTable, columns, readIdentity ? m_keyField : QString())
-                                         : dialect.updateStatement(m_updateTable, columns, m_keyField, conditions);
-        m_connection.noteStatement(statement);
-        if (!query.prepare(statement))
-            throw DbError(query.lastError().text());
+        QVariantList values;
         for (int i : std::as_const(indexes)) {
             const QVariant value = row.values.get(i);
-            query.addBindValue(value.isNull() ? Values::typedNull(fields()[i].type) : value);
+            values << (value.isNull() ? Values::typedNull(fields()[i].type) : value);
         }
-        if (!insert)
-            query.addBindValue(row.original.get(key));
-        for (const QVariant &value : std::as_const(conditionValues))
-            query.addBindValue(value);
-        if (!query.exec())
-            throw DbError(query.lastError().text());
+        if (insert) {
+            const QVariant id = m_connection.insertRow(m_updateTable, columns, values, m_keyIsIdentity ? m_keyField : QString());
+            if (m_keyIsIdentity)
+                newKeys.append({r, id});
+            continue;
+        }
+        QVariantList conditionValues;
+        const QStringList conditions = versionConditions(row, conditionValues);
+        const int written = m_connection.updateRow(m_updateTable, columns, values, m_keyField, row.original.get(key), conditions,
+                                                   conditionValues);
         // A row count the driver cannot tell (-1) is taken as written.
-        if (!conditions.isEmpty() && query.numRowsAffected() == 0)
+        if (!conditions.isEmpty() && written == 0)
             throw StaleRowError(QStringLiteral("%1: the row was changed elsewhere since it was read; nothing was written.")
                                     .arg(m_updateTable));
-        if (readIdentity) {
-            const QVariant id = dialect.insertYieldsIdentity() ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
-            if (id.isNull())
-                throw DbError(QStringLiteral("%1: the new row's %2 could not be read back").arg(m_updateTable, m_keyField));
-            newKeys.append({r, id});
-        }
     }
     transaction.onCommit([this, newKeys, rows = generation()] {
         // Rows replaced meanwhile (the dataset reopened) have nothing left to mark.

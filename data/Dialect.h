@@ -31,6 +31,13 @@ public:
     // ticks in 1/300 s), or in another text form (SQLite).
     QString nearTimeCondition(const QString &column) const;
 
+    // What the database check asks of the server, one row each: VERSION, EDITION, DBNAME and
+    // LOGINNAME; and the columns of the table bound to the one parameter: COLUMN_NAME, DATA_TYPE
+    // (SQLite: the declared type, sizes included), CHARACTER_MAXIMUM_LENGTH (-1: no limit),
+    // NUMERIC_PRECISION, NUMERIC_SCALE, IS_NULLABLE ("YES", "NO") and COLUMN_DEFAULT.
+    QString serverFactsStatement() const;
+    QString columnsStatement() const;
+
 private:
     SqlEngine m_engine;
 };

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Dataset.h"
+#include "DrugCharges.h"
 #include "MemTable.h"
 
 struct Cf4Source;
@@ -290,21 +291,35 @@ public:
     // The whole load at once, without a progress window's steps (printing without a window).
     void loadDrugRecord(qint64 refid);
     // Generation: opens what the pharmacy charged to the admission and took back, the saved lines
-    // and the generating user (`userId`). False when no medicine was charged.
+    // and the generating user (`userId`), and nets the charges of each item. False when no
+    // medicine was charged.
     bool openDrugCharges(qint64 refid, qint32 userId);
-    // Merges brw_Items's current item (one with a drug code) into tb_Drugs and moves brw_Items on.
-    void mergeCodedItem();
-    // Merges brw_NoGeneric's current item (one without a drug code) likewise.
-    void mergeUncodedItem();
+    // The netted charges of the items with a drug code (brw_Items) and of those without one
+    // (brw_NoGeneric), each item once.
+    const QList<DrugCharges::Item> &codedCharges() const { return m_codedCharges; }
+    const QList<DrugCharges::Item> &uncodedCharges() const { return m_uncodedCharges; }
+    // Merges one item with a drug code into tb_Drugs: the item's line, or a new one, takes the
+    // quantity and amounts; an item with nothing left changes nothing.
+    void mergeCodedItem(const DrugCharges::Item &charge);
+    // Merges one item without a drug code likewise.
+    void mergeUncodedItem(const DrugCharges::Item &charge);
     // Writes tb_Drugs's current line to HIS_PHICDRUGS as a line of the admission and gives the
     // line the row's ID, so that it is not inserted twice.
     void saveDrugLine(qint64 refid);
     // Marks the saved line `lineId` cancelled by `userId` at the server's time, when it still exists.
     void cancelDrugLine(qint64 lineId, qint32 userId);
+    // The longest dosage a saved line keeps (HIS_PHICDRUGS.DOSSAGE).
+    int dosageWidth() const { return qry_Drugs.fields()[qry_Drugs.fieldIndex(u"DOSSAGE")].size; }
     // The most recent reading of the server clock (brw_ServerDateTime); read now when there is none.
     QDateTime lastServerTime();
 
 private:
+    QList<DrugCharges::Item> m_codedCharges;
+    QList<DrugCharges::Item> m_uncodedCharges;
+
+    // Posts and writes the order being added or edited; when the database refuses it, the list is
+    // reloaded before the failure travels on.
+    void applyOrder(qint64 refid);
     void defineOrderDatasets();
     void defineDrugDatasets();
     void defineDrugLibraryDatasets();

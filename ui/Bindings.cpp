@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -109,15 +110,47 @@ public:
         : FieldBinding(edit, dataset, fieldName), m_edit(edit)
     {
         edit->setSpecialValueText(QStringLiteral(" "));
+        edit->installEventFilter(this);
+        // A box keeps its value in its own time spec (a date box in UTC), the row in local time:
+        // both ways the date and the time of day carry over as they read.
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
-            write(value == m_edit->minimumDateTime() ? QVariant() : QVariant(value));
+            if (value == m_edit->minimumDateTime())
+                write(QVariant());
+            else if (m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask)
+                write(QDateTime(value.date(), value.time()));
+            else // a date box stores the date a user sets, not the time of day the box held
+                write(QDateTime(value.date(), QTime(0, 0)));
         });
     }
 
 protected:
     void show(const QVariant &value) override
     {
-        m_edit->setDateTime(value.isNull() ? m_edit->minimumDateTime() : Values::asDateTime(value));
+        if (value.isNull()) {
+            m_edit->setDateTime(m_edit->minimumDateTime());
+            return;
+        }
+        const QDateTime local = Values::asDateTime(value);
+        m_edit->setDateTime(QDateTime(local.date(), local.time(), m_edit->timeSpec()));
+    }
+
+    // An empty box starts at today when the user sets it, not at the first date it can hold; a
+    // step key or the wheel then stops there.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit || m_edit->dateTime() != m_edit->minimumDateTime() || m_edit->isReadOnly() || !m_edit->isEnabled())
+            return false;
+        bool step = event->type() == QEvent::Wheel;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            step = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+            if (!step && !static_cast<QKeyEvent *>(event)->text().trimmed().size())
+                return false; // Tab, Escape and the like leave the box empty
+        } else if (event->type() != QEvent::MouseButtonPress && !step) {
+            return false;
+        }
+        m_edit->setDate(QDate::currentDate());
+        return step;
     }
 
 private:

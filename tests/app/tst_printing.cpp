@@ -86,7 +86,7 @@ void TestPrinting::open(qint64 id)
 {
     m_fixture->viewPatient(id);
     QVERIFY(window().isVisible());
-    m_fixture->dm().db_1.setTrace([this](const QString &sql) { m_clockReadings += sql.contains("CURRENT_TIMESTAMP"); });
+    m_fixture->dm().db_1.setTrace([this](const QString &sql, const QSqlQuery &) { m_clockReadings += sql.contains("CURRENT_TIMESTAMP"); });
 }
 
 void TestPrinting::viewPatientOpensTheFormsAndTheNotice()

@@ -11,6 +11,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -28,6 +30,9 @@ private slots:
     void exitAsksFirst();
     void workstationAddressIsTheOneOthersSee_data();
     void workstationAddressIsTheOneOthersSee();
+    void checkDatabaseForAdministrators_data();
+    void checkDatabaseForAdministrators();
+    void checkDatabaseOnTheCommandLine();
 };
 
 void TestStartup::defaultDateRange_data()
@@ -187,6 +192,72 @@ void TestStartup::workstationAddressIsTheOneOthersSee()
     QVERIFY2(!QHostAddress(address).isLoopback(), qPrintable(address));
     if (routedThere)
         QCOMPARE(address, own.toString());
+}
+
+void TestStartup::checkDatabaseForAdministrators_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("administrator") << "admin" << "admin1" << true;
+    QTest::newRow("physician") << "doctor" << "doc1" << false;
+}
+
+void TestStartup::checkDatabaseForAdministrators()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    QFETCH(bool, allowed);
+    AppFixture fixture;
+    fixture.start(login, password);
+    QAction *check = fixture.main().CheckDatabase1;
+    QCOMPARE(check->text(), "Check Database");
+    QCOMPARE(check->isEnabled(), allowed);
+    if (!allowed)
+        return;
+    QString shown;
+    fixture.dialogs.steps << [&](QDialog &dialog) {
+        shown = dialog.findChild<QPlainTextEdit *>("memoResult")->toPlainText();
+        return int(QDialog::Accepted);
+    };
+    const qint64 summaries = fixture.db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toLongLong();
+    check->trigger();
+    QCOMPARE(fixture.dialogs.opened.last(), "f_CheckDatabase");
+    QVERIFY2(shown.contains("PASS  Connected: SQLite"), qPrintable(shown));
+    QVERIFY2(shown.endsWith("Result: PASSED, 0 warning(s)"), qPrintable(shown));
+    QCOMPARE(fixture.db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toLongLong(), summaries);
+    QVERIFY(fixture.messages.shown.isEmpty());
+}
+
+// The command IT staff run on a workstation before the ward uses it: plain lines, the exit code
+// tells pass or fail, and no display is needed.
+void TestStartup::checkDatabaseOnTheCommandLine()
+{
+    TestDb db;
+    db.insert("SYS_COMPANYLIST", {{"ID", 1}, {"NAME", "DAVAO DOCTORS HOSPITAL"}});
+    db.writeConfig(db.folder());
+    const auto runCheck = [&](QString &output) {
+        QProcess process;
+        process.setWorkingDirectory(db.folder());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        process.setProcessEnvironment(environment);
+        process.start(ZUD_CF4, {"--check-db"});
+        process.waitForFinished(60000);
+        output = QString::fromUtf8(process.readAllStandardOutput());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    QString output;
+    QCOMPARE(runCheck(output), 0);
+    QVERIFY2(output.startsWith("      Settings: " + db.folder() + "/config.txt\n"), qPrintable(output));
+    QVERIFY2(output.contains("\nPASS  Connected: SQLite"), qPrintable(output));
+    QVERIFY2(output.endsWith("      Result: PASSED, 0 warning(s)\n"), qPrintable(output));
+
+    db.exec("DROP TABLE HIS_DOCTORSORDER");
+    QCOMPARE(runCheck(output), 1);
+    QVERIFY2(output.contains("\nFAIL  HIS_DOCTORSORDER: table missing\n"), qPrintable(output));
+    QVERIFY2(output.endsWith("      Result: FAILED, 1 failure(s), 0 warning(s)\n"), qPrintable(output));
 }
 
 QTEST_MAIN(TestStartup)

@@ -167,9 +167,9 @@ void TestSummaryWindow::saveWritesTheCopiesAndKeepsOneRow()
         QTest::mouseClick(window().btnSave, Qt::LeftButton);
 
     // The Save button saves the medicine record first, with its message.
+    const QString drugsSaved = QStringLiteral("Updating medicine record complete.\r\n\r\n1 medicine line(s) saved.");
     QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Information),
-             QStringList({"Updating medicine record complete.", "Updated successfully", "Updating medicine record complete.",
-                          "Updated successfully"}));
+             QStringList({drugsSaved, "Updated successfully", drugsSaved, "Updated successfully"}));
     QCOMPARE(summaries(id), 1);
     QCOMPARE(stored("SYSTOLICBP", id).toString(), "130");
     QCOMPARE(stored("DIASTOLICBP", id).toString(), "90");
@@ -189,7 +189,7 @@ void TestSummaryWindow::failedSaveShowsOnlyTheError()
     QTest::mouseClick(window().btnSave, Qt::LeftButton);
     // The medicine record saved; the summary did not, and nothing claims it did.
     QCOMPARE(m_fixture->messages.shown.size(), 2);
-    QCOMPARE(m_fixture->messages.shown[0].text, "Updating medicine record complete.");
+    QCOMPARE(m_fixture->messages.shown[0].text, "Updating medicine record complete.\r\n\r\n1 medicine line(s) saved.");
     QCOMPARE(m_fixture->messages.shown[1].kind, MessageService::Kind::Error);
     QVERIFY(m_fixture->messages.shown[1].text.contains("refused by the server"));
 }

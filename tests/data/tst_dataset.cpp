@@ -7,6 +7,7 @@
 #include "TestDb.h"
 #include "schema/Schema.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -35,6 +36,7 @@ private slots:
     void hospitalAddressAndAccreditationBoxes_data();
     void hospitalAddressAndAccreditationBoxes();
     void sqliteReadsTheClockInStoredForm();
+    void statementsAreForwardOnly();
 
 private:
     Dataset &summaryDataset();
@@ -474,6 +476,39 @@ void TestDataset::sqliteReadsTheClockInStoredForm()
     newer.define("brw_Newer", {"SELECT ID", "FROM HIS_PHICCF4", "WHERE CREATEDDATETIME < (SELECT CURRENT_TIMESTAMP)", ";"}, {int64("ID")});
     newer.open();
     QCOMPARE(newer.recordCount(), 1);
+}
+
+// Read and write alike: FreeTDS would run a scrollable statement as a server cursor, in which an
+// insert that reads back its identity cannot run.
+void TestDataset::statementsAreForwardOnly()
+{
+    QList<std::pair<QString, bool>> seen;
+    const auto watch = [&](const QString &sql, const QSqlQuery &query) { seen.append({sql, query.isForwardOnly()}); };
+    m_connection->setTrace(watch);
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    rfa.edit();
+    rfa["HISTORYOFPRESENTILLNESS"] = "FEVER";
+    rfa.post();
+    rfa.applyUpdates();
+    rfa.edit();
+    rfa["HISTORYOFPRESENTILLNESS"] = "COUGH";
+    rfa.post();
+    rfa.applyUpdates();
+    QCOMPARE(seen.size(), 3); // the query, the insert, the update
+    for (const auto &[sql, forwardOnly] : std::as_const(seen))
+        QVERIFY2(forwardOnly, qPrintable(sql));
+
+    // The insert as the SQL Server engine makes it, through the same statement: one batch that
+    // reads the identity back. No server here, so the statement fails once it is made.
+    Connection sqlServer("tst_dataset_sqlserver");
+    QCOMPARE(sqlServer.engine(), SqlEngine::SqlServer);
+    seen.clear();
+    sqlServer.setTrace(watch);
+    QVERIFY_THROWS_EXCEPTION(DbError, sqlServer.insertRow("HIS_PHICDRUGS", {"HOSPID", "QTY"}, {1.0, 2.0}, "ID"));
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].first,
+             "SET NOCOUNT ON; INSERT INTO HIS_PHICDRUGS (HOSPID, QTY) VALUES (?, ?); SELECT CAST(SCOPE_IDENTITY() AS BIGINT)");
 }
 
 QTEST_GUILESS_MAIN(TestDataset)
