@@ -366,8 +366,33 @@ public:
     // written; a new row is left alone.
     void saveFormUpdate(int form, qint64 refid, qint32 userId);
 
+    // The saves of the hospital forms: choosing a form saves it as it is; its tab's "Copy Info
+    // from CF4" copies the clinical summary in first. Each returns the columns whose copied text
+    // was longer than they keep (cut), for the window to tell the physician.
+    // Discharge summary: the orders (all live ones) as the course in the ward, the history of
+    // present illness as the brief clinical history; stamped at the server time last read.
+    QStringList saveDischargeSummary(qint64 refid, qint32 userId, bool copy);
+    // OB history: the summary's findings per region, LMP, OB score, history and vital signs.
+    QStringList saveObHistory(qint64 refid, qint32 userId, bool copy);
+    // Medical abstract: the findings as the physical assessment, the history, the medicine record
+    // (when it has lines) as the medication; the impression and final diagnosis are the
+    // admission's on every save.
+    QStringList saveMedicalAbstract(qint64 refid, qint32 userId, bool copy);
+    // Clinical record: past history, neurologic others, vital signs, history of present illness,
+    // height and weight; the chief complaint is the admission's on every save.
+    QStringList saveClinicalRecord(qint64 refid, qint32 userId, bool copy);
+    // CF3: the summary's LMP (when it has one) and obstetric history, on every choice of the form.
+    void saveCf3(qint64 refid, qint32 userId);
+    // The medical abstract's seven numbered sections (tb_MedAbs).
+    void prepareMedicalAbstract();
+    // The CF3's dates one digit a box, its marks and the delivery time by half of the day (tb_CF3).
+    void prepareCf3();
+
 private:
     void defineFormDatasets();
+    // Stamps a form record (created or updated by `userId` at `now`), links it to the admission,
+    // writes it and opens it again on the stored row.
+    void saveFormRecord(Dataset &record, qint64 refid, qint32 userId, const QDateTime &now);
     // NAME of the active user `userId` in qry_User, when that list is open; null otherwise.
     QVariant activeUserName(const QVariant &userId) const;
     // The medical abstract's date: of its creation, or the server's today for a row never saved.

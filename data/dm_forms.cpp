@@ -87,7 +87,8 @@ void Tdm_1::defineFormDatasets()
     editing(qry_icdrecord, "qry_icdrecord", {"SELECT *", "FROM HIS_ICDRECORD", "", ";"}, icdRecord);
 
     tb_CF3.define("tb_CF3", cf3PrintFields());
-    tb_MedAbs.define("tb_MedAbs", {str("TITLE", 50), str("CONTENT", 1000)});
+    // A section prints whole: the medication and the brief history are longer than 1000 characters.
+    tb_MedAbs.define("tb_MedAbs", {str("TITLE", 50), text("CONTENT")});
 }
 
 QVariant Tdm_1::activeUserName(const QVariant &userId) const
@@ -153,7 +154,7 @@ void Tdm_1::openFormRecords(qint64 refid, bool hasSummary)
 void Tdm_1::stampFormRecord(Dataset &record, qint32 userId, const QDateTime &now)
 {
     const FormStamps stamps = stampsOf(record);
-    const bool created = record.state() == AbstractDataset::State::Insert || stampsOnlyCreation(record);
+    const bool created = record.currentRowIsNew() || stampsOnlyCreation(record);
     record[created ? stamps.createdBy : stamps.updatedBy] = userId;
     record[created ? stamps.createdAt : stamps.updatedAt] = now;
 }
