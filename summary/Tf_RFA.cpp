@@ -3,10 +3,15 @@
 #include "AppExit.h"
 #include "Bindings.h"
 #include "DrugRecord.h"
+#include "Cf3Tabs.h"
 #include "DrugsTab.h"
+#include "DsTab.h"
 #include "ExamTab.h"
 #include "Guard.h"
+#include "MedAbsTab.h"
+#include "ObTab.h"
 #include "OrdersTab.h"
+#include "PcrTabs.h"
 #include "ReasonTab.h"
 #include "Session.h"
 #include "SignsTab.h"
@@ -91,6 +96,7 @@ Tf_RFA::Tf_RFA(Tdm_1 &dm, Session &session, QWidget *parent) : QDialog(parent), 
     // Tabs 4 and 5 come with attach(); the further forms' tabs are pages of their own.
     for (int tab = Orders; tab < TabCount; ++tab)
         cxPageControl1->addTab(new QWidget, QString::fromLatin1(tabCaptions[tab]));
+    buildFormTabs();
 
     cxButton2 = new QPushButton(QStringLiteral("&Close"), this);
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
@@ -240,6 +246,49 @@ QWidget *Tf_RFA::buildFormPanel()
     connect(letter, &QAction::triggered, this, guard([this] { selectForm(ReferralLetter); }));
     connect(form, &QAction::triggered, this, guard([this] { selectForm(ReferralForm); }));
     return panel;
+}
+
+void Tf_RFA::buildFormTabs()
+{
+    dsTab = new DsTab(m_dm, m_session);
+    formTabs = {dsTab,
+                new ObTab(m_dm, m_session),
+                new MedAbsTab(m_dm, m_session),
+                new PcrTab1(m_dm, m_session),
+                new PcrTab2(m_dm, m_session),
+                new PrenatalTab(m_dm, m_session),
+                new DeliveryTab(m_dm, m_session)};
+    for (int tab = 6; tab <= 12; ++tab) {
+        delete cxPageControl1->widget(tab);
+        cxPageControl1->insertTab(tab, scrolled(formTabs[tab - 6]), QString::fromLatin1(tabCaptions[tab]));
+    }
+}
+
+void Tf_RFA::prepareChosenForm(int form)
+{
+    for (FormTab *tab : std::as_const(formTabs))
+        tab->setAdmission(refid);
+    const qint32 user = m_session.userid;
+    switch (form) {
+    case DischargeSummary:
+        dsTab->showPostingState(m_dm.summaryPosted());
+        m_dm.saveDischargeSummary(refid, user, false);
+        break;
+    case MedicalAbstract:
+        m_dm.saveMedicalAbstract(refid, user, false);
+        break;
+    case ClinicalRecord:
+        m_dm.saveClinicalRecord(refid, user, false);
+        break;
+    case ObHistory:
+        m_dm.saveObHistory(refid, user, false);
+        break;
+    case CF3:
+        m_dm.saveCf3(refid, user);
+        break;
+    default:
+        break;
+    }
 }
 
 void Tf_RFA::attach(Tf_DoctorOrder &orderDialog, DrugRecord &drugRecord, std::function<bool()> signIn)
@@ -493,6 +542,7 @@ void Tf_RFA::selectForm(int form)
         // Still the CF4 while its tab is left: the CF4's tab rule runs once more.
         prompt = false;
         SaveExecute();
+        prepareChosenForm(CF3);
         manageui2(CF3);
         report = CF3;
         break;
@@ -504,6 +554,7 @@ void Tf_RFA::selectForm(int form)
     default:
         prompt = false;
         SaveExecute();
+        prepareChosenForm(form);
         report = form;
         saved = false;
         manageui2(form);

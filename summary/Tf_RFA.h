@@ -8,6 +8,8 @@
 
 class DrugRecord;
 class DrugsTab;
+class DsTab;
+class FormTab;
 class ExamTab;
 class OrdersTab;
 class QCheckBox;
@@ -86,6 +88,8 @@ public:
     ExamTab *examTabA = nullptr, *examTabB = nullptr;
     OrdersTab *ordersTab = nullptr;
     DrugsTab *drugsTab = nullptr;
+    DsTab *dsTab = nullptr; // tab 6; the other hospital forms' and the CF3's tabs are in formTabs
+    QList<FormTab *> formTabs; // tabs 6 to 12 in order
 
 signals:
     // The window has closed: the in-patient list takes over again.
@@ -100,6 +104,11 @@ protected:
 private:
     QWidget *buildHeader();
     QWidget *buildFormPanel();
+    // Tabs 6 to 12: the discharge summary, OB history, medical abstract, clinical record and CF3.
+    void buildFormTabs();
+    // What choosing form 2 to 6 saves of the form before its tabs show (the CF3 copies the
+    // summary's obstetric history in every time).
+    void prepareChosenForm(int form);
     // Asks whether to save what was typed and not yet written; false when the user keeps the
     // window open (Cancel, or a save that did not go through).
     bool settleUnsavedChanges();

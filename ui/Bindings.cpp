@@ -116,6 +116,8 @@ public:
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
             if (value == m_edit->minimumDateTime())
                 write(QVariant());
+            else if (isTimeOfDay())
+                write(value.time());
             else if (m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask)
                 write(QDateTime(value.date(), value.time()));
             else // a date box stores the date a user sets, not the time of day the box held
@@ -130,9 +132,16 @@ protected:
             m_edit->setDateTime(m_edit->minimumDateTime());
             return;
         }
+        if (isTimeOfDay()) {
+            m_edit->setTime(value.toTime());
+            return;
+        }
         const QDateTime local = Values::asDateTime(value);
         m_edit->setDateTime(QDateTime(local.date(), local.time(), m_edit->timeSpec()));
     }
+
+    // A time column keeps the time of day alone.
+    bool isTimeOfDay() const { return dataset().fields()[fieldIndex()].type == FieldType::Time; }
 
     // An empty box starts at today when the user sets it, not at the first date it can hold; a
     // step key or the wheel then stops there.
@@ -150,6 +159,8 @@ protected:
             return false;
         }
         m_edit->setDate(QDate::currentDate());
+        if (isTimeOfDay())
+            m_edit->setTime(QTime::currentTime());
         return step;
     }
 

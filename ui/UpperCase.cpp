@@ -1,6 +1,8 @@
 #include "UpperCase.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QValidator>
 
 namespace {
@@ -21,4 +23,20 @@ public:
 void makeUpperCase(QLineEdit *edit)
 {
     edit->setValidator(new UpperCase(edit));
+}
+
+void makeUpperCase(QPlainTextEdit *memo)
+{
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+        const QString text = memo->toPlainText();
+        const QString upper = text.toUpper();
+        // Capitals that take more characters (ß → SS) would move the cursor off what was typed.
+        if (text == upper || upper.size() != text.size())
+            return;
+        const int position = memo->textCursor().position();
+        memo->setPlainText(upper);
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(position);
+        memo->setTextCursor(cursor);
+    });
 }
