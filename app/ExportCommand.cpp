@@ -34,7 +34,7 @@ struct Failure {
 };
 
 // The forms the command prints, by the name given after --form, with their numbers of the print panel.
-const std::pair<const char *, int> forms[] = {{"cf4", 1}};
+const std::pair<const char *, int> forms[] = {{"cf4", 1}, {"ds", 2}, {"medabs", 3}, {"pcr", 4}, {"ob", 5}, {"cf3", 6}};
 
 int formNumber(const QString &name)
 {

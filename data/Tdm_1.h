@@ -383,6 +383,8 @@ public:
     QStringList saveClinicalRecord(qint64 refid, qint32 userId, bool copy);
     // CF3: the summary's LMP (when it has one) and obstetric history, on every choice of the form.
     void saveCf3(qint64 refid, qint32 userId);
+    // The hospital's own record as the printouts read it (brw_HCI).
+    void openHci();
     // The medical abstract's seven numbered sections (tb_MedAbs).
     void prepareMedicalAbstract();
     // The CF3's dates one digit a box, its marks and the delivery time by half of the day (tb_CF3).

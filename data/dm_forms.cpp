@@ -179,9 +179,14 @@ void Tdm_1::saveFormUpdate(int form, qint64 refid, qint32 userId)
     writeFormRecord(*record, refid);
 }
 
-void Tdm_1::prepareCf4(qint64 refid)
+void Tdm_1::openHci()
 {
     requery(brw_HCI, 2, QStringLiteral("WHERE ID = 1"));
+}
+
+void Tdm_1::prepareCf4(qint64 refid)
+{
+    openHci();
     manageCheckBox();
     requery(brw_DocOrder, 2, QStringLiteral("where CANCELLED = 'N' and HOSPITALRECNO = :id AND VALIDATE = 'Y'"), {{"id", refid}});
     for (MemTable *table : {&tb_DocOrders, &tb_DocOrdersCont, &tb_Meds}) {

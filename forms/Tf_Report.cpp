@@ -3,6 +3,7 @@
 #include "Cf4Print.h"
 #include "Cf4Template.h"
 #include "Layouter.h"
+#include "MedAbsTemplate.h"
 #include "Tdm_1.h"
 #include "Tf_Preview.h"
 #include "schema/Schema.h"
@@ -33,6 +34,7 @@ Tf_Report::Tf_Report(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_
         m_data.bind(QString::fromLatin1(name), *source);
 
     frp_CF4 = Cf4Template::make();
+    frp_MedAbs = MedAbsTemplate::make();
 }
 
 Tf_Report::~Tf_Report() = default;
@@ -64,6 +66,11 @@ bool Tf_Report::prepareForm(int form, qint64 refid, PagePlan &plan)
     case 1:
         Cf4Print::prepare(*this, m_dm, refid);
         plan = prepare(frp_CF4);
+        return true;
+    case 3:
+        m_dm.openHci();
+        m_dm.prepareMedicalAbstract();
+        plan = prepare(frp_MedAbs);
         return true;
     default:
         return false;

@@ -27,6 +27,7 @@ public:
     Dataset brw_refLetter{db_1, this};
 
     ReportTemplate frp_CF4;
+    ReportTemplate frp_MedAbs;
 
     // The clinical summary window's show step: an empty notice row, being edited.
     void startNotice();

@@ -48,6 +48,8 @@ PlannedItem plan(const MeasuredItem &measured, const QRectF &rect)
     planned.frame = item.frame;
     planned.fill = item.fill;
     planned.checked = measured.checked;
+    if (item.kind == ReportItem::Kind::Picture)
+        planned.picture = item.text;
     if (item.kind != ReportItem::Kind::Text)
         return planned;
 
@@ -129,6 +131,7 @@ private:
             measured.checked = m_data.expand(item.text, at) == u"P";
             break;
         case ReportItem::Kind::Box:
+        case ReportItem::Kind::Picture:
             break;
         }
         return measured;

@@ -48,6 +48,9 @@ void paintItem(QPainter &painter, const PlannedItem &item)
         break;
     case ReportItem::Kind::Box:
         break;
+    case ReportItem::Kind::Picture:
+        Pictures::renderFitted(item.picture, painter, item.rect);
+        break;
     }
     if (item.frame.isValid()) {
         painter.setPen(QPen(item.frame, framePen));

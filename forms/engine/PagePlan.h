@@ -15,6 +15,7 @@ struct PlannedItem {
     QStringList lines;      // a text's lines as broken
     QList<QPointF> origins; // where each line's baseline starts
     bool checked = false;   // a check item shows its mark
+    QString picture;        // a picture item's picture
     QColor frame;
     QColor fill;
 

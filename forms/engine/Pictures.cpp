@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -94,6 +95,7 @@ public:
     }
 
     bool isValid() const { return m_shapes.isValid(); }
+    QSizeF size() const { return m_shapes.viewBoxF().size(); }
 
     void render(QPainter &painter, const QRectF &target)
     {
@@ -134,18 +136,50 @@ void add(const QString &name, const QByteArray &svg)
     pictures().insert(name, std::make_shared<Picture>(svg));
 }
 
-bool render(const QString &name, QPainter &painter, const QRectF &target)
+namespace {
+
+std::shared_ptr<Picture> find(const QString &name)
 {
-    if (name.isEmpty())
-        return false;
     auto found = pictures().constFind(name);
     if (found == pictures().constEnd()) {
         QFile file(name);
         found = pictures().insert(name, std::make_shared<Picture>(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()));
     }
-    if (!(*found)->isValid())
+    return *found;
+}
+
+QRectF fitted(const QSizeF &size, const QRectF &box)
+{
+    const QSizeF scaled = size.scaled(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
+}
+
+} // namespace
+
+bool render(const QString &name, QPainter &painter, const QRectF &target)
+{
+    if (name.isEmpty())
         return false;
-    (*found)->render(painter, target);
+    const std::shared_ptr<Picture> picture = find(name);
+    if (!picture->isValid())
+        return false;
+    picture->render(painter, target);
+    return true;
+}
+
+bool renderFitted(const QString &name, QPainter &painter, const QRectF &box)
+{
+    if (name.isEmpty())
+        return false;
+    if (const std::shared_ptr<Picture> picture = find(name); picture->isValid()) {
+        picture->render(painter, fitted(picture->size(), box));
+        return true;
+    }
+    QImageReader reader(name);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    painter.drawImage(fitted(image.size(), box), image);
     return true;
 }
 

@@ -15,5 +15,8 @@ namespace Pictures {
 void add(const QString &name, const QByteArray &svg);
 // Draws a picture over `target`; false when there is no such picture or it is no valid drawing.
 bool render(const QString &name, QPainter &painter, const QRectF &target);
+// Draws a picture, or an image file (PNG, JPEG), as large as fits in `box` keeping its
+// proportions, centred; false when there is none to draw.
+bool renderFitted(const QString &name, QPainter &painter, const QRectF &box);
 
 } // namespace Pictures

@@ -27,6 +27,7 @@ struct ReportItem {
         Text,  // prints its text
         Check, // draws a check mark when its text resolves to "P"
         Box,   // a rectangle: a frame, a shade, or both
+        Picture, // the picture its text names (a drawing or an image file), fitted into its box
     };
     Kind kind = Kind::Text;
     QRectF rect;

@@ -58,4 +58,21 @@ inline ReportItem box(const QRectF &rect, const QColor &frame, const QColor &fil
     return item;
 }
 
+// The picture `name` (a drawing of Pictures, or an image file), fitted into `rect` keeping its
+// proportions.
+inline ReportItem picture(const QRectF &rect, const QString &name)
+{
+    ReportItem item;
+    item.kind = ReportItem::Kind::Picture;
+    item.rect = rect;
+    item.text = name;
+    return item;
+}
+
+// A line across from (x, y), `width` long.
+inline ReportItem rule(double x, double y, double width)
+{
+    return box({x, y, width, 0}, Qt::black);
+}
+
 } // namespace TemplateItems
