@@ -2,6 +2,7 @@
 
 #include "Cf4Print.h"
 #include "Cf4Template.h"
+#include "DsTemplate.h"
 #include "Layouter.h"
 #include "MedAbsTemplate.h"
 #include "Tdm_1.h"
@@ -35,6 +36,7 @@ Tf_Report::Tf_Report(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_
 
     frp_CF4 = Cf4Template::make();
     frp_MedAbs = MedAbsTemplate::make();
+    frp_DS = DsTemplate::make();
 }
 
 Tf_Report::~Tf_Report() = default;
@@ -66,6 +68,11 @@ bool Tf_Report::prepareForm(int form, qint64 refid, PagePlan &plan)
     case 1:
         Cf4Print::prepare(*this, m_dm, refid);
         plan = prepare(frp_CF4);
+        return true;
+    case 2:
+        m_dm.openHci();
+        DsTemplate::prepare(frp_DS, m_dm.qry_DisSum);
+        plan = prepare(frp_DS);
         return true;
     case 3:
         m_dm.openHci();

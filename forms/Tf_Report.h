@@ -28,6 +28,7 @@ public:
 
     ReportTemplate frp_CF4;
     ReportTemplate frp_MedAbs;
+    ReportTemplate frp_DS;
 
     // The clinical summary window's show step: an empty notice row, being edited.
     void startNotice();

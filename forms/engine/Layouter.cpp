@@ -10,6 +10,7 @@
 namespace {
 
 constexpr double tolerance = 0.01;
+constexpr double minimumSplitRoom = 48; // units left on a sheet worth beginning a split band in
 
 // An item with its data read and its text broken into lines.
 struct MeasuredItem {
@@ -160,7 +161,7 @@ private:
     }
 
     // Places a band below the last, on a further sheet when it does not fit; a band taller than
-    // a whole sheet is split between the lines of its growing texts.
+    // a whole sheet is split between the lines of its growing texts, beginning where it stands.
     void place(MeasuredBand band, const Band *repeatedHeader)
     {
         for (;;) {
@@ -168,7 +169,10 @@ private:
                 put(band);
                 return;
             }
-            if (m_sheetHasBands) {
+            // A band that would not fit on a whole sheet either is split where it stands, when a
+            // few lines of it still fit there.
+            const bool splitHere = band.height > m_bottom - m_top + tolerance && m_bottom - m_y >= minimumSplitRoom;
+            if (m_sheetHasBands && !splitHere) {
                 newSheet();
                 if (repeatedHeader)
                     put(measure(*repeatedHeader, {}));
@@ -240,7 +244,7 @@ private:
         m_y = area.bottom() - footerHeight;
         for (const MeasuredBand &footer : std::as_const(footers))
             put(footer);
-        m_y = area.top();
+        m_y = m_top = area.top();
         m_bottom = area.bottom() - footerHeight;
         m_sheetHasBands = false;
     }
@@ -251,6 +255,7 @@ private:
     QList<PlannedSheet> &m_sheets;
     QPointF m_origin;
     double m_y = 0;
+    double m_top = 0;
     double m_bottom = 0;
     bool m_sheetHasBands = false;
 };

@@ -40,6 +40,12 @@ void paintItem(QPainter &painter, const PlannedItem &item)
             painter.setPen(Qt::black);
             for (qsizetype i = 0; i < item.lines.size(); ++i)
                 painter.drawText(item.origins[i], item.lines[i]);
+            if (item.style.ruled) {
+                painter.setPen(QPen(Qt::black, framePen));
+                const double below = item.style.lineGap / 2 + 1;
+                for (const QPointF &origin : item.origins)
+                    painter.drawLine(QPointF(item.rect.left(), origin.y() + below), QPointF(item.rect.right(), origin.y() + below));
+            }
         }
         break;
     case ReportItem::Kind::Check:

@@ -20,6 +20,7 @@ struct TextStyle {
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     double lineGap = 2;
+    bool ruled = false; // a line under each line of text, across its box, as on ruled paper
 };
 
 struct ReportItem {
@@ -30,6 +31,7 @@ struct ReportItem {
         Picture, // the picture its text names (a drawing or an image file), fitted into its box
     };
     Kind kind = Kind::Text;
+    QString name; // for a preparation that sets the item's text at print time
     QRectF rect;
     // Fixed text in which [dataset."FIELD"] prints that field of the report dataset and [DATE]
     // the day the report is prepared.

@@ -69,6 +69,16 @@ inline ReportItem picture(const QRectF &rect, const QString &name)
     return item;
 }
 
+// The item of `items` named `name`; null when there is none.
+inline ReportItem *named(QList<ReportItem> &items, QStringView name)
+{
+    for (ReportItem &item : items) {
+        if (item.name == name)
+            return &item;
+    }
+    return nullptr;
+}
+
 // A line across from (x, y), `width` long.
 inline ReportItem rule(double x, double y, double width)
 {
