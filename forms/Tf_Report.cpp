@@ -5,6 +5,7 @@
 #include "DsTemplate.h"
 #include "Layouter.h"
 #include "MedAbsTemplate.h"
+#include "ObTemplate.h"
 #include "Tdm_1.h"
 #include "Tf_Preview.h"
 #include "schema/Schema.h"
@@ -37,6 +38,7 @@ Tf_Report::Tf_Report(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_
     frp_CF4 = Cf4Template::make();
     frp_MedAbs = MedAbsTemplate::make();
     frp_DS = DsTemplate::make();
+    frp_OB = ObTemplate::make();
 }
 
 Tf_Report::~Tf_Report() = default;
@@ -78,6 +80,10 @@ bool Tf_Report::prepareForm(int form, qint64 refid, PagePlan &plan)
         m_dm.openHci();
         m_dm.prepareMedicalAbstract();
         plan = prepare(frp_MedAbs);
+        return true;
+    case 5: // printed as the record stands
+        m_dm.openHci();
+        plan = prepare(frp_OB);
         return true;
     default:
         return false;

@@ -29,6 +29,7 @@ public:
     ReportTemplate frp_CF4;
     ReportTemplate frp_MedAbs;
     ReportTemplate frp_DS;
+    ReportTemplate frp_OB;
 
     // The clinical summary window's show step: an empty notice row, being edited.
     void startNotice();
