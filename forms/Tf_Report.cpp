@@ -1,5 +1,6 @@
 #include "Tf_Report.h"
 
+#include "Cf3Template.h"
 #include "Cf4Print.h"
 #include "Cf4Template.h"
 #include "DsTemplate.h"
@@ -39,6 +40,7 @@ Tf_Report::Tf_Report(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_
     frp_MedAbs = MedAbsTemplate::make();
     frp_DS = DsTemplate::make();
     frp_OB = ObTemplate::make();
+    frp_CF3 = Cf3Template::make();
 }
 
 Tf_Report::~Tf_Report() = default;
@@ -84,6 +86,11 @@ bool Tf_Report::prepareForm(int form, qint64 refid, PagePlan &plan)
     case 5: // printed as the record stands
         m_dm.openHci();
         plan = prepare(frp_OB);
+        return true;
+    case 6:
+        m_dm.openHci();
+        m_dm.prepareCf3();
+        plan = prepare(frp_CF3);
         return true;
     default:
         return false;

@@ -30,6 +30,7 @@ public:
     ReportTemplate frp_MedAbs;
     ReportTemplate frp_DS;
     ReportTemplate frp_OB;
+    ReportTemplate frp_CF3;
 
     // The clinical summary window's show step: an empty notice row, being edited.
     void startNotice();
