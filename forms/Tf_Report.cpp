@@ -7,6 +7,7 @@
 #include "Layouter.h"
 #include "MedAbsTemplate.h"
 #include "ObTemplate.h"
+#include "PcrTemplate.h"
 #include "Tdm_1.h"
 #include "Tf_Preview.h"
 #include "schema/Schema.h"
@@ -41,6 +42,7 @@ Tf_Report::Tf_Report(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_
     frp_DS = DsTemplate::make();
     frp_OB = ObTemplate::make();
     frp_CF3 = Cf3Template::make();
+    frp_PCR = PcrTemplate::make();
 }
 
 Tf_Report::~Tf_Report() = default;
@@ -82,6 +84,11 @@ bool Tf_Report::prepareForm(int form, qint64 refid, PagePlan &plan)
         m_dm.openHci();
         m_dm.prepareMedicalAbstract();
         plan = prepare(frp_MedAbs);
+        return true;
+    case 4:
+        m_dm.openHci();
+        m_dm.manageCheckBox();
+        plan = prepare(frp_PCR);
         return true;
     case 5: // printed as the record stands
         m_dm.openHci();

@@ -31,6 +31,7 @@ public:
     ReportTemplate frp_DS;
     ReportTemplate frp_OB;
     ReportTemplate frp_CF3;
+    ReportTemplate frp_PCR;
 
     // The clinical summary window's show step: an empty notice row, being edited.
     void startNotice();

@@ -155,30 +155,6 @@ ReportItem cell(double x, double w, const QString &expression, const TextStyle &
     return item;
 }
 
-// An empty square with the mark of `expression` in it, and its label beside.
-void labelledCheck(QList<ReportItem> &items, double x, double y, const QString &expression, const QString &label)
-{
-    items << box({x + 2, y + 2, 11, 11}, Qt::black) << check(x, y, expression)
-          << text({x + 18, y, 230, 15}, label, style(8, false, Qt::AlignLeft | Qt::AlignVCenter));
-}
-
-// A system of the physical examination: its heading, then its boxes in three columns.
-Band systemBand(const QString &caption, const QList<std::pair<const char *, const char *>> &boxes)
-{
-    QList<ReportItem> items = {text({4, 2, 300, 15}, caption, style(8, true))};
-    for (int i = 0; i < boxes.size(); ++i)
-        labelledCheck(items, 24 + (i % 3) * 250, 18 + (i / 3) * 17, field(marks, QLatin1StringView(boxes[i].first)),
-                      QString::fromLatin1(boxes[i].second));
-    return titleBand(18 + (boxes.size() + 2) / 3 * 17 + 2, items);
-}
-
-// "Others:" and a text that stretches the band to its length.
-Band othersBand(const char *column)
-{
-    return titleBand(17, {text({24, 1, 50, 15}, QStringLiteral("Others:")),
-                          growing({76, 1, 699, 15}, field(marks, QLatin1StringView(column)))});
-}
-
 // Page 2, or with `heentOthers` page 4 (which begins with the HEENT others line of page 1).
 ReportPage continuedPage(bool heentOthers)
 {
@@ -191,55 +167,8 @@ ReportPage continuedPage(bool heentOthers)
         bands << othersBand("HEENOTH");
     bands << titleBand(22, {text({4, 4, 771, 16}, QStringLiteral("5. Physical Examination continued (Pertinent Findings per System)"),
                                  style(9, true))});
-    bands << systemBand(QStringLiteral("CHEST/LUNGS:"), {{"CHESTEN", "Essentially normal"},
-                                                         {"CHESTLUMPS", "Lump/s over breast(s)"},
-                                                         {"CHESTASYM", "Assymetrical chest expansion"},
-                                                         {"CHESTRALES", "Rales/crackles/rhonchi"},
-                                                         {"CHESTDECREASEDBS", "Decreased breath sounds"},
-                                                         {"CHESTINTER", "Intercostal rib/clavicular retraction"},
-                                                         {"CHESTWHEEZING", "Wheezes"}})
-          << othersBand("CHESOTHERS");
-    bands << systemBand(QStringLiteral("CVS:"), {{"CVSEN", "Essentially normal"},
-                                                 {"CVSIRREG", "Irregular rhythm"},
-                                                 {"CVSDISPLACED", "Displaced apex beat"},
-                                                 {"CVSMUFFLED", "Muffled heart sounds"},
-                                                 {"CVSHEAVES", "Heaves and/or chills"},
-                                                 {"CVSMURMUR", "Murmur"},
-                                                 {"CVSPERI", "Pericardial bulge"}})
-          << othersBand("CVSOTHERS");
-    bands << systemBand(QStringLiteral("ABDOMEN:"), {{"ABDEN", "Essentially normal"},
-                                                     {"ABDMASS", "Palpable mass(es)"},
-                                                     {"ABDRIGIDITY", "Abdominal rigidity"},
-                                                     {"ABDLYMPANITIC", "Tympanitic/dull abdomen"},
-                                                     {"ABDTENDER", "Abdomen tenderness"},
-                                                     {"ABDUTERINE", "Uterine contraction"},
-                                                     {"ABDHYPERACTIVE", "Hyperactive bowel sounds"}})
-          << othersBand("ABDOTHERS");
-    bands << systemBand(QStringLiteral("GU (IE)"), {{"GUEN", "Essentially normal"},
-                                                    {"GUBLOOD", "Blood stained in exam finger"},
-                                                    {"GUCERVICAL", "Cervical dilatation"},
-                                                    {"GUDISCHARGE", "Presence of abdominal discharge"}})
-          << othersBand("GUOTHERS");
-    bands << systemBand(QStringLiteral("SKIN/EXTREMITIES:"), {{"SKINEN", "Essentially normal"},
-                                                              {"SKINEDEMA", "Edema/swelling"},
-                                                              {"SKINPETECHIAE", "Rashes/petechiae"},
-                                                              {"SKINCLUBBING", "Clubbing"},
-                                                              {"SKINMUSCLES", "Decreased mobility"},
-                                                              {"SKINWEAK", "Weak pulses"},
-                                                              {"SKINCOLD", "Cold clammy skin"},
-                                                              {"SKINPALE", "Pail nailbeds"},
-                                                              {"SKINCYANOSIS", "Cyanosis/mottled skin"},
-                                                              {"SKINPOOR", "Poor skin turgor"}})
-          << othersBand("SKINOTHERS");
-    bands << systemBand(QStringLiteral("NEURO-EXAM"), {{"NEUROEN", "Essentially normal"},
-                                                       {"NEUROREFLEXES", "Abnormal reflex(es)"},
-                                                       {"NEUROGAIT", "Abnormal gait"},
-                                                       {"NEUROPOORMEMORY", "Poor/altered memory"},
-                                                       {"NEUROPOSITION", "Abnormal position sense"},
-                                                       {"NEUROPOORMUSCLE", "Poor muscle tone/strength"},
-                                                       {"NEUROSENSATION", "Abnormal/decreased sensation"},
-                                                       {"NEUROPOORCOORDINATION", "Poor coordination"}})
-          << othersBand("NEUROOTHERS");
+    for (const System &system : continuedSystems())
+        bands << systemBand(QString::fromLatin1(system.caption), system.boxes) << othersBand(system.others);
 
     // The course in the ward: its heads again on every further sheet.
     Band orderHeads = titleBand(40, heading(6, QStringLiteral("IV. COURSE IN THE WARD (Attach photocopy of laboratory/imaging results)"))
@@ -303,6 +232,85 @@ ReportPage continuedPage(bool heentOthers)
 }
 
 } // namespace
+
+// An empty square with the mark of `expression` in it, and its label beside.
+void labelledCheck(QList<ReportItem> &items, double x, double y, const QString &expression, const QString &label)
+{
+    items << box({x + 2, y + 2, 11, 11}, Qt::black) << check(x, y, expression)
+          << text({x + 18, y, 230, 15}, label, style(8, false, Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+Band systemBand(const QString &caption, const QList<Box> &boxes, double columnStep, const Relabel &relabel)
+{
+    QList<ReportItem> items = {text({4, 2, 300, 15}, caption, style(8, true))};
+    for (int i = 0; i < boxes.size(); ++i)
+        labelledCheck(items, 24 + (i % 3) * columnStep, 18 + (i / 3) * 17, field(marks, QLatin1StringView(boxes[i].first)),
+                      relabel ? relabel(boxes[i]) : QString::fromLatin1(boxes[i].second));
+    return titleBand(18 + (boxes.size() + 2) / 3 * 17 + 2, items);
+}
+
+Band othersBand(const char *column, double width)
+{
+    return titleBand(17, {text({24, 1, 50, 15}, QStringLiteral("Others:")),
+                          growing({76, 1, width - 76, 15}, field(marks, QLatin1StringView(column)))});
+}
+
+const QList<System> &continuedSystems()
+{
+    static const QList<System> systems = {
+        {"CHEST/LUNGS:", "CHESOTHERS",
+         {{"CHESTEN", "Essentially normal"},
+          {"CHESTLUMPS", "Lump/s over breast(s)"},
+          {"CHESTASYM", "Assymetrical chest expansion"},
+          {"CHESTRALES", "Rales/crackles/rhonchi"},
+          {"CHESTDECREASEDBS", "Decreased breath sounds"},
+          {"CHESTINTER", "Intercostal rib/clavicular retraction"},
+          {"CHESTWHEEZING", "Wheezes"}}},
+        {"CVS:", "CVSOTHERS",
+         {{"CVSEN", "Essentially normal"},
+          {"CVSIRREG", "Irregular rhythm"},
+          {"CVSDISPLACED", "Displaced apex beat"},
+          {"CVSMUFFLED", "Muffled heart sounds"},
+          {"CVSHEAVES", "Heaves and/or chills"},
+          {"CVSMURMUR", "Murmur"},
+          {"CVSPERI", "Pericardial bulge"}}},
+        {"ABDOMEN:", "ABDOTHERS",
+         {{"ABDEN", "Essentially normal"},
+          {"ABDMASS", "Palpable mass(es)"},
+          {"ABDRIGIDITY", "Abdominal rigidity"},
+          {"ABDLYMPANITIC", "Tympanitic/dull abdomen"},
+          {"ABDTENDER", "Abdomen tenderness"},
+          {"ABDUTERINE", "Uterine contraction"},
+          {"ABDHYPERACTIVE", "Hyperactive bowel sounds"}}},
+        {"GU (IE)", "GUOTHERS",
+         {{"GUEN", "Essentially normal"},
+          {"GUBLOOD", "Blood stained in exam finger"},
+          {"GUCERVICAL", "Cervical dilatation"},
+          {"GUDISCHARGE", "Presence of abdominal discharge"}}},
+        {"SKIN/EXTREMITIES:", "SKINOTHERS",
+         {{"SKINEN", "Essentially normal"},
+          {"SKINEDEMA", "Edema/swelling"},
+          {"SKINPETECHIAE", "Rashes/petechiae"},
+          {"SKINCLUBBING", "Clubbing"},
+          {"SKINMUSCLES", "Decreased mobility"},
+          {"SKINWEAK", "Weak pulses"},
+          {"SKINCOLD", "Cold clammy skin"},
+          {"SKINPALE", "Pail nailbeds"},
+          {"SKINCYANOSIS", "Cyanosis/mottled skin"},
+          {"SKINPOOR", "Poor skin turgor"}}},
+        {"NEURO-EXAM", "NEUROOTHERS",
+         {{"NEUROEN", "Essentially normal"},
+          {"NEUROREFLEXES", "Abnormal reflex(es)"},
+          {"NEUROGAIT", "Abnormal gait"},
+          {"NEUROPOORMEMORY", "Poor/altered memory"},
+          {"NEUROPOSITION", "Abnormal position sense"},
+          {"NEUROPOORMUSCLE", "Poor muscle tone/strength"},
+          {"NEUROSENSATION", "Abnormal/decreased sensation"},
+          {"NEUROPOORCOORDINATION", "Poor coordination"}}},
+    };
+    return systems;
+}
+
 
 ReportTemplate make()
 {
