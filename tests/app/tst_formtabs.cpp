@@ -1,0 +1,275 @@
+#include "AppFixture.h"
+#include "DsTab.h"
+#include "Tf_Preview.h"
+#include "Tf_RFA.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+// The hospital forms' and the CF3's tabs of the clinical summary window: choosing a form saves
+// it, what is typed is saved and shown again, the copy buttons ask first, and Print prints the
+// chosen form.
+class TestFormTabs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void formSavedWhenChosenAndShownAgain_data();
+    void formSavedWhenChosenAndShownAgain();
+    void copyAsksFirst_data();
+    void copyAsksFirst();
+    void copyCutShortIsTold();
+    void cf3ChosenAgainCopiesAgain();
+    void chiefComplaintFixedOncePosted();
+    void printShowsTheChosenForm_data();
+    void printShowsTheChosenForm();
+
+private:
+    qint64 admit(const QVariantMap &summary = {});
+    void open(qint64 id);
+    Tf_RFA &window() { return *m_fixture->app->f_RFA; }
+    QPushButton *formButton(int form);
+    QVariant stored(const QString &table, const QString &column, qint64 id)
+    {
+        return m_fixture->db.scalar(QString("SELECT %1 FROM %2 WHERE HOSPRECID = ?").arg(column, table), {id});
+    }
+    int rows(const QString &table) { return m_fixture->db.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
+    template <typename Box>
+    Box *box(const QString &name)
+    {
+        Box *found = window().cxPageControl1->findChild<Box *>(name);
+        [&] { QVERIFY2(found, qPrintable(name)); }();
+        return found;
+    }
+
+    std::unique_ptr<AppFixture> m_fixture;
+};
+
+void TestFormTabs::init()
+{
+    m_fixture = std::make_unique<AppFixture>();
+}
+
+void TestFormTabs::cleanup()
+{
+    m_fixture.reset();
+}
+
+qint64 TestFormTabs::admit(const QVariantMap &summary)
+{
+    TestDb &db = m_fixture->db;
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 id = db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "DELA CRUZ"}, {"FIRSTNAME", "MARIA"}, {"ADMISSIONTYPE", "ER"},
+                                                       {"CANCELLED", "N"}, {"CHIEFCOMPLAINT", "LABOR PAINS"},
+                                                       {"DATETIMEADMITTED", now.addDays(-5)}, {"DATETIMEDISCHARGED", now.addDays(-1)}});
+    QVariantMap row = {{"HOSPITALRECORDID", double(id)}, {"CF4POSTED", "N"}, {"OBAPPLICABLE", "N"}};
+    row.insert(summary);
+    db.insert("HIS_PHICCF4", row);
+    return id;
+}
+
+void TestFormTabs::open(qint64 id)
+{
+    m_fixture->viewPatient(id);
+    QVERIFY(window().isVisible());
+}
+
+QPushButton *TestFormTabs::formButton(int form)
+{
+    switch (form) {
+    case Tf_RFA::DischargeSummary: return window().cxButton16;
+    case Tf_RFA::MedicalAbstract: return window().cxButton17;
+    case Tf_RFA::ClinicalRecord: return window().cxButton18;
+    case Tf_RFA::ObHistory: return window().cxButton19;
+    default: return window().cxButton12;
+    }
+}
+
+void TestFormTabs::formSavedWhenChosenAndShownAgain_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("creator");
+    QTest::addColumn<QString>("updater");
+    QTest::addColumn<QString>("typedInto"); // a memo, or with "line:" a text box
+    QTest::addColumn<int>("tab");
+    QTest::newRow("discharge summary") << 2 << "HIS_PHICDISCHARGESUMMARY" << "CREATEDBYID" << "UPDATEDBYID" << "PERTINENTLABFINDINGS" << 6;
+    QTest::newRow("medical abstract") << 3 << "HIS_PHICMEDABSTRACT" << "CREATEDBYID" << "UPDATEDBYID" << "RECOMMENDATION" << 8;
+    QTest::newRow("clinical record") << 4 << "HIS_PHICPCR" << "CREATEDBY" << "UPDATEDBY" << "line:WT" << 10;
+    QTest::newRow("OB history") << 5 << "HIS_PHICOB" << "CREATEDBYID" << "UPDATEDBYID" << "line:PLACEOFCONF2" << 7;
+    QTest::newRow("CF3") << 6 << "HIS_PHICCF3" << "CREATEDBY" << "UPDATEDBY" << "PERINEALWOUNDCARE_REMARKS" << 12;
+}
+
+void TestFormTabs::formSavedWhenChosenAndShownAgain()
+{
+    QFETCH(int, form);
+    QFETCH(QString, table);
+    QFETCH(QString, creator);
+    QFETCH(QString, updater);
+    QFETCH(QString, typedInto);
+    QFETCH(int, tab);
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    QCOMPARE(rows(table), 0); // opening the admission writes no form
+    const int user = m_fixture->app->session.userid;
+
+    QTest::mouseClick(formButton(form), Qt::LeftButton);
+    QCOMPARE(rows(table), 1);
+    QCOMPARE(stored(table, creator, id).toInt(), user);
+    if (form == Tf_RFA::CF3) // the CF4 was still chosen when its tabs were left
+        QVERIFY(stored(table, updater, id).isNull());
+
+    window().cxPageControl1->setCurrentIndex(tab);
+    const QString typed = QStringLiteral("ÑIÑO ÁLVAREZ");
+    const bool line = typedInto.startsWith("line:");
+    const QString name = line ? typedInto.mid(5) : typedInto;
+    if (line)
+        QTest::keyClicks(box<QLineEdit>(name), typed);
+    else
+        box<QPlainTextEdit>(name)->setPlainText(typed);
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QCOMPARE(rows(table), 1);
+    QCOMPARE(stored(table, name, id).toString(), line ? typed.toUpper() : typed);
+    QCOMPARE(stored(table, creator, id).toInt(), user);
+    QCOMPARE(stored(table, updater, id).toInt(), user);
+
+    QTest::mouseClick(window().cxButton2, Qt::LeftButton);
+    QVERIFY(!window().isVisible());
+    open(id);
+    QTest::mouseClick(formButton(form), Qt::LeftButton);
+    QCOMPARE(line ? box<QLineEdit>(name)->text() : box<QPlainTextEdit>(name)->toPlainText(), line ? typed.toUpper() : typed);
+    QCOMPARE(rows(table), 1);
+}
+
+void TestFormTabs::copyAsksFirst_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("discharge summary") << 2 << "cxButton6" << "Overwrite Brief Clinical History and Course in the Ward?"
+                                       << "HIS_PHICDISCHARGESUMMARY" << "BRIEFCLINICALHISTORY" << "PAINS SINCE DAWN";
+    QTest::newRow("OB history") << 5 << "cxButton11"
+                                << "Overwrite Physical Examination, Vital Signs, OB/GYN History, and History of Present Illness.?"
+                                << "HIS_PHICOB" << "HISTORYOFPRESENTILLNESS" << "PAINS SINCE DAWN";
+    QTest::newRow("medical abstract") << 3 << "cxButton5" << "Overwrite Physical Assessment and Brief History?"
+                                      << "HIS_PHICMEDABSTRACT" << "BRIEFHISTORY" << "PAINS SINCE DAWN";
+    QTest::newRow("clinical record") << 4 << "cxButton9" << "Overwrite Past Medical History, Neuro Examination and Vital Signs?"
+                                     << "HIS_PHICPCR" << "NOI" << "PAINS SINCE DAWN";
+}
+
+void TestFormTabs::copyAsksFirst()
+{
+    QFETCH(int, form);
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, copied);
+    const qint64 id = admit({{"HISTORYOFPRESENTILLNESS", copied}});
+    m_fixture->start();
+    open(id);
+    QTest::mouseClick(formButton(form), Qt::LeftButton);
+    box<QPlainTextEdit>(column)->setPlainText("TYPED BY THE PHYSICIAN");
+    auto *copy = window().cxPageControl1->findChild<QPushButton *>(button);
+    QVERIFY(copy);
+
+    m_fixture->messages.clear();
+    m_fixture->messages.answers << false;
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QCOMPARE(m_fixture->messages.texts(), QStringList{question});
+    QCOMPARE(stored(table, column, id).toString(), "TYPED BY THE PHYSICIAN"); // No: saved as typed
+
+    m_fixture->messages.answers << true;
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QCOMPARE(stored(table, column, id).toString(), copied);
+    QCOMPARE(box<QPlainTextEdit>(column)->toPlainText(), copied);
+    QCOMPARE(rows(table), 1);
+}
+
+void TestFormTabs::copyCutShortIsTold()
+{
+    const qint64 id = admit({{"HISTORYOFPRESENTILLNESS", QString(2100, u'H')}});
+    m_fixture->start();
+    open(id);
+    QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().cxPageControl1->findChild<QPushButton *>("cxButton6"), Qt::LeftButton);
+    const QStringList warnings = m_fixture->messages.texts(MessageService::Kind::Warning);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].contains("2. BRIEF CLINICAL HISTORY & PERTINENT P.E."), qPrintable(warnings[0]));
+}
+
+void TestFormTabs::cf3ChosenAgainCopiesAgain()
+{
+    const qint64 id = admit({{"GRAVIDITY", "2"}});
+    m_fixture->start();
+    open(id);
+    QTest::mouseClick(window().cxButton12, Qt::LeftButton);
+    QCOMPARE(stored("HIS_PHICCF3", "CLIN_GRAVIDA", id).toString(), "2");
+    QCOMPARE(box<QLineEdit>("CLIN_GRAVIDA")->text(), "2");
+
+    // The summary's obstetric history changes on the CF4's first tab; choosing the CF3 again
+    // brings it over once more.
+    QTest::mouseClick(window().cxButton15, Qt::LeftButton);
+    QLineEdit *gravidity = window().cxPageControl1->findChild<QLineEdit *>("cxDBTextEdit15");
+    QVERIFY(gravidity);
+    gravidity->selectAll();
+    QTest::keyClicks(gravidity, "3");
+    QTest::mouseClick(window().cxButton12, Qt::LeftButton);
+    QCOMPARE(stored("HIS_PHICCF3", "CLIN_GRAVIDA", id).toString(), "3");
+    QCOMPARE(box<QLineEdit>("CLIN_GRAVIDA")->text(), "3");
+    QCOMPARE(rows("HIS_PHICCF3"), 1);
+}
+
+void TestFormTabs::chiefComplaintFixedOncePosted()
+{
+    const qint64 draft = admit(), posted = admit({{"CF4POSTED", "Y"}});
+    m_fixture->start();
+    for (const auto &[id, fixed] : {std::pair{draft, false}, std::pair{posted, true}}) {
+        open(id);
+        QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+        QCOMPARE(window().dsTab->chiefComplaint->isReadOnly(), fixed);
+        QTest::mouseClick(window().cxButton2, Qt::LeftButton);
+    }
+}
+
+void TestFormTabs::printShowsTheChosenForm_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("discharge summary") << 2 << "frp_DS" << 1;
+    QTest::newRow("medical abstract") << 3 << "frp_MedAbs" << 1;
+    QTest::newRow("clinical record") << 4 << "frp_PCR" << 2;
+    QTest::newRow("OB history") << 5 << "frp_OB" << 1;
+    QTest::newRow("CF3") << 6 << "frp_CF3" << 2;
+}
+
+void TestFormTabs::printShowsTheChosenForm()
+{
+    QFETCH(int, form);
+    QFETCH(QString, title);
+    QFETCH(int, sheets);
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    QTest::mouseClick(formButton(form), Qt::LeftButton);
+    PagePlan plan;
+    m_fixture->dialogs.steps << [&plan](QDialog &dialog) {
+        plan = static_cast<Tf_Preview &>(dialog).plan();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.opened.last(), "f_Preview");
+    QCOMPARE(plan.title, title);
+    QCOMPARE(plan.sheets.size(), sheets);
+}
+
+QTEST_MAIN(TestFormTabs)
+#include "tst_formtabs.moc"
