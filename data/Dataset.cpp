@@ -32,7 +32,9 @@ void Dataset::setLine(int number, const QString &text, const QVariantMap &values
     if (number < 0 || number >= m_lines.size())
         throw std::logic_error(QStringLiteral("%1: no SQL line %2").arg(name()).arg(number).toStdString());
     m_lines[number] = text;
-    m_lineValues[number] = values;
+    m_lineValues[number].clear();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        m_lineValues[number].insert(it.key(), Values::forBinding(it.value()));
 }
 
 QVariantMap Dataset::boundValues() const

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql qt6-svg-dev libqt6svg6
   unixodbc tdsodbc freetds-bin
   poppler-utils xvfb xauth x11-apps xdotool imagemagick
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation tzdata
 )
 # Node.js only runs the T-SQL syntax check of the tests; keep a Node.js that is already there.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -3,7 +3,7 @@
 #include "AbstractDataset.h"
 #include "Bindings.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace {
@@ -16,10 +16,15 @@ public:
     }
 
 protected:
+    // Leaving is moving on to another control: not the box's own drop-down opening, nor the
+    // window losing the focus to another (a message box, another program).
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut)
-            m_action();
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                m_action();
+        }
         return false;
     }
 

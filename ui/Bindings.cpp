@@ -1,6 +1,7 @@
 #include "Bindings.h"
 
 #include "AbstractDataset.h"
+#include "DateBox.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -100,14 +101,20 @@ private:
     QPlainTextEdit *m_memo;
 };
 
+// A date box of Qt's: the workstation's local time both ways (a QDateEdit would otherwise work in
+// UTC and store a picked day shifted by the zone); a box that shows no time stores the day at 00:00.
 class DateEditBinding : public FieldBinding {
 public:
     DateEditBinding(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName)
         : FieldBinding(edit, dataset, fieldName), m_edit(edit)
     {
+        edit->setTimeSpec(Qt::LocalTime);
         edit->setSpecialValueText(QStringLiteral(" "));
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
-            write(value == m_edit->minimumDateTime() ? QVariant() : QVariant(value));
+            if (value == m_edit->minimumDateTime())
+                write(QVariant());
+            else
+                write(showsTime() ? value : value.date().startOfDay());
         });
     }
 
@@ -118,7 +125,25 @@ protected:
     }
 
 private:
+    bool showsTime() const { return m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask; }
+
     QDateTimeEdit *m_edit;
+};
+
+class DateBoxBinding : public FieldBinding {
+public:
+    DateBoxBinding(DateBox *box, AbstractDataset &dataset, const QString &fieldName)
+        : FieldBinding(box, dataset, fieldName), m_box(box)
+    {
+        connect(box, &DateBox::dateEdited, this,
+                [this](const QDate &date) { write(date.isNull() ? QVariant() : QVariant(date.startOfDay())); });
+    }
+
+protected:
+    void show(const QVariant &value) override { m_box->setDate(value.isNull() ? QDate() : Values::asDateTime(value).date()); }
+
+private:
+    DateBox *m_box;
 };
 
 class RadioGroupBinding : public FieldBinding {
@@ -224,6 +249,11 @@ FieldBinding *bind(QPlainTextEdit *memo, AbstractDataset &dataset, const QString
 FieldBinding *bind(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName)
 {
     return make<DateEditBinding>(edit, dataset, fieldName);
+}
+
+FieldBinding *bind(DateBox *box, AbstractDataset &dataset, const QString &fieldName)
+{
+    return make<DateBoxBinding>(box, dataset, fieldName);
 }
 
 FieldBinding *bind(QButtonGroup *group, const QStringList &values, AbstractDataset &dataset, const QString &fieldName)

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class AbstractDataset;
+class DateBox;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -41,8 +42,10 @@ private:
 FieldBinding *bind(QCheckBox *box, AbstractDataset &dataset, const QString &fieldName);
 FieldBinding *bind(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName);
 FieldBinding *bind(QPlainTextEdit *memo, AbstractDataset &dataset, const QString &fieldName);
-// A date box; null shows empty (the box's minimum stands for it).
+// A date box of Qt's, in local time; null shows empty (the box's minimum stands for it).
 FieldBinding *bind(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName);
+// A date box that may be empty; a date is stored as the day at 00:00 local time.
+FieldBinding *bind(DateBox *box, AbstractDataset &dataset, const QString &fieldName);
 // A radio group whose button ids index `values`: the checked button stores its value.
 FieldBinding *bind(QButtonGroup *group, const QStringList &values, AbstractDataset &dataset, const QString &fieldName);
 // A lookup combo box: lists `displayField` of `list` and stores the chosen row's `keyField`.

@@ -6,9 +6,10 @@
 #include "SummaryFixture.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDateEdit>
+#include "DateBox.h"
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,6 +34,9 @@ private slots:
     void pastMedicalHistory();
     void reasonCheck_data();
     void reasonCheck();
+    void lastMenstruationPeriod_data();
+    void lastMenstruationPeriod();
+    void lastMenstruationPeriodTypedWrong();
     void specialCharactersAreDropped_data();
     void specialCharactersAreDropped();
     void reasonTabFollowsPosting_data();
@@ -162,7 +166,7 @@ void TestSummaryTabs::obHistoryFollowsNotApplicable()
     leave(tab->obCounts[0]);
     QVERIFY(!isMarked(tab->obCounts[0]));
     QVERIFY(isMarked(tab->obCounts[1]));
-    tab->cxDBDateEdit1->setDate(QDate(2021, 2, 1));
+    QTest::keyClicks(tab->cxDBDateEdit1, "02/01/2021");
     leave(tab->cxDBDateEdit1);
     QVERIFY(!isMarked(tab->cxDBDateEdit1));
 
@@ -250,6 +254,74 @@ void TestSummaryTabs::reasonCheck()
     QCOMPARE(tab->check(), missing.isEmpty());
     QCOMPARE(shownWarnings(), missing.isEmpty() ? QStringList()
                                                 : QStringList{"REASON FOR ADMISSON|The following fields are required: \r\n\r\n" + missing});
+}
+
+void TestSummaryTabs::lastMenstruationPeriod_data()
+{
+    QTest::addColumn<QString>("typed"); // empty: picked from the calendar
+    QTest::newRow("typed with slashes") << "09/15/2026";
+    QTest::newRow("typed as eight digits") << "09152026";
+    QTest::newRow("picked from the calendar") << QString();
+}
+
+void TestSummaryTabs::lastMenstruationPeriod()
+{
+    QFETCH(QString, typed);
+    auto *tab = open<ReasonTab>({{"OBAPPLICABLE", "N"}});
+    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+    tab->UIRFAExecute();
+    DateBox *box = tab->cxDBDateEdit1;
+    QVERIFY(box->text().isEmpty()); // no date shows no date
+    box->setFocus();
+    QSignalSpy refreshed(tab, &ReasonTab::refreshed);
+    if (typed.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(box->calendar()->isVisible());
+        QCOMPARE(box->calendar()->selectedDate(), QDate::currentDate()); // an empty box opens on today
+        QCOMPARE(refreshed.size(), 0);                                   // opening it is not leaving the box
+        emit box->calendar()->clicked(QDate(2026, 9, 15));
+        QVERIFY(!box->calendar()->isVisible());
+    } else {
+        QTest::keyClicks(box, typed);
+    }
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus()); // Tab leaves the box
+    QCOMPARE(refreshed.size(), 1);
+    QVERIFY(!isMarked(box));
+    QCOMPARE(box->text(), "09/15/2026");
+    QCOMPARE(column("LMP").toDateTime(), QDateTime(QDate(2026, 9, 15), QTime(0, 0)));
+
+    // Stored as the local day without a zone, and reopened as the same day.
+    m_fixture->dm.writeSummary(m_fixture->admission);
+    QCOMPARE(m_fixture->db.scalar("SELECT LMP FROM HIS_PHICCF4").toString(), "2026-09-15T00:00:00.000");
+    QCOMPARE(box->text(), "09/15/2026");
+    box->showCalendar();
+    QCOMPARE(box->calendar()->selectedDate(), QDate(2026, 9, 15));
+    box->calendar()->parentWidget()->close();
+
+    // Emptying the box clears the date.
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QVERIFY(column("LMP").isNull());
+    m_fixture->dm.writeSummary(m_fixture->admission);
+    QVERIFY(m_fixture->db.scalar("SELECT LMP FROM HIS_PHICCF4").isNull());
+    QVERIFY(box->text().isEmpty());
+}
+
+void TestSummaryTabs::lastMenstruationPeriodTypedWrong()
+{
+    auto *tab = open<ReasonTab>({{"OBAPPLICABLE", "N"}, {"LMP", QDateTime(QDate(2021, 2, 1), QTime(0, 0))}});
+    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+    DateBox *box = tab->cxDBDateEdit1;
+    QCOMPARE(box->text(), "02/01/2021");
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "13/45/2O21"); // the letter O is refused, the rest is no date
+    QCOMPARE(box->text(), "13/45/221");
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->text(), "02/01/2021"); // the box shows the date it holds
+    QCOMPARE(column("LMP").toDateTime(), QDateTime(QDate(2021, 2, 1), QTime(0, 0)));
 }
 
 void TestSummaryTabs::specialCharactersAreDropped_data()
