@@ -1,5 +1,6 @@
 #include "ZudApp.h"
 
+#include "BusyCursor.h"
 #include "DialogRunner.h"
 #include "DrugRecord.h"
 #include "Tf_DoctorOrder.h"
@@ -13,6 +14,7 @@
 
 ZudApp::ZudApp()
 {
+    installBusyCursor();
     dm_1 = std::make_unique<Tdm_1>();
     f_Main = std::make_unique<Tf_Main>(*this);
     f_ChangePassword = std::make_unique<Tf_ChangePassword>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Config.h"
+#include "DbError.h"
 #include "Dialect.h"
 
 #include <QSqlDatabase>
@@ -16,8 +17,8 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Connects with the settings of config.txt; throws DbError with the driver's text (never
-    // the password) when the database cannot be reached.
+    // Connects with the settings of config.txt; throws DbError (never with the password) when the
+    // database cannot be reached.
     void open(const DbSettings &settings);
     void close();
     bool isOpen() const;
@@ -27,6 +28,22 @@ public:
     QSqlDatabase database() const;
     const QString &name() const { return m_name; }
 
+    // The failure of `action` on this connection as the user reads it: what could not be done and
+    // what to check (the server and network, the file, the login's rights), then the driver's words.
+    DbError failure(DbError::Action action, const QSqlError &error) const;
+    DbError failure(DbError::Action action, const QString &driverWords) const;
+
+    // Work that waits on the database is shown (a busy cursor): the hook hears true when the first
+    // piece of such work begins and false when the last one ends. A Busy lives while work waits.
+    static void setBusyHook(std::function<void(bool busy)> hook);
+    class Busy {
+    public:
+        Busy();
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+    };
+
     // Every statement the datasets send is counted and, while a trace is set, handed to it as
     // written (before the dialect adapts it): for diagnostics and for checking the statements.
     void noteStatement(const QString &sql);
@@ -35,6 +52,7 @@ public:
 
 private:
     QString m_name;
+    QString m_file; // the database file of the embedded engine
     Dialect m_dialect{SqlEngine::SqlServer};
     quint64 m_statementCount = 0;
     std::function<void(const QString &)> m_trace;

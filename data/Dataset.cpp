@@ -49,6 +49,7 @@ void Dataset::open()
 {
     if (isActive())
         close();
+    const Connection::Busy busy;
     QSqlQuery query(m_connection.database());
     query.setForwardOnly(true);
     m_connection.noteStatement(sqlText());
@@ -64,7 +65,7 @@ void Dataset::open()
         ok = ok && query.exec();
     }
     if (!ok)
-        throw DbError(query.lastError().text());
+        throw m_connection.failure(DbError::Action::Read, query.lastError());
 
     // Map each stored field to its column of the result once, then read the rows.
     const QSqlRecord record = query.record();
@@ -73,7 +74,7 @@ void Dataset::open()
     for (const FieldDef &def : defs) {
         const int column = def.calculated ? -1 : record.indexOf(def.name);
         if (column < 0 && !def.calculated)
-            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(name(), def.name));
+            throw m_connection.failure(DbError::Action::Read, QStringLiteral("%1: Field '%2' not found").arg(name(), def.name));
         columns.append(column);
     }
     QList<Row> rows;
@@ -87,7 +88,7 @@ void Dataset::open()
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())
-        throw DbError(query.lastError().text());
+        throw m_connection.failure(DbError::Action::Read, query.lastError());
     query.finish();
     setRows(std::move(rows));
 }
@@ -125,13 +126,14 @@ void Dataset::applyUpdates()
     if (key < 0)
         throw std::logic_error(QStringLiteral("%1: no key field %2").arg(name(), m_keyField).toStdString());
 
+    const Connection::Busy busy;
     QSqlDatabase db = m_connection.database();
     const Dialect &dialect = m_connection.dialect();
     if (!db.transaction())
-        throw DbError(db.lastError().text());
-    const auto fail = [&db](const QString &text) {
+        throw m_connection.failure(DbError::Action::Write, db.lastError());
+    const auto fail = [this, &db](const QSqlError &error) {
         db.rollback();
-        throw DbError(text);
+        throw m_connection.failure(DbError::Action::Write, error);
     };
 
     QList<std::pair<int, QVariant>> newKeys; // row, identity: taken over once the transaction holds
@@ -150,7 +152,7 @@ void Dataset::applyUpdates()
                                          : dialect.updateStatement(m_updateTable, columns, m_keyField);
         m_connection.noteStatement(statement);
         if (!query.prepare(statement))
-            fail(query.lastError().text());
+            fail(query.lastError());
         for (int i : std::as_const(indexes)) {
             const QVariant value = row.values.get(i);
             query.addBindValue(value.isNull() ? Values::typedNull(fields()[i].type) : value);
@@ -158,16 +160,19 @@ void Dataset::applyUpdates()
         if (!insert)
             query.addBindValue(row.original.get(key));
         if (!query.exec())
-            fail(query.lastError().text());
+            fail(query.lastError());
         if (readIdentity) {
             const QVariant id = dialect.insertYieldsIdentity() ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
-            if (id.isNull())
-                fail(QStringLiteral("%1: the new row's %2 could not be read back").arg(m_updateTable, m_keyField));
+            if (id.isNull()) {
+                db.rollback();
+                throw m_connection.failure(DbError::Action::Write,
+                                           QStringLiteral("%1: the new row's %2 could not be read back").arg(m_updateTable, m_keyField));
+            }
             newKeys.append({r, id});
         }
     }
     if (!db.commit())
-        fail(db.lastError().text());
+        fail(db.lastError());
 
     for (Row &row : m_rows) {
         row.status = RowStatus::Unchanged;

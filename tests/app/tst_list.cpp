@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
@@ -274,14 +275,27 @@ void TestList::databaseErrorDuringSearch()
 {
     admit({{"LASTNAME", "STILL LISTED"}});
     m_fixture->start();
+    // Every statement runs under the busy cursor, which is gone before any message shows.
+    QList<bool> busy;
+    m_fixture->dm().db_1.setTrace([&busy](const QString &) {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        busy << (cursor && cursor->shape() == Qt::WaitCursor);
+    });
     m_fixture->db.exec("ALTER TABLE HIS_PHICCF4 RENAME TO HIS_PHICCF4_MOVED");
     searchFor("");
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Error);
-    QVERIFY2(m_fixture->messages.shown[0].text.contains("no such table"), qPrintable(m_fixture->messages.shown[0].text));
+    const QString text = m_fixture->messages.shown[0].text;
+    QVERIFY2(text.startsWith("Could not read from the database file " + m_fixture->db.path() + "."), qPrintable(text));
+    QCOMPARE(text.count("no such table"), 1);
+    QCOMPARE(busy, QList<bool>{true});
+    QVERIFY(!QGuiApplication::overrideCursor());
+
     m_fixture->db.exec("ALTER TABLE HIS_PHICCF4_MOVED RENAME TO HIS_PHICCF4");
     searchFor("");
     QCOMPARE(listedNames(), QStringList{"STILL LISTED"});
+    QCOMPARE(busy, QList<bool>({true, true, true}));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestList::viewPatientPositionsTheAdmission()

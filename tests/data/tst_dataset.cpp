@@ -7,6 +7,8 @@
 #include "TestDb.h"
 #include "schema/Schema.h"
 
+#include <QFile>
+#include <QSqlError>
 #include <QTest>
 
 #include <memory>
@@ -32,6 +34,8 @@ private slots:
     void hospitalAddressAndAccreditationBoxes_data();
     void hospitalAddressAndAccreditationBoxes();
     void sqliteReadsTheClockInStoredForm();
+    void failuresSayWhatFailedAndWhatToCheck();
+    void lockWaitsAndRepeatedDriverTexts();
     void storedDateTimesReadAsLocalTime_data();
     void storedDateTimesReadAsLocalTime();
     void dateTimesAreWrittenAndBoundAsLocalTime();
@@ -388,6 +392,60 @@ void TestDataset::sqliteReadsTheClockInStoredForm()
     newer.define("brw_Newer", {"SELECT ID", "FROM HIS_PHICCF4", "WHERE CREATEDDATETIME < (SELECT CURRENT_TIMESTAMP)", ";"}, {int64("ID")});
     newer.open();
     QCOMPARE(newer.recordCount(), 1);
+}
+
+// A failure names what could not be done and where to look, then the database's words once.
+void TestDataset::failuresSayWhatFailedAndWhatToCheck()
+{
+    const auto failureOf = [](const std::function<void()> &action) {
+        try {
+            action();
+        } catch (const DbError &error) {
+            return error.text();
+        }
+        return QString();
+    };
+    Dataset missing(*m_connection);
+    missing.define("brw_Missing", {"SELECT ID", "FROM NO_SUCH_TABLE", "", ";"}, {int64("ID")});
+    QString text = failureOf([&] { missing.open(); });
+    QVERIFY2(text.startsWith("Could not read from the database file " + m_db->path() + ". Check that the file is still there"),
+             qPrintable(text));
+    QVERIFY2(text.endsWith("\n\nno such table: NO_SUCH_TABLE"), qPrintable(text));
+
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    rfa.append();
+    rfa["HISTORYOFPRESENTILLNESS"] = "FEVER";
+    rfa.post();
+    m_db->refuseWrites("HIS_PHICCF4");
+    text = failureOf([&] { rfa.applyUpdates(); });
+    QVERIFY2(text.startsWith("Could not save to the database file " + m_db->path() + "; nothing was saved."), qPrintable(text));
+    QCOMPARE(text.count(TestDb::refusalText("HIS_PHICCF4")), 1);
+    m_db->allowWrites("HIS_PHICCF4");
+
+    // The file deleted under the running program: a write fails and says so.
+    QVERIFY(QFile::remove(m_db->path()));
+    text = failureOf([&] { rfa.applyUpdates(); });
+    QVERIFY2(text.startsWith("Could not save to the database file " + m_db->path()), qPrintable(text));
+    QVERIFY2(text.endsWith("\n\nattempt to write a readonly database"), qPrintable(text));
+}
+
+void TestDataset::lockWaitsAndRepeatedDriverTexts()
+{
+    const QSqlError locked("Unable to fetch row", "database is locked", QSqlError::StatementError, "5");
+    QVERIFY(DbError::isLockWait(locked));
+    QCOMPARE(m_connection->failure(DbError::Action::Write, locked).text(),
+             "The database is busy: another workstation is saving to it. Wait a moment and try again; nothing was "
+             "changed.\n\ndatabase is locked");
+    const QSqlError serverLock("Unable to execute statement", "[FreeTDS][SQL Server]Lock request time out period exceeded.",
+                               QSqlError::StatementError, "1222");
+    QVERIFY(DbError::isLockWait(serverLock));
+
+    const QSqlError noDriver("Driver not loaded", "Driver not loaded", QSqlError::ConnectionError);
+    QVERIFY(!DbError::isLockWait(noDriver));
+    QCOMPARE(DbError::driverWords(noDriver), "Driver not loaded");
+    QCOMPARE(DbError::driverWords(QSqlError("Error opening database", "unable to open database file")), "unable to open database file");
+    QCOMPARE(DbError::driverWords(QSqlError("Error opening database", "")), "Error opening database");
 }
 
 void TestDataset::storedDateTimesReadAsLocalTime_data()
