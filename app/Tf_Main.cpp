@@ -160,7 +160,12 @@ void Tf_Main::ViewPatExecute()
     if (dm.brw_IpdList.currentRow() < 0)
         return;
     const qint64 id = dm.brw_IpdList[u"ID"].asLargeInt();
-    dm.openAdmission(id);
+    if (!dm.openAdmission(id)) {
+        Messages::information(QStringLiteral("This admission is no longer available: it was cancelled or removed after "
+                                             "the list was loaded. The list is refreshed."));
+        search(edtSearch->text().trimmed());
+        return;
+    }
     tmr_Refresh->stop();
     hospid = qint32(id);
     m_app.f_RFA->refid = id;

@@ -45,7 +45,28 @@ QVariantMap Dataset::boundValues() const
     return all;
 }
 
+QString Dataset::sqlText() const
+{
+    if (m_selectLine.isEmpty())
+        return m_lines.join(u'\n');
+    QStringList lines = m_lines;
+    lines[0] = m_selectLine;
+    return lines.join(u'\n');
+}
+
 void Dataset::open()
+{
+    m_selectLine.clear();
+    run();
+}
+
+void Dataset::openSelecting(const QString &selectLine)
+{
+    m_selectLine = selectLine;
+    run();
+}
+
+void Dataset::run()
 {
     if (isActive())
         close();
@@ -73,7 +94,7 @@ void Dataset::open()
     QList<int> columns; // the result column of each field; -1 for a calculated one
     for (const FieldDef &def : defs) {
         const int column = def.calculated ? -1 : record.indexOf(def.name);
-        if (column < 0 && !def.calculated)
+        if (column < 0 && !def.calculated && m_selectLine.isEmpty())
             throw m_connection.failure(DbError::Action::Read, QStringLiteral("%1: Field '%2' not found").arg(name(), def.name));
         columns.append(column);
     }

@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 
@@ -40,6 +41,9 @@ private slots:
     void noListWithoutSignedInUser();
     void databaseErrorDuringSearch();
     void viewPatientPositionsTheAdmission();
+    void rowsKeepTheirStateAfterViewPatient();
+    void searchReadsOnlyWhatTheListNeeds();
+    void viewPatientOnAnAdmissionGoneSinceTheList();
 
 private:
     qint64 admit(const QVariantMap &values);
@@ -323,6 +327,82 @@ void TestList::viewPatientPositionsTheAdmission()
     QCOMPARE(dm.qry_RFA.state(), AbstractDataset::State::Edit);
     QCOMPARE(m_fixture->db.scalar("SELECT OBAPPLICABLE FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", {id}).toString(), "Y");
     QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestList::rowsKeepTheirStateAfterViewPatient()
+{
+    // Rows not yet shown compute their look when first painted, after View Patient has narrowed
+    // the summaries to the opened admission.
+    QList<qint64> postedIds;
+    for (int i = 0; i < 5; ++i) {
+        postedIds << admit({{"LASTNAME", QString("POSTED %1").arg(i)}});
+        m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", postedIds.last()}, {"CF4POSTED", "Y"}});
+    }
+    const qint64 draft = admit({{"LASTNAME", "DRAFT"}});
+    m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", draft}, {"CF4POSTED", "N"}});
+    const qint64 opened = admit({{"LASTNAME", "OPENED"}});
+    m_fixture->start();
+    Tdm_1 &dm = m_fixture->dm();
+    QVERIFY(dm.brw_IpdList.locate(u"ID", opened));
+    m_fixture->main().ViewPatExecute();
+    QVERIFY(m_fixture->app->f_RFA->isVisible());
+    QCOMPARE(dm.brw_RFA.recordCount(), 0); // narrowed to the opened admission, which had no summary yet
+
+    QAbstractItemModel *model = m_fixture->main().cxGrid1DBTableView1->model();
+    QHash<QString, QString> states;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        states.insert(model->index(row, InpatientGrid::PatientName).data().toString().section(',', 0, 0),
+                      model->index(row, InpatientGrid::Posted).data(Qt::EditRole).toString());
+    }
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(states.value(QString("POSTED %1").arg(i)), "Y");
+    QCOMPARE(states.value("DRAFT"), "N");
+    QCOMPARE(states.value("OPENED"), "E"); // as the search found it
+    m_fixture->app->f_RFA->close();
+}
+
+void TestList::searchReadsOnlyWhatTheListNeeds()
+{
+    const qint64 id = admit({{"LASTNAME", "WITH SUMMARY"}});
+    m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", id}, {"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "FEVER"}});
+    m_fixture->start();
+    Tdm_1 &dm = m_fixture->dm();
+    QStringList sent;
+    dm.db_1.setTrace([&sent](const QString &sql) { sent << sql; });
+    searchFor("");
+    const QString summaries = sent.filter("FROM HIS_PHICCF4 CF4").value(0);
+    QVERIFY2(summaries.startsWith("SELECT CF4.ID, CF4.HOSPITALRECORDID, CF4.CF4POSTED\nFROM HIS_PHICCF4 CF4"), qPrintable(summaries));
+    QCOMPARE(dm.brw_RFA["HOSPITALRECORDID"].asLargeInt(), id);
+    QVERIFY(dm.brw_RFA["HISTORYOFPRESENTILLNESS"].isNull()); // not fetched
+    QCOMPARE(m_fixture->main().lblDraft->text(), "Draft (1)");
+
+    // View Patient reads the whole summary again.
+    m_fixture->main().ViewPatExecute();
+    QCOMPARE(sent.filter(QRegularExpression("^SELECT CF4\\.\\*\\nFROM HIS_PHICCF4 CF4\\n")).size(), 1);
+    QCOMPARE(dm.brw_RFA["HISTORYOFPRESENTILLNESS"].asString(), "FEVER");
+    QCOMPARE(dm.qry_RFA["HISTORYOFPRESENTILLNESS"].asString(), "FEVER");
+    m_fixture->app->f_RFA->close();
+}
+
+void TestList::viewPatientOnAnAdmissionGoneSinceTheList()
+{
+    const qint64 gone = admit({{"LASTNAME", "GONE"}});
+    admit({{"LASTNAME", "STAYS"}});
+    m_fixture->start();
+    m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CANCELLED = 'Y' WHERE ID = ?", {gone});
+    Tdm_1 &dm = m_fixture->dm();
+    QVERIFY(dm.brw_IpdList.locate(u"ID", gone));
+    const QModelIndex cell = m_fixture->main().cxGrid1DBTableView1->currentIndex();
+    emit m_fixture->main().cxGrid1DBTableView1->doubleClicked(cell);
+
+    QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Information),
+             QStringList{"This admission is no longer available: it was cancelled or removed after the list was loaded. "
+                         "The list is refreshed."});
+    QVERIFY(!m_fixture->app->f_RFA->isVisible());
+    QVERIFY(!dm.qry_HospRec.isEditing());
+    QCOMPARE(listedNames(), QStringList{"STAYS"});
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_HOSPITALRECORD").toInt(), 2);
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 0);
 }
 
 QTEST_MAIN(TestList)
