@@ -2,6 +2,7 @@
 
 #include "AbstractDataset.h"
 #include "DateBox.h"
+#include "DateSections.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -110,6 +111,7 @@ public:
     {
         edit->setTimeSpec(Qt::LocalTime);
         edit->setSpecialValueText(QStringLiteral(" "));
+        typeOverDateSections(edit);
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
             if (value == m_edit->minimumDateTime())
                 write(QVariant());

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "InpatientGrid.h"
+#include "ReadablePalette.h"
 #include "SpanBar.h"
 #include "Tf_RFA.h"
 
@@ -10,10 +11,15 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -36,7 +42,7 @@ private slots:
     void calculatedFields();
     void dispositionColumnOnlyForDischarged();
     void reselectsTheLastOpenedAdmission();
-    void typedDatesAreNotTaken();
+    void rangeIsWhatTheDateBoxesShow();
     void autoRefreshComesTwentySecondsLater();
     void noListWithoutSignedInUser();
     void databaseErrorDuringSearch();
@@ -44,9 +50,15 @@ private slots:
     void rowsKeepTheirStateAfterViewPatient();
     void searchReadsOnlyWhatTheListNeeds();
     void viewPatientOnAnAdmissionGoneSinceTheList();
+    void rowsGrowAsTheyComeIntoView();
+    void sortArrowAndFilterSign();
+    void enterOpensThePatient();
+    void textsKeepTheirContrast();
 
 private:
     qint64 admit(const QVariantMap &values);
+    void showMain();
+    void clickHeader(int section);
     QStringList listedNames();
     void searchFor(const QString &text, int filterItem = 0, bool discharged = false);
 
@@ -69,6 +81,21 @@ qint64 TestList::admit(const QVariantMap &values)
                        {"DATETIMEADMITTED", now.addDays(-3)}};
     row.insert(values);
     return m_fixture->db.insert("HIS_HOSPITALRECORD", row);
+}
+
+void TestList::showMain()
+{
+    Tf_Main &main = m_fixture->main();
+    main.resize(1280, 720);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+}
+
+void TestList::clickHeader(int section)
+{
+    QHeaderView *header = m_fixture->main().cxGrid1DBTableView1->horizontalHeader();
+    const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
 }
 
 QStringList TestList::listedNames()
@@ -143,9 +170,9 @@ void TestList::postingStateColoursAndCounts()
                                                 model->index(row, InpatientGrid::Posted).data(Qt::DecorationRole)});
         QVERIFY(model->index(row, InpatientGrid::Posted).data().toString().isEmpty()); // an icon, no text
     }
-    QCOMPARE(looks["POSTED"].first.value<QBrush>().color(), QColor(0, 128, 0));
-    QCOMPARE(looks["DRAFT"].first.value<QBrush>().color(), QColor(255, 255, 0));
-    QCOMPARE(looks["NULL DRAFT"].first.value<QBrush>().color(), QColor(255, 255, 0));
+    QCOMPARE(looks["POSTED"].first.value<QBrush>().color(), InpatientGrid::postedColour());
+    QCOMPARE(looks["DRAFT"].first.value<QBrush>().color(), InpatientGrid::draftColour());
+    QCOMPARE(looks["NULL DRAFT"].first.value<QBrush>().color(), InpatientGrid::draftColour());
     QVERIFY(!looks["EMPTY"].first.isValid());
     const auto image = [](const QVariant &icon) { return icon.value<QIcon>().pixmap(16, 16).toImage(); };
     QVERIFY(image(looks["POSTED"].second) != image(looks["DRAFT"].second));
@@ -234,18 +261,39 @@ void TestList::reselectsTheLastOpenedAdmission()
     QCOMPARE(main.cxGrid1DBTableView1->currentIndex().row(), 1);
 }
 
-void TestList::typedDatesAreNotTaken()
+void TestList::rangeIsWhatTheDateBoxesShow()
 {
+    admit({{"LASTNAME", "THIS MONTH"}, {"DATETIMEADMITTED", QDateTime(QDate(today.year(), today.month(), 1), QTime(8, 0))}});
+    admit({{"LASTNAME", "YEAR AGO"}, {"DATETIMEADMITTED", QDateTime(today.addYears(-1), QTime(8, 0))}});
     m_fixture->start();
     Tf_Main &main = m_fixture->main();
-    const QDate start = main.d1.date();
-    main.deFrom->setDate(start.addMonths(-6)); // typed, not picked
+    showMain();
+    QCOMPARE(listedNames(), QStringList{"THIS MONTH"});
+
+    // Typed after a click into the month: the start a year and a month back.
+    const QDate typed = today.addYears(-1).addMonths(-1);
+    auto *text = main.deFrom->findChild<QLineEdit *>();
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+    QTest::keyClicks(main.deFrom, typed.toString("MMddyyyy"));
+    QCOMPARE(main.deFrom->date(), typed);
     searchFor("");
-    QCOMPARE(main.deFrom->date(), start);
-    emit main.deFrom->calendarWidget()->clicked(start.addMonths(-6)); // picked from the calendar
+    QCOMPARE(main.deFrom->date(), typed); // the search keeps what the box shows
+    QCOMPARE(listedNames(), QStringList({"YEAR AGO", "THIS MONTH"})); // newest admission record first
+
+    // Stepped with the arrow keys: the end a year earlier leaves out this month.
+    main.deTo->setFocus();
+    main.deTo->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(main.deTo, Qt::Key_Down);
+    QCOMPARE(main.deTo->date().year(), today.year() - 1);
     searchFor("");
-    QCOMPARE(main.d1, start.addMonths(-6).startOfDay());
-    QCOMPARE(main.deFrom->date(), start.addMonths(-6));
+    QCOMPARE(listedNames(), QStringList{"YEAR AGO"});
+    QCOMPARE(main.d2, QDateTime(main.deTo->date(), QTime(23, 59, 59, 999)));
+
+    // Picked from the calendar.
+    main.deFrom->calendarWidget()->setSelectedDate(today.addYears(-1).addDays(1));
+    searchFor("");
+    QVERIFY(listedNames().isEmpty());
+    QCOMPARE(main.d1, today.addYears(-1).addDays(1).startOfDay());
 }
 
 void TestList::autoRefreshComesTwentySecondsLater()
@@ -403,6 +451,118 @@ void TestList::viewPatientOnAnAdmissionGoneSinceTheList()
     QCOMPARE(listedNames(), QStringList{"STAYS"});
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_HOSPITALRECORD").toInt(), 2);
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 0);
+}
+
+void TestList::rowsGrowAsTheyComeIntoView()
+{
+    const QString diagnosis = "COMMUNITY ACQUIRED PNEUMONIA, MODERATE RISK, WITH ACUTE EXACERBATION OF BRONCHIAL ASTHMA "
+                              "AND HYPERTENSIVE CARDIOVASCULAR DISEASE, TO CONSIDER PULMONARY TUBERCULOSIS";
+    m_fixture->db.db().transaction();
+    for (int i = 0; i < 300; ++i)
+        admit({{"LASTNAME", QString("PATIENT %1").arg(i)}, {"ADMITINGDIAGNOSIS", diagnosis}});
+    m_fixture->db.db().commit();
+    admit({{"LASTNAME", "SHORT"}, {"ADMITINGDIAGNOSIS", "FEVER"}}); // the newest: listed first
+    m_fixture->start();
+    showMain();
+    QTableView *grid = m_fixture->main().cxGrid1DBTableView1;
+    const int unmeasured = grid->verticalHeader()->defaultSectionSize();
+    QTRY_VERIFY(grid->rowHeight(1) > 2 * grid->rowHeight(0)); // the long diagnosis wraps and its row grows
+    QCOMPARE(grid->rowHeight(150), unmeasured);              // far out of view: not measured yet
+    grid->scrollTo(grid->model()->index(150, 0), QAbstractItemView::PositionAtTop);
+    QTRY_COMPARE(grid->rowHeight(150), grid->rowHeight(1));
+    // The end of the list scrolls into view whole.
+    grid->scrollToBottom();
+    QTRY_VERIFY(grid->rowViewportPosition(300) + grid->rowHeight(300) <= grid->viewport()->height());
+    QCOMPARE(grid->rowHeight(300), grid->rowHeight(1));
+    QCOMPARE(grid->model()->index(1, InpatientGrid::Diagnosis).data(Qt::ToolTipRole).toString(), diagnosis);
+    QCOMPARE(grid->model()->index(0, InpatientGrid::PatientName).data(Qt::ToolTipRole).toString(), "SHORT, MARIA REYES");
+}
+
+void TestList::sortArrowAndFilterSign()
+{
+    for (const char *name : {"POSTED ONE", "EMPTY ONE", "POSTED TWO", "EMPTY TWO", "EMPTY THREE"}) {
+        const qint64 id = admit({{"LASTNAME", name}});
+        if (QByteArray(name).startsWith("POSTED"))
+            m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", id}, {"CF4POSTED", "Y"}});
+    }
+    m_fixture->start();
+    showMain();
+    Tf_Main &main = m_fixture->main();
+    QHeaderView *header = main.cxGrid1DBTableView1->horizontalHeader();
+    QAbstractItemModel *model = main.cxGrid1DBTableView1->model();
+    const auto shownNames = [model] {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, InpatientGrid::PatientName).data().toString().section(',', 0, 0);
+        return names;
+    };
+    clickHeader(InpatientGrid::Posted); // not posted first
+    const QStringList byPosting = {"EMPTY THREE", "EMPTY TWO", "EMPTY ONE", "POSTED TWO", "POSTED ONE"};
+    QCOMPARE(shownNames(), byPosting);
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), int(InpatientGrid::Posted));
+    clickHeader(InpatientGrid::PatientName); // does not sort, and the arrow stays where the sorting is
+    QCOMPARE(shownNames(), byPosting);
+    QCOMPARE(header->sortIndicatorSection(), int(InpatientGrid::Posted));
+
+    // An active filter shows on its header and in the count, and stays through a new search.
+    main.grid->setPostedFilter("Y");
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(shownNames(), QStringList({"POSTED TWO", "POSTED ONE"}));
+        QCOMPARE(model->headerData(InpatientGrid::Posted, Qt::Horizontal).toString(), "POSTED\n(posted only)");
+        QVERIFY(!model->headerData(InpatientGrid::Posted, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(main.grid->footer()->textAt(InpatientGrid::HospRecNo), "No of Pat(s): 2 of 5");
+        searchFor("");
+    }
+    main.grid->setPostedFilter(QString());
+    QCOMPARE(model->headerData(InpatientGrid::Posted, Qt::Horizontal).toString(), "POSTED");
+    QVERIFY(model->headerData(InpatientGrid::Posted, Qt::Horizontal, Qt::DecorationRole).isNull());
+    QCOMPARE(main.grid->footer()->textAt(InpatientGrid::HospRecNo), "No of Pat(s): 5");
+}
+
+void TestList::enterOpensThePatient()
+{
+    admit({{"LASTNAME", "FIRST"}});
+    const qint64 second = admit({{"LASTNAME", "SECOND"}});
+    m_fixture->start();
+    showMain();
+    QTableView *grid = m_fixture->main().cxGrid1DBTableView1;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down); // from the newest to the one before
+    QTest::keyClick(grid, Qt::Key_Return);
+    QVERIFY(m_fixture->app->f_RFA->isVisible());
+    QCOMPARE(m_fixture->app->f_RFA->refid, second - 1);
+    m_fixture->app->f_RFA->close();
+}
+
+// Contrast of text on its background as WCAG reckons it: (L1 + 0.05) / (L2 + 0.05).
+static double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void TestList::textsKeepTheirContrast()
+{
+    const QPalette palette = readablePalette(QStyleFactory::create("Fusion")->standardPalette());
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::Text, QPalette::Base},           {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},   {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::PlaceholderText, QPalette::Base}, {QPalette::ToolTipText, QPalette::ToolTipBase},
+    };
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const auto &[text, background] : pairs) {
+            const double ratio = contrast(palette.color(group, text), palette.color(group, background));
+            QVERIFY2(ratio >= 4.5, qPrintable(QString("group %1, roles %2 on %3: %4").arg(group).arg(text).arg(background).arg(ratio)));
+        }
+    }
+    // The list's name cells: the palette's text on the posting state's colour.
+    for (const QColor &state : {InpatientGrid::postedColour(), InpatientGrid::draftColour()})
+        QVERIFY2(contrast(palette.color(QPalette::Text), state) >= 4.5, qPrintable(state.name()));
 }
 
 QTEST_MAIN(TestList)
