@@ -171,6 +171,11 @@ void ReasonTab::UIRFAExecute()
     if (posted) {
         PMH_OTHERSTEXT->setEnabled(false);
         setObEnabled(false);
+        // A posted summary asks for nothing: no mark stays from the summary shown before.
+        for (QWidget *box : std::initializer_list<QWidget *>{cxDBMemo22, cxDBMemo23, PMH_OTHERSTEXT, cxDBDateEdit1})
+            setMarked(box, false);
+        for (QLineEdit *box : std::as_const(obCounts))
+            setMarked(box, false);
     } else {
         setMarked(cxDBMemo22, m_dm.qry_HospRec[u"CHIEFCOMPLAINT"].isBlank());
         setMarked(cxDBMemo23, summary[u"HISTORYOFPRESENTILLNESS"].isBlank());

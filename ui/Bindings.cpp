@@ -3,6 +3,7 @@
 #include "AbstractDataset.h"
 #include "DateBox.h"
 #include "DateSections.h"
+#include "InputFilter.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -22,6 +23,12 @@ FieldBinding::FieldBinding(QObject *control, AbstractDataset &dataset, const QSt
         if (row == m_dataset.currentRow())
             refresh();
     });
+}
+
+int FieldBinding::width() const
+{
+    const FieldDef &def = m_dataset.fields()[m_field];
+    return def.type == FieldType::String || def.type == FieldType::FixedString ? def.size : 0;
 }
 
 void FieldBinding::refresh()
@@ -66,6 +73,7 @@ public:
     LineEditBinding(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName)
         : FieldBinding(edit, dataset, fieldName), m_edit(edit)
     {
+        InputFilter::limit(edit, width());
         connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { write(text); });
     }
 
@@ -87,6 +95,9 @@ public:
     MemoBinding(QPlainTextEdit *memo, AbstractDataset &dataset, const QString &fieldName)
         : FieldBinding(memo, dataset, fieldName), m_memo(memo)
     {
+        // Held to the column's width as it is typed: a longer text would be cut in the row and the
+        // memo refilled under the cursor.
+        InputFilter::limit(memo, width());
         connect(memo, &QPlainTextEdit::textChanged, this, [this] { write(m_memo->toPlainText()); });
     }
 

@@ -16,7 +16,8 @@ class QWidget;
 
 // Data-aware controls: a control shows its field of the dataset's current row and follows the
 // row as it moves; what the user changes goes into the row (editing starts by itself) and waits
-// for the handler's post. Each binding lives as a child of its control.
+// for the handler's post. Text boxes and memos take no more than their field holds. Each binding
+// lives as a child of its control.
 class FieldBinding : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +29,8 @@ public:
     void refresh();
 
 protected:
+    // The most characters the field holds (0: no limit).
+    int width() const;
     virtual void show(const QVariant &value) = 0;
     // Writes the control's value into the current row, unless the control is only being refreshed.
     void write(const QVariant &value);
