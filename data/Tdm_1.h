@@ -95,7 +95,8 @@ public:
     void recordSignIn();
     bool isSignedIn() const;
     // Password change: opens qry_User on the user with this name and password (also a removed
-    // user); false when none. changePassword then writes the new password of that row.
+    // user); false when none. changePassword then writes the new password of that row; a write
+    // the database refuses throws, and nothing of it stays pending.
     bool findUserForPasswordChange(const QString &name, const QString &password);
     void changePassword(const QString &newPassword);
 
