@@ -229,11 +229,13 @@ void InpatientGrid::showSortColumn()
 
 void InpatientGrid::updateFooter()
 {
-    // While the filter is on, the count says of how many.
+    // While the filter is on, the count says of how many (and takes the next column's room too).
     const QLocale english(QLocale::English);
+    const bool filtered = !m_proxy->state().isEmpty();
     QString count = english.toString(m_proxy->rowCount());
-    if (!m_proxy->state().isEmpty())
+    if (filtered)
         count += QStringLiteral(" of ") + english.toString(m_proxy->sourceModel()->rowCount());
-    m_grid->footer()->setSpans({{HospRecNo, HospRecNo, QStringLiteral("No of Pat(s): ") + count, Qt::AlignLeft | Qt::AlignVCenter}});
+    m_grid->footer()->setSpans({{HospRecNo, filtered ? CaseNo : HospRecNo, QStringLiteral("No of Pat(s): ") + count,
+                                 Qt::AlignLeft | Qt::AlignVCenter}});
     m_grid->footer()->show();
 }

@@ -24,6 +24,8 @@ DateBox::DateBox(QWidget *parent) : QLineEdit(parent)
     QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     drop->setToolTip(QStringLiteral("Calendar (Alt+Down)"));
     connect(drop, &QAction::triggered, this, &DateBox::showCalendar);
+    // Room for a whole date beside the arrow.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 2 * style()->pixelMetric(QStyle::PM_SmallIconSize) + 12);
 
     // The popup's parent is the box, so that opening it does not count as leaving the box.
     m_popup = new QFrame(this, Qt::Popup);
