@@ -3,48 +3,18 @@
 #include "AbstractDataset.h"
 #include "DatasetGrid.h"
 #include "DatasetTableModel.h"
+#include "Icons.h"
 #include "SpanBar.h"
 
 #include <QActionGroup>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
-#include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
-QIcon stateIcon(bool posted)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(posted ? QColor(0, 128, 0) : QColor(160, 160, 160));
-    painter.drawEllipse(1, 1, 14, 14);
-    painter.setPen(QPen(Qt::white, 2));
-    if (posted)
-        painter.drawPolyline(QPolygonF({{4.5, 8.5}, {7, 11}, {11.5, 5}}));
-    else
-        painter.drawLine(QPointF(5, 8), QPointF(11, 8));
-    return QIcon(pixmap);
-}
-
-// A funnel: the sign of a column whose filter is on.
-QIcon filterIcon()
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(20, 20, 20), 1));
-    painter.setBrush(QColor(20, 20, 20));
-    painter.drawPolygon(QPolygonF({{1.5, 2.5}, {14.5, 2.5}, {9.5, 8.5}, {9.5, 14}, {6.5, 12.5}, {6.5, 8.5}}));
-    return QIcon(pixmap);
-}
 
 QString dateTimeText(const QVariant &value)
 {
@@ -64,7 +34,7 @@ QVariant stateBackground(const AbstractDataset &list, int row)
 
 QList<ColumnSpec> gridColumns()
 {
-    static const QIcon posted = stateIcon(true), notPosted = stateIcon(false);
+    static const QIcon posted = Icons::posted(true), notPosted = Icons::posted(false);
     const Qt::Alignment centred = Qt::AlignCenter;
     return {
         {"HOSPREC NO.", "ID"},
@@ -107,7 +77,7 @@ public:
     {
         if (orientation != Qt::Horizontal || section != InpatientGrid::Posted || m_state.isEmpty())
             return QSortFilterProxyModel::headerData(section, orientation, role);
-        static const QIcon funnel = filterIcon();
+        static const QIcon funnel = Icons::filter();
         switch (role) {
         case Qt::DisplayRole:
             return m_state == u"Y" ? QStringLiteral("POSTED\n(posted only)") : QStringLiteral("POSTED\n(not posted only)");

@@ -1,18 +1,22 @@
 #include "Tf_Main.h"
 
 #include "AppExit.h"
+#include "BuildInfo.h"
 #include "Config.h"
 #include "DateRange.h"
 #include "DateSections.h"
+#include "DialogRunner.h"
 #include "Guard.h"
 #include "InpatientFilter.h"
 #include "InpatientGrid.h"
 #include "Tf_Login.h"
 #include "Tf_Report.h"
+#include "UpdateCheck.h"
 #include "DrugRecord.h"
 #include "Tf_RFA.h"
+#include "Tf_UnpostRemarks.h"
+#include "Tf_Users.h"
 #include "UpperCase.h"
-#include "WindowShell.h"
 #include "ZudApp.h"
 
 #include <QApplication>
@@ -91,8 +95,10 @@ Tf_Main::Tf_Main(ZudApp &app) : m_app(app)
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setToolTip(QStringLiteral("ZUD CF4 Template"));
+    TrayIcon1->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
 
     connectListHandlers();
+    connectUpdateCheck();
 }
 
 void Tf_Main::connectListHandlers()
@@ -211,6 +217,8 @@ void Tf_Main::buildMenus()
 
     connect(Logoff1, &QAction::triggered, this, guard([this] { Logoff1Click(); }));
     connect(ExitApplication1, &QAction::triggered, this, guard([this] { ExitApplication1Click(); }));
+    connect(Users1, &QAction::triggered, this, guard([this] { Users1Click(); }));
+    connect(Unpost, &QAction::triggered, this, guard([this] { UnpostExecute(); }));
 }
 
 QWidget *Tf_Main::buildFilterBar()
@@ -335,15 +343,17 @@ void Tf_Main::startUp()
         Tdm_1 &dm = *m_app.dm_1;
         connectDatabases();
         dm.openCompanyInfo();
-        dateUpdated = buildDateTime();
+        dateUpdated = BuildInfo::dateTime();
+        m_updateSettings = Config::readUpdateFile(QString::fromLatin1(Config::fileName));
+        updateCheck->setServer(m_updateSettings.update);
         tmr_Update->start();
 
-        m_app.f_Login->setWindowTitle(QString::fromLatin1(productTitle) + u' ' + QString::fromLatin1(buildStamp));
+        m_app.f_Login->setWindowTitle(QString::fromLatin1(productTitle) + u' ' + BuildInfo::stamp());
         if (!m_app.showLogin())
             return;
 
         setWindowTitle(dm.brw_CompanyInfo[u"NAME"].asString() + u' ' + QString::fromLatin1(productTitle) +
-                       QStringLiteral(" Build ") + QString::fromLatin1(buildStamp));
+                       QStringLiteral(" Build ") + BuildInfo::stamp());
         const QDateTime now = QDateTime::currentDateTime();
         d1 = defaultRangeStart(now);
         deFrom->setDate(d1.date());
@@ -365,4 +375,46 @@ void Tf_Main::ExitApplication1Click()
 {
     if (Messages::confirm(QStringLiteral("Do you want to exit application?")))
         AppExit::terminate();
+}
+
+void Tf_Main::Users1Click()
+{
+    m_app.f_Users->showUsers();
+}
+
+void Tf_Main::UnpostExecute()
+{
+    Tdm_1 &dm = *m_app.dm_1;
+    const Dataset &row = dm.brw_IpdList;
+    if (row.currentRow() < 0)
+        return;
+    const qint64 id = row[u"ID"].asLargeInt();
+    // The summary window works on the summary's datasets, which the unposting re-queries: it
+    // closes first, as it does when another patient is opened.
+    if (m_app.f_RFA->isVisible()) {
+        m_app.f_RFA->close();
+        if (!dm.brw_IpdList.locate(u"ID", id))
+            return;
+    }
+    if (!dm.startUnposting(id)) {
+        Messages::information(QStringLiteral("Record is still unposted!"));
+        return;
+    }
+    Tf_UnpostRemarks &remarks = *m_app.f_UnpostRemarks;
+    remarks.prepare(QStringLiteral("(%1) %2-%3, %4 %5")
+                        .arg(row[u"ADMISSIONTYPE"].asString(), row[u"ID"].asString(), row[u"LASTNAME"].asString(),
+                             row[u"FIRSTNAME"].asString(), row[u"MIDDLENAME"].asString()));
+    if (execDialog(remarks) != QDialog::Accepted) {
+        dm.qry_RFA.cancel();
+        return;
+    }
+    if (remarks.remarks().trimmed().isEmpty()) {
+        dm.qry_RFA.cancel();
+        Messages::warning(QStringLiteral("Remarks cannot be empty!"));
+        return;
+    }
+    dm.unpostSummary(id, remarks.remarks());
+    Messages::information(QStringLiteral("Record has been unposted successfully!"));
+    search(edtSearch->text());
+    dm.brw_IpdList.locate(u"ID", id); // the row stays the current one, now a draft
 }

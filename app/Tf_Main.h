@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Config.h"
+
 #include <QDateTime>
 #include <QMainWindow>
 
@@ -15,6 +17,8 @@ class QSystemTrayIcon;
 class QTableView;
 class QTimer;
 class InpatientGrid;
+class Tf_ChangeLogs;
+class UpdateCheck;
 class ZudApp;
 
 // The main window: filter bar, in-patient list, legend and status bar, the menus, and the
@@ -23,10 +27,6 @@ class Tf_Main : public QMainWindow {
     Q_OBJECT
 public:
     explicit Tf_Main(ZudApp &app);
-
-    // The build: appended to the window titles, and compared with the version server's date.
-    static constexpr auto buildStamp = "0825202110000";
-    static QDateTime buildDateTime() { return QDateTime(QDate(2021, 8, 25), QTime(11, 0)); }
 
     qint32 hospid = 0;       // the admission last opened with View Patient; the search re-selects it
     QDateTime dateUpdated;   // the build's date-time
@@ -39,6 +39,10 @@ public:
 
     void Logoff1Click();
     void ExitApplication1Click();
+    // Opens the users window (administrators).
+    void Users1Click();
+    // Takes the current list row's posted summary back to draft, with the reason the user gives.
+    void UnpostExecute();
 
     // The list search with the search text as given (every refresh of the list runs it).
     void search(const QString &text);
@@ -48,6 +52,17 @@ public:
     void viewDrugs();
     // Takes the list back when the summary window closes (made after this window).
     void attachSummaryWindow();
+
+    // Update notice: "System Update" checks at once, then acts as a click on the balloon does.
+    void SystemUpdate1Click();
+    // Shows the change logs of a newer build, or goes to the update question when none is known.
+    void TrayIcon1BalloonClick();
+    // Asks, then hands over to the updater and ends the program; false when it does not.
+    bool SysUpdate();
+    // The change-log window (made after this window) and its "UPDATE" button.
+    void attachChangeLogs(Tf_ChangeLogs &changeLogs);
+    UpdateCheck *updateCheck;
+    QString updaterProgram; // the updater beside the program
 
     // Menus and actions
     QAction *Logoff1, *ExitApplication1, *Users1, *SystemUpdate1;
@@ -68,6 +83,10 @@ public:
     QTimer *tmr_Refresh, *tmr_Update;
     QSystemTrayIcon *TrayIcon1;
 
+signals:
+    // The tray icon's balloon was shown with this text.
+    void balloonShown(const QString &title, const QString &text);
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,7 +98,13 @@ private:
     QWidget *buildFilterBar();
     QWidget *buildLegendBar();
     void connectDatabases();
+    void connectUpdateCheck();
+    void showUpdateBalloon();
 
     ZudApp &m_app;
     bool m_started = false;
+    UpdateSettings m_updateSettings;
+    Tf_ChangeLogs *m_changeLogs = nullptr;
+    bool m_changeLogsShowing = false;
+    bool m_balloonClickAfterCheck = false;
 };

@@ -2,14 +2,23 @@
 
 #include "BusyCursor.h"
 #include "DialogRunner.h"
+#include "DrugActions.h"
 #include "DrugRecord.h"
+#include "DrugsTab.h"
+#include "NameDialog.h"
+#include "Tf_Charges.h"
 #include "Tf_DoctorOrder.h"
+#include "Tf_Meds.h"
 #include "Tf_RFA.h"
+#include "Tf_ChangeLogs.h"
 #include "Tf_ChangePassword.h"
 #include "Tf_Login.h"
 #include "Tf_Main.h"
 #include "Tf_Progress.h"
 #include "Tf_Report.h"
+#include "Tf_UnpostRemarks.h"
+#include "Tf_UserTemp.h"
+#include "Tf_Users.h"
 #include "WindowShell.h"
 
 ZudApp::ZudApp()
@@ -23,19 +32,23 @@ ZudApp::ZudApp()
     f_DoctorOrder = std::make_unique<Tf_DoctorOrder>(*dm_1, session);
     f_Progress = std::make_unique<Tf_Progress>();
     f_Report = std::make_unique<Tf_Report>();
-    f_Meds = std::make_unique<WindowShell>(QStringLiteral("f_Meds"), QStringLiteral("Drugs and Medicines"));
-    f_Freq = std::make_unique<WindowShell>(QStringLiteral("f_Freq"), QStringLiteral("Add Frequency"));
-    f_Route = std::make_unique<WindowShell>(QStringLiteral("f_Route"), QStringLiteral("Add Route"));
-    f_Users = std::make_unique<WindowShell>(QStringLiteral("f_Users"), QStringLiteral("Users"));
-    f_UserTemp = std::make_unique<WindowShell>(QStringLiteral("f_UserTemp"), QStringLiteral("Credentials"));
-    f_Charges = std::make_unique<WindowShell>(QStringLiteral("f_Charges"), QString());
-    f_ChangeLogs = std::make_unique<WindowShell>(QStringLiteral("f_ChangeLogs"), QString());
-    f_UnpostRemarks = std::make_unique<WindowShell>(QStringLiteral("f_UnpostRemarks"), QString());
+    f_Meds = std::make_unique<Tf_Meds>(*dm_1, session);
+    f_Freq = std::make_unique<Tf_Freq>(*dm_1);
+    f_Route = std::make_unique<Tf_Route>(*dm_1);
+    f_Users = std::make_unique<Tf_Users>(*dm_1, session);
+    f_UserTemp = std::make_unique<Tf_UserTemp>(*dm_1);
+    f_Charges = std::make_unique<Tf_Charges>(*dm_1);
+    f_ChangeLogs = std::make_unique<Tf_ChangeLogs>();
+    f_UnpostRemarks = std::make_unique<Tf_UnpostRemarks>();
     f_brwICD = std::make_unique<WindowShell>(QStringLiteral("f_brwICD"), QString());
 
     drugRecord = std::make_unique<DrugRecord>(*dm_1, session, *f_Progress);
     f_RFA->attach(*f_DoctorOrder, *drugRecord, [this] { return showLogin(); });
+    drugActions = std::make_unique<DrugActions>(*dm_1, session, *drugRecord, *f_Meds, *f_Freq, *f_Route, *f_Charges);
+    drugActions->attach(*f_RFA->drugsTab);
+    f_Users->attach(*f_UserTemp);
     f_Main->attachSummaryWindow();
+    f_Main->attachChangeLogs(*f_ChangeLogs);
 }
 
 // Windows go before the data module their controls are bound to.

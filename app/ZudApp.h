@@ -5,14 +5,23 @@
 
 #include <memory>
 
+class DrugActions;
 class DrugRecord;
+class Tf_ChangeLogs;
 class Tf_ChangePassword;
+class Tf_Charges;
 class Tf_DoctorOrder;
+class Tf_Freq;
 class Tf_RFA;
 class Tf_Login;
 class Tf_Main;
+class Tf_Meds;
 class Tf_Progress;
 class Tf_Report;
+class Tf_Route;
+class Tf_UnpostRemarks;
+class Tf_Users;
+class Tf_UserTemp;
 class WindowShell;
 
 // The application object: creates the data module and then every window once, in a fixed order;
@@ -35,16 +44,18 @@ public:
     std::unique_ptr<Tf_DoctorOrder> f_DoctorOrder;
     std::unique_ptr<Tf_Progress> f_Progress;
     std::unique_ptr<Tf_Report> f_Report;
-    std::unique_ptr<WindowShell> f_Meds;
-    std::unique_ptr<WindowShell> f_Freq;
-    std::unique_ptr<WindowShell> f_Route;
-    std::unique_ptr<WindowShell> f_Users;
-    std::unique_ptr<WindowShell> f_UserTemp;
-    std::unique_ptr<WindowShell> f_Charges;
-    std::unique_ptr<WindowShell> f_ChangeLogs;
-    std::unique_ptr<WindowShell> f_UnpostRemarks;
+    std::unique_ptr<Tf_Meds> f_Meds;
+    std::unique_ptr<Tf_Freq> f_Freq;
+    std::unique_ptr<Tf_Route> f_Route;
+    std::unique_ptr<Tf_Users> f_Users;
+    std::unique_ptr<Tf_UserTemp> f_UserTemp;
+    std::unique_ptr<Tf_Charges> f_Charges;
+    std::unique_ptr<Tf_ChangeLogs> f_ChangeLogs;
+    std::unique_ptr<Tf_UnpostRemarks> f_UnpostRemarks;
     std::unique_ptr<WindowShell> f_brwICD;
 
     // The medicine record of the open admission, worked on by the drugs tab and the main window.
     std::unique_ptr<DrugRecord> drugRecord;
+    // The drugs tab's dialogs: catalogue, frequency, route, charges.
+    std::unique_ptr<DrugActions> drugActions;
 };

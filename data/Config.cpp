@@ -18,6 +18,30 @@ QString valueOf(const QString &line)
     return value.mid(blanks);
 }
 
+// Gives each key found at the start of a line the value of its last line.
+template <typename Settings, std::size_t N>
+void readKeys(QTextStream &lines, Settings &settings, const std::pair<const char *, QString Settings::*> (&keys)[N])
+{
+    QString line;
+    while (lines.readLineInto(&line)) {
+        for (const auto &[key, member] : keys) {
+            if (line.startsWith(QLatin1StringView(key)))
+                settings.*member = valueOf(line);
+        }
+    }
+}
+
+// The settings `parse` reads from a file; empty ones when the file cannot be read.
+template <typename Settings>
+Settings readSettingsFile(const QString &path, Settings (*parse)(QTextStream &))
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream stream(&file);
+    return parse(stream);
+}
+
 } // namespace
 
 SqlEngine DbSettings::engine() const
@@ -43,13 +67,7 @@ DbSettings parse(QTextStream &lines)
         {"server:", &DbSettings::server}, {"db:", &DbSettings::database},   {"driver:", &DbSettings::driver},
         {"port:", &DbSettings::port},     {"user:", &DbSettings::user},     {"password:", &DbSettings::password},
     };
-    QString line;
-    while (lines.readLineInto(&line)) {
-        for (const auto &[key, member] : keys) {
-            if (line.startsWith(QLatin1StringView(key)))
-                settings.*member = valueOf(line);
-        }
-    }
+    readKeys(lines, settings, keys);
     return settings;
 }
 
@@ -61,6 +79,33 @@ bool readFile(const QString &path, DbSettings &settings)
     QTextStream stream(&file);
     settings = parse(stream);
     return true;
+}
+
+UpdateSettings parseUpdate(QTextStream &lines)
+{
+    UpdateSettings settings;
+    const std::pair<const char *, QString UpdateSettings::*> keys[] = {
+        {"update:", &UpdateSettings::update}, {"download:", &UpdateSettings::download}};
+    readKeys(lines, settings, keys);
+    return settings;
+}
+
+UpdateSettings readUpdateFile(const QString &path)
+{
+    return readSettingsFile(path, parseUpdate);
+}
+
+ClaimSettings parseClaim(QTextStream &lines)
+{
+    ClaimSettings settings;
+    const std::pair<const char *, QString ClaimSettings::*> keys[] = {{"certification:", &ClaimSettings::certification}};
+    readKeys(lines, settings, keys);
+    return settings;
+}
+
+ClaimSettings readClaimFile(const QString &path)
+{
+    return readSettingsFile(path, parseClaim);
 }
 
 } // namespace Config

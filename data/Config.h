@@ -24,6 +24,19 @@ struct DbSettings {
     int portNumber() const; // 1433 unless "port:" gives another
 };
 
+// Where the update check and the updater find the newest build: the version server's base URL
+// ("update:") and the download server's ("download:"). No "update:" line, no update check.
+struct UpdateSettings {
+    QString update;
+    QString download;
+};
+
+// What the electronic claims carry of the installation: the software certification id the insurer
+// gave it ("certification:").
+struct ClaimSettings {
+    QString certification;
+};
+
 namespace Config {
 // Reads the lines of a config file. A key counts only at the first character of a line and in
 // its exact case; its value is the (at most) 100 characters after the line's first ":", with
@@ -32,6 +45,14 @@ namespace Config {
 DbSettings parse(QTextStream &lines);
 // The same for a file; false when the file cannot be read.
 bool readFile(const QString &path, DbSettings &settings);
+
+// The update keys of a config file, read by the same rules; both empty when the file cannot be read.
+UpdateSettings parseUpdate(QTextStream &lines);
+UpdateSettings readUpdateFile(const QString &path);
+
+// The claim keys of a config file, likewise.
+ClaimSettings parseClaim(QTextStream &lines);
+ClaimSettings readClaimFile(const QString &path);
 
 inline constexpr auto fileName = "config.txt";
 } // namespace Config

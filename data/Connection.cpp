@@ -4,7 +4,10 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSysInfo>
+
+#include <stdexcept>
 
 namespace {
 
@@ -173,4 +176,61 @@ void Connection::noteStatement(const QString &sql)
     ++m_statementCount;
     if (m_trace)
         m_trace(sql);
+}
+
+void Connection::afterCommit(std::function<void()> done)
+{
+    if (m_transaction)
+        m_afterCommit.append(std::move(done));
+    else
+        done();
+}
+
+Connection::Transaction::Transaction(Connection &connection) : m_connection(connection)
+{
+    if (connection.m_transaction)
+        throw std::logic_error("Connection: transactions do not nest");
+    const Busy busy;
+    QSqlDatabase db = connection.database();
+    bool begun;
+    if (connection.engine() == SqlEngine::SQLite) {
+        QSqlQuery begin(db);
+        begun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!begun)
+            throw connection.failure(DbError::Action::Write, begin.lastError());
+    } else {
+        begun = db.transaction();
+        if (!begun)
+            throw connection.failure(DbError::Action::Write, db.lastError());
+    }
+    connection.m_transaction = true;
+}
+
+Connection::Transaction::~Transaction()
+{
+    if (m_open)
+        m_connection.endTransaction(false);
+}
+
+void Connection::Transaction::commit()
+{
+    m_open = false;
+    m_connection.endTransaction(true);
+}
+
+void Connection::endTransaction(bool commit)
+{
+    const Busy busy;
+    QSqlDatabase db = database();
+    const QList<std::function<void()>> done = std::exchange(m_afterCommit, {});
+    m_transaction = false;
+    if (commit && db.commit()) {
+        for (const std::function<void()> &step : done)
+            step();
+        return;
+    }
+    const QSqlError refusal = db.lastError();
+    db.rollback();
+    if (commit)
+        throw failure(DbError::Action::Write, refusal);
 }

@@ -6,6 +6,8 @@
 
 #include <QSqlDatabase>
 
+#include <QList>
+
 #include <functional>
 
 // One database connection (the data module has one, the report holder another).
@@ -50,12 +52,37 @@ public:
     quint64 statementCount() const { return m_statementCount; }
     void setTrace(std::function<void(const QString &)> trace) { m_trace = std::move(trace); }
 
+    // One transaction around several writes: the datasets' applyUpdates inside it send their
+    // statements without a transaction of their own, and their rows count as written only once
+    // the whole commits. Leaving the scope without commit() rolls everything back. On SQLite the
+    // transaction takes the write lock at once, so that what it reads first stays true until it
+    // commits (SQL Server holds such reads with lock hints of the statement).
+    class Transaction {
+    public:
+        explicit Transaction(Connection &connection); // throws DbError
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        void commit(); // throws DbError; the transaction is then rolled back
+
+    private:
+        Connection &m_connection;
+        bool m_open = true;
+    };
+    bool inTransaction() const { return m_transaction; }
+    // Runs `done` when the open transaction commits (dropped on rollback); at once without one.
+    void afterCommit(std::function<void()> done);
+
 private:
+    void endTransaction(bool commit);
+
     QString m_name;
     QString m_file; // the database file of the embedded engine
     Dialect m_dialect{SqlEngine::SqlServer};
     quint64 m_statementCount = 0;
     std::function<void(const QString &)> m_trace;
+    bool m_transaction = false;
+    QList<std::function<void()>> m_afterCommit;
 };
 
 // The ODBC connection string for FreeTDS; values are braced so that no character of them can add

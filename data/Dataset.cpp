@@ -111,6 +111,7 @@ void Dataset::run()
     if (query.lastError().isValid())
         throw m_connection.failure(DbError::Action::Read, query.lastError());
     query.finish();
+    ++m_fetches;
     setRows(std::move(rows));
 }
 
@@ -150,11 +151,14 @@ void Dataset::applyUpdates()
     const Connection::Busy busy;
     QSqlDatabase db = m_connection.database();
     const Dialect &dialect = m_connection.dialect();
-    if (!db.transaction())
+    // Inside a transaction of the connection the writes join it, and its rollback undoes them.
+    const bool ownTransaction = !m_connection.inTransaction();
+    if (ownTransaction && !db.transaction())
         throw m_connection.failure(DbError::Action::Write, db.lastError());
-    const auto fail = [this, &db](const QSqlError &error) {
-        db.rollback();
-        throw m_connection.failure(DbError::Action::Write, error);
+    const auto fail = [this, &db, ownTransaction](const auto &why) {
+        if (ownTransaction)
+            db.rollback();
+        throw m_connection.failure(DbError::Action::Write, why);
     };
 
     QList<std::pair<int, QVariant>> newKeys; // row, identity: taken over once the transaction holds
@@ -184,25 +188,28 @@ void Dataset::applyUpdates()
             fail(query.lastError());
         if (readIdentity) {
             const QVariant id = dialect.insertYieldsIdentity() ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
-            if (id.isNull()) {
-                db.rollback();
-                throw m_connection.failure(DbError::Action::Write,
-                                           QStringLiteral("%1: the new row's %2 could not be read back").arg(m_updateTable, m_keyField));
-            }
+            if (id.isNull())
+                fail(QStringLiteral("%1: the new row's %2 could not be read back").arg(m_updateTable, m_keyField));
             newKeys.append({r, id});
         }
     }
-    if (!db.commit())
+    if (ownTransaction && !db.commit())
         fail(db.lastError());
 
-    for (Row &row : m_rows) {
-        row.status = RowStatus::Unchanged;
-        row.original = RowValues();
-    }
-    for (const auto &[r, id] : std::as_const(newKeys)) {
-        m_rows[r].values.set(key, Values::toField(fields()[key], id));
-        m_rows[r].calculated = false;
-        if (!controlsDisabled())
-            emit rowChanged(r);
-    }
+    // The rows count as written once the writes hold: now, or when the connection's transaction
+    // commits (unless the rows have been replaced meanwhile).
+    m_connection.afterCommit([this, key, newKeys, fetch = m_fetches] {
+        if (m_fetches != fetch || isEmpty())
+            return;
+        for (Row &row : m_rows) {
+            row.status = RowStatus::Unchanged;
+            row.original = RowValues();
+        }
+        for (const auto &[r, id] : std::as_const(newKeys)) {
+            m_rows[r].values.set(key, Values::toField(fields()[key], id));
+            m_rows[r].calculated = false;
+            if (!controlsDisabled())
+                emit rowChanged(r);
+        }
+    });
 }

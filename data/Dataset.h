@@ -42,7 +42,8 @@ public:
 
     // Sends the posted rows in one transaction: an INSERT of each new row (reading back its
     // identity) and an UPDATE of only the changed columns of each edited row. On failure nothing
-    // is written, the changes stay pending and DbError carries the driver's text.
+    // is written, the changes stay pending and DbError carries the driver's text. Inside a
+    // Connection::Transaction the writes join it and count as done only when it commits.
     void applyUpdates();
     bool hasPendingUpdates() const;
 
@@ -63,4 +64,5 @@ private:
     QString m_updateTable;
     QString m_keyField;
     bool m_keyIsIdentity = true;
+    quint64 m_fetches = 0; // results read so far: tells a write's rows from those of a later opening
 };

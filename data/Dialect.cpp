@@ -11,11 +11,14 @@ struct Rewrite {
 
 // SQLite keeps date-times as ISO text in the form Qt binds them ("2021-03-07T14:15:00.000"), so
 // the server clock must read in the same form and local time to compare and sort with them.
+// SQLite has no table hints; the write lock its transactions take at once serves instead.
 const QList<Rewrite> &sqliteRewrites()
 {
     static const QList<Rewrite> rewrites = {
         {QRegularExpression(QStringLiteral("\\bCURRENT_TIMESTAMP\\b"), QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime')")},
+        {QRegularExpression(QStringLiteral("\\bWITH\\s*\\(\\s*UPDLOCK\\s*,\\s*HOLDLOCK\\s*\\)"), QRegularExpression::CaseInsensitiveOption),
+         QString()},
     };
     return rewrites;
 }

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-Tdm_1::Tdm_1(QObject *parent) : QObject(parent)
+Tdm_1::Tdm_1(QObject *parent, const QString &connectionName) : QObject(parent), db_1(connectionName)
 {
     setObjectName(QStringLiteral("dm_1"));
     defineCompanyDatasets();
@@ -14,6 +14,7 @@ Tdm_1::Tdm_1(QObject *parent) : QObject(parent)
     defineOrderDatasets();
     defineDrugDatasets();
     defineDrugLibraryDatasets();
+    defineCf4Datasets();
 }
 
 FieldDefs Tdm_1::columns(QStringView table, const QStringList &names)

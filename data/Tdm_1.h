@@ -4,6 +4,7 @@
 #include "Dataset.h"
 #include "MemTable.h"
 
+struct Cf4Source;
 struct InpatientFilter;
 
 // The data module: the one connection of the windows and every dataset they work through.
@@ -12,9 +13,10 @@ struct InpatientFilter;
 class Tdm_1 : public QObject {
     Q_OBJECT
 public:
-    explicit Tdm_1(QObject *parent = nullptr);
+    // `connectionName` tells apart the data modules of one process (a test's other workstation).
+    explicit Tdm_1(QObject *parent = nullptr, const QString &connectionName = QStringLiteral("dm_1"));
 
-    Connection db_1{QStringLiteral("dm_1")};
+    Connection db_1;
 
     // Server clock: one row per row of SYS_COMPANYLIST; the first row's NOW is read.
     Dataset brw_ServerDateTime{db_1, this};
@@ -75,6 +77,12 @@ public:
     void updatePatPosting(qint64 refid);
     // Marks the open summary posted by the user at the server's time, and writes it.
     void postSummary(qint32 userId);
+    // Unposting: opens qry_RFA on the admission's posted summary and starts editing it; false
+    // when the admission has none.
+    bool startUnposting(qint64 refid);
+    // Takes the summary being unposted back to draft with the remarks, and clears the admission's
+    // posting columns, in one transaction: both change or neither.
+    void unpostSummary(qint64 refid, const QString &remarks);
     // Clears the holder columns of the admission's summaries.
     void releaseSummaryHolder(qint64 refid);
     // The summary of the admission held by another user and not posted: found (and then current
@@ -99,6 +107,20 @@ public:
     // the database refuses throws, and nothing of it stays pending.
     bool findUserForPasswordChange(const QString &name, const QString &password);
     void changePassword(const QString &newPassword);
+
+    // User administration works on a dataset of its own, of qry_User's text: the password change
+    // and View Patient re-query qry_User with their own filters while the users window is open.
+    Dataset qry_Users{db_1, this};
+    Dataset brw_UserLogin{db_1, this};
+    // The users window: every active user, and the physicians a user may be linked to.
+    void openUsers();
+    // The active users whose display name contains `text` (% and _ keep their LIKE meaning).
+    void searchUsers(const QString &text);
+    // Whether an active user other than `userId` has the login name `loginName` (in any case).
+    bool loginTaken(const QString &loginName, qint64 userId);
+    // Writes qry_Users's current user, `added` (created by `byUserId`, active) or edited (updated
+    // by), at the server's time; also a row kept from a refused write. Returns the user's ID.
+    qint64 saveUser(qint32 byUserId, bool added);
 
     // The in-patient list: brw_RFA and brw_IpdList (when a user has signed in) with the filter,
     // and the counts of empty, draft and posted summaries. brw_RFA reads only what the list
@@ -187,6 +209,37 @@ public:
     bool promptSaveDrugs = true; // the medicine record's save shows its messages
     bool meds = false;           // the drug catalogue dialog is open
 
+    // The drug catalogue: reopens the library lists, the offered frequencies and routes and the
+    // default costs, and starts a new line.
+    void openCatalogue();
+    // Starts a new line of the record in qry_Drugs, of quantity 1.
+    void startNewDrug();
+    // Adds a medicine typed by hand to the library and returns its code: the first five characters
+    // as typed, in capitals, and the count of hand-typed medicines in five digits. Counting and
+    // inserting are one transaction, and a code already taken takes the next number, so that two
+    // workstations never give one code twice. The library's medicines (brw_Medicine) are read again.
+    QString addManualMedicine(const QString &typed);
+    // Whether the record (tb_Drugs) has a line of drug code `code`.
+    bool drugInRecord(const QString &code) const;
+    // Writes the new line of qry_Drugs as a line of the admission added by `userId`, adds it to
+    // the lines of tb_Drugs (whatever they hold unsaved stays) and starts the next new line.
+    void saveNewDrug(qint64 refid, qint32 userId);
+
+    // Frequencies and routes added by the user.
+    enum class DosingList { Frequency, Route };
+    Dataset &newDosingName(DosingList list) { return list == DosingList::Frequency ? qry_Freq : qry_Route; }
+    // Starts a new frequency or route.
+    void startDosingName(DosingList list);
+    // Writes it, created by `userId` at the server's time, reopens the offered list, and puts the
+    // name into the line being edited: the catalogue's new line while it is open (meds), else
+    // the selected line of the record (only the name; its id stays).
+    void saveDosingName(DosingList list, qint32 userId);
+
+    // The charges view: fills tb_Charges with the sales and then the returns of pharmacy item
+    // `itemId` for the admission, a return counted negative in quantity and amount. False when
+    // the item has no sales (tb_Charges is then empty).
+    bool fillCharges(qint64 refid, qint64 itemId);
+
     // The order list: the admission's live orders in qry_DocOrder, and the users who created them.
     void refreshOrders(qint64 refid);
     // The physicians of the admission who may request an order (brw_PFList).
@@ -228,4 +281,15 @@ private:
     void defineOrderDatasets();
     void defineDrugDatasets();
     void defineDrugLibraryDatasets();
+
+    // The electronic CF4
+public:
+    Dataset brw_Cf4Patient{db_1, this};
+    Dataset brw_Cf4Orders{db_1, this};
+    Dataset brw_Cf4Drugs{db_1, this};
+    // Reads what the electronic CF4 of the admission is made of.
+    Cf4Source readCf4Source(qint64 refid);
+
+private:
+    void defineCf4Datasets();
 };

@@ -144,6 +144,7 @@ void Tdm_1::defineDrugDatasets()
                        "ORDER BY HIS_SALESRETURN.ID"},
                       {int64("ITEMID"), int64("ID"), dateTime("RETURNDATE"), fixedStr("DESCRIPTION", 100), flt("QTY"),
                        flt("PRICE"), flt("AMOUNT")});
-    tb_Charges.define("tb_Charges", {int64("ID"), dateTime("SALESDATE"), fixedStr("DESCRIPTION", 50), flt("QTY"),
+    // DESCRIPTION holds a return's item description whole (100 characters; a sale's has 50).
+    tb_Charges.define("tb_Charges", {int64("ID"), dateTime("SALESDATE"), fixedStr("DESCRIPTION", 100), flt("QTY"),
                                      flt("PRICE"), flt("AMOUNT"), int64("ITEMID"), str("ORDER", 20)});
 }

@@ -14,15 +14,18 @@ void Tdm_1::defineUserDatasets()
                     columns(users, {"ID", "LOGINNAME", "LOGINPASSWORD", "NAME", "PFID", "PHARMACYACCESS", "ADMINISTRATOR", "UNPOSTZUD"})
                         << int32("JOBTITLEID"));
 
-    qry_User.define("qry_User",
-                    {"select ID, PFID, NAME, PHARMACYACCESS, UNPOSTZUD, UPDATEDBY, UPDATEDDATETIME, CREATEDBY, "
-                     "CREATEDDATETIME, CANCELLED, LOGINPASSWORD, LOGINNAME",
-                     "from UserAdmin", "", "Order By Name, ID"},
-                    columns(users, {"ID", "PFID", "NAME", "PHARMACYACCESS", "UNPOSTZUD", "UPDATEDBY", "UPDATEDDATETIME",
-                                    "CREATEDBY", "CREATEDDATETIME", "CANCELLED", "LOGINPASSWORD", "LOGINNAME"})
-                        << calc(boolean("ISDOCTOR")));
-    qry_User.setUpdateTarget(users, "ID");
-    qry_User.setCalcRule([](CalcRow &row) { row[u"ISDOCTOR"] = row[u"PFID"].asInteger() >= 1; });
+    for (Dataset *userRows : {&qry_User, &qry_Users}) {
+        userRows->define(userRows == &qry_User ? "qry_User" : "qry_Users",
+                         {"select ID, PFID, NAME, PHARMACYACCESS, UNPOSTZUD, UPDATEDBY, UPDATEDDATETIME, CREATEDBY, "
+                          "CREATEDDATETIME, CANCELLED, LOGINPASSWORD, LOGINNAME",
+                          "from UserAdmin", "", "Order By Name, ID"},
+                         columns(users, {"ID", "PFID", "NAME", "PHARMACYACCESS", "UNPOSTZUD", "UPDATEDBY", "UPDATEDDATETIME",
+                                         "CREATEDBY", "CREATEDDATETIME", "CANCELLED", "LOGINPASSWORD", "LOGINNAME"})
+                             << calc(boolean("ISDOCTOR")));
+        userRows->setUpdateTarget(users, "ID");
+        userRows->setCalcRule([](CalcRow &row) { row[u"ISDOCTOR"] = row[u"PFID"].asInteger() >= 1; });
+    }
+    brw_UserLogin.define("brw_UserLogin", {"SELECT ID", "FROM USERADMIN", "", ";"}, columns(users, {"ID"}));
 
     brw_user1.define("brw_user1", {"SELECT ID, PFID, NAME", "FROM USERADMIN", "", ";"}, columns(users, {"ID", "PFID", "NAME"}));
     brw_ZUD.define("brw_ZUD", {"SELECT ID, NAME", "FROM USERADMIN", "", "ORDER BY NAME;"}, columns(users, {"ID", "NAME"}));
@@ -78,4 +81,41 @@ void Tdm_1::changePassword(const QString &newPassword)
         qry_User.close();
         throw;
     }
+}
+
+void Tdm_1::openUsers()
+{
+    requery(qry_Users, 2, QStringLiteral("WHERE CANCELLED = 'N'"));
+    qry_Users.first();
+    requery(brw_Physicians, 2, QStringLiteral("WHERE CANCELLED = 'N'"));
+}
+
+void Tdm_1::searchUsers(const QString &text)
+{
+    requery(qry_Users, 2, QStringLiteral("WHERE NAME LIKE :name AND CANCELLED = 'N'"), {{"name", u'%' + text + u'%'}});
+}
+
+bool Tdm_1::loginTaken(const QString &loginName, qint64 userId)
+{
+    requery(brw_UserLogin, 2, QStringLiteral("WHERE UPPER(LOGINNAME) = UPPER(:name) AND CANCELLED = 'N' AND ID <> :id"),
+            {{"name", loginName}, {"id", userId}});
+    return brw_UserLogin.recordCount() > 0;
+}
+
+qint64 Tdm_1::saveUser(qint32 byUserId, bool added)
+{
+    const QDateTime now = serverNow();
+    // A row kept from a refused write is edited again: it is written once, as what it was.
+    qry_Users.edit();
+    if (added) {
+        qry_Users[u"CREATEDBY"] = byUserId;
+        qry_Users[u"CREATEDDATETIME"] = now;
+        qry_Users[u"CANCELLED"] = QStringLiteral("N");
+    } else {
+        qry_Users[u"UPDATEDBY"] = byUserId;
+        qry_Users[u"UPDATEDDATETIME"] = now;
+    }
+    qry_Users.post();
+    qry_Users.applyUpdates();
+    return qry_Users[u"ID"].asLargeInt();
 }

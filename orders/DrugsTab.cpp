@@ -6,6 +6,7 @@
 #include "DrugRecord.h"
 #include "DrugTexts.h"
 #include "Guard.h"
+#include "Icons.h"
 #include "Tdm_1.h"
 
 #include <QAction>
@@ -14,27 +15,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
-QIcon addIcon()
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(QColor(0, 102, 204), 3));
-    painter.drawLine(8, 3, 8, 13);
-    painter.drawLine(3, 8, 13, 8);
-    return QIcon(pixmap);
-}
-
 QList<ColumnSpec> lineColumns()
 {
-    static const QIcon add = addIcon();
+    static const QIcon add = Icons::add();
     const auto addButton = [](const AbstractDataset &, int) -> QVariant { return add; };
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     return {

@@ -4,33 +4,17 @@
 #include "DatasetTableModel.h"
 #include "DialogRunner.h"
 #include "Guard.h"
+#include "Icons.h"
 #include "Session.h"
 #include "Tdm_1.h"
 #include "Tf_DoctorOrder.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
-QIcon validationIcon(bool validated)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(validated ? QColor(0, 128, 0) : QColor(192, 0, 0), 2.5));
-    if (validated) {
-        painter.drawPolyline(QPolygonF({{3, 8.5}, {6.5, 12}, {13, 4}}));
-    } else {
-        painter.drawLine(QPointF(4, 4), QPointF(12, 12));
-        painter.drawLine(QPointF(12, 4), QPointF(4, 12));
-    }
-    return QIcon(pixmap);
-}
 
 // The NAME of the row of `list` whose ID is `id`; empty when none is (a removed physician, say).
 QString nameOf(const AbstractDataset &list, const QVariant &id)
@@ -49,7 +33,7 @@ enum Column { Id, Date, Order, OrderedBy, CreatedBy, Validated };
 
 QList<ColumnSpec> orderColumns(const Tdm_1 &dm)
 {
-    static const QIcon validated = validationIcon(true), notValidated = validationIcon(false);
+    static const QIcon validated = Icons::answer(true), notValidated = Icons::answer(false);
     const Qt::Alignment centred = Qt::AlignCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     return {

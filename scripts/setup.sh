@@ -7,7 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql qt6-svg-dev libqt6svg6
   unixodbc tdsodbc freetds-bin
+  libsodium-dev libarchive-dev zip
   poppler-utils xvfb xauth x11-apps xdotool imagemagick
+  libxml2-dev libxml2-utils
   fonts-dejavu-core fonts-liberation tzdata
 )
 # Node.js only runs the T-SQL syntax check of the tests; keep a Node.js that is already there.

@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "SignsTab.h"
 #include "Tdm_1.h"
+#include "Tf_Cf4Export.h"
 #include "Workstation.h"
 
 #include <QAction>
@@ -90,10 +91,14 @@ Tf_RFA::Tf_RFA(Tdm_1 &dm, Session &session, QWidget *parent) : QDialog(parent), 
     btnSave->setObjectName(QStringLiteral("btnSave"));
     cxButton8 = new QPushButton(QStringLiteral("Print"), this);
     cxButton8->setObjectName(QStringLiteral("cxButton8"));
-    for (QPushButton *button : {cxButton2, btnSave, cxButton8})
+    btnExportCf4Xml = new QPushButton(QStringLiteral("Export CF4 XML…"), this);
+    btnExportCf4Xml->setObjectName(QStringLiteral("btnExportCf4Xml"));
+    f_Cf4Export = new Tf_Cf4Export(dm, session, this);
+    for (QPushButton *button : {cxButton2, btnSave, cxButton8, btnExportCf4Xml})
         button->setAutoDefault(false);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
+    bottom->addWidget(btnExportCf4Xml);
     bottom->addWidget(cxButton8);
     bottom->addWidget(btnSave);
     bottom->addWidget(cxButton2);
@@ -108,6 +113,7 @@ Tf_RFA::Tf_RFA(Tdm_1 &dm, Session &session, QWidget *parent) : QDialog(parent), 
 
     connect(cxButton2, &QPushButton::clicked, this, &QWidget::close);
     connect(btnSave, &QPushButton::clicked, this, guard([this] { btnSaveClick(); }));
+    connect(btnExportCf4Xml, &QPushButton::clicked, this, guard([this] { f_Cf4Export->exportAdmission(refid); }));
     connect(CF4POSTED, &QCheckBox::clicked, this, guard([this] { PostExecute(); }));
     connect(cxButton13, &QToolButton::clicked, this, guard([this] { OverrideExecute(); }));
     connect(cxDBLookupComboBox1, &QComboBox::activated, this, guard([this] { chooseZud(); }));
@@ -324,6 +330,7 @@ void Tf_RFA::PostExecute()
 void Tf_RFA::refreshAllTabs()
 {
     CF4POSTED->setChecked(m_dm.summaryPosted());
+    btnExportCf4Xml->setEnabled(m_dm.summaryPosted());
     reasonTab->UIRFAExecute();
     signsTab->UIROSExecute();
     examTabA->activate();
@@ -501,6 +508,8 @@ void Tf_RFA::FormShow()
         button->setVisible(!m_dm.pharmacyLoc);
     CF4POSTED->setVisible(m_dm.postCF4);
     cxButton8->setVisible(m_dm.postCF4);
+    btnExportCf4Xml->setVisible(m_dm.postCF4);
+    btnExportCf4Xml->setEnabled(m_dm.summaryPosted());
     CF4POSTED->setChecked(m_dm.summaryPosted());
 
     warnOfOtherHolder();

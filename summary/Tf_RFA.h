@@ -18,6 +18,7 @@ class ReasonTab;
 class Session;
 class SignsTab;
 class Tdm_1;
+class Tf_Cf4Export;
 class Tf_DoctorOrder;
 
 // The clinical summary window: one admission's summary is opened, saved, checked, posted and
@@ -60,6 +61,8 @@ public:
     QToolButton *cxButton14;
     QTabWidget *cxPageControl1;
     QPushButton *cxButton2, *btnSave, *cxButton8;
+    QPushButton *btnExportCf4Xml; // the posted summary as the insurer's CF4 XML (posting right)
+    Tf_Cf4Export *f_Cf4Export;
     // Tabs
     ReasonTab *reasonTab = nullptr;
     SignsTab *signsTab = nullptr;

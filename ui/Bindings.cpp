@@ -78,12 +78,15 @@ public:
     }
 
 protected:
-    // Only a different text is put in: setting the same one would move the cursor while typing.
+    // Only a different value is put in: setting the same one would move the cursor while typing,
+    // and a number being typed ("12.") would lose what it does not yet count.
     void show(const QVariant &value) override
     {
-        const QString text = Values::asString(value);
-        if (m_edit->text() != text)
-            m_edit->setText(text);
+        const FieldDef &def = dataset().fields()[fieldIndex()];
+        if (m_edit->text() == Values::asString(value) ||
+            (!value.isNull() && Values::toField(def, m_edit->text()) == Values::toField(def, value)))
+            return;
+        m_edit->setText(Values::asString(value));
     }
 
 private:

@@ -120,6 +120,11 @@ void DatasetGrid::measureShownRows()
     }
 }
 
+void DatasetGrid::setEmptyText(const QString &text)
+{
+    m_emptyNote->setText(text);
+}
+
 void DatasetGrid::showCurrentRow()
 {
     if (m_syncing)

@@ -32,6 +32,8 @@ public:
     // come into view: measuring every row of a list of tens of thousands would take longer than
     // loading it.
     void fitRowsToText();
+    // The note shown over an empty grid ("No Data To Display" unless set).
+    void setEmptyText(const QString &text);
 
 signals:
     // A row was double-clicked, or Enter pressed on it (the keyboard's double-click).

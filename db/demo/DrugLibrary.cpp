@@ -15,13 +15,14 @@ public:
     {
     }
 
-    // The code of `description`, written with the table's next number on first sight.
+    // The code of `description`, written with the table's next number on first sight: five
+    // characters, the prefix's and the number's.
     QString codeOf(const QString &description, const QString &prefix = QString())
     {
         auto found = m_codes.constFind(description);
         if (found != m_codes.cend())
             return *found;
-        const QString code = prefix + QStringLiteral("%1").arg(m_codes.size() + 1, 5, 10, QLatin1Char('0'));
+        const QString code = prefix + QStringLiteral("%1").arg(m_codes.size() + 1, 5 - prefix.size(), 10, QLatin1Char('0'));
         m_writer.insert({code, description});
         return *m_codes.insert(description, code);
     }
@@ -31,14 +32,15 @@ private:
     QMap<QString, QString> m_codes;
 };
 
-// The first five letters of a generic name: the prefix of its code.
+// The first three letters of a generic name: the prefix of its code, which the generic's number
+// completes to the five characters of the insurer's codes.
 QString genericPrefix(const QString &generic)
 {
     QString letters;
     for (QChar c : generic) {
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             letters.append(c);
-        if (letters.size() == 5)
+        if (letters.size() == 3)
             break;
     }
     return letters;
@@ -75,22 +77,21 @@ QList<LibraryEntry> writeDrugLibrary(QSqlDatabase &db)
         const QString strengthCode = strengths.codeOf(entry.strength);
         const QString formCode = forms.codeOf(entry.form);
         const QString packageCode = packages.codeOf(entry.package);
-        QVariant unitCode;
-        if (!entry.unit.isEmpty()) {
-            if (!unitCodes.contains(entry.unit)) {
-                unitCodes.insert(entry.unit, int(unitCodes.size()) + 1);
-                units.insert({unitCodes.value(entry.unit), entry.unit});
-            }
-            unitCode = QString::number(unitCodes.value(entry.unit));
+        // The library keeps the unit as a number (0: none); the drug code has it in five digits.
+        if (!entry.unit.isEmpty() && !unitCodes.contains(entry.unit)) {
+            unitCodes.insert(entry.unit, int(unitCodes.size()) + 1);
+            units.insert({unitCodes.value(entry.unit), entry.unit});
         }
+        const int unitCode = unitCodes.value(entry.unit);
 
+        // The insurer's 30 characters: five each of generic, salt, strength, form, unit, package.
         entry.drugCode = genericCode + saltCode + strengthCode + formCode
-                         + QStringLiteral("%1").arg(unitCodes.value(entry.unit), 3, 10, QLatin1Char('0')) + packageCode;
+                         + QStringLiteral("%1").arg(unitCode, 5, 10, QLatin1Char('0')) + packageCode;
         entry.drugDescription = entry.generic + (salt.isEmpty() ? QString() : QStringLiteral(" (AS %1)").arg(salt))
                                 + QLatin1Char(' ') + entry.strength + QLatin1Char(' ') + entry.form
                                 + (entry.unit.isEmpty() ? QString() : QLatin1Char(' ') + entry.unit);
         library.insert({entry.drugCode, entry.drugDescription, genericCode, saltCode, formCode, strengthCode,
-                        unitCode, packageCode, entry.generic, QStringLiteral("N")});
+                        QString::number(unitCode), packageCode, entry.generic, QStringLiteral("N")});
         entries.append(entry);
     }
     return entries;

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "BuildInfo.h"
 #include "DateRange.h"
 #include "Workstation.h"
 
@@ -97,13 +98,16 @@ void TestStartup::startsOnTheDatabaseOfConfig()
     fixture.start();
     QVERIFY2(fixture.messages.shown.isEmpty(), qPrintable(fixture.messages.texts().join('|')));
     Tf_Main &main = fixture.main();
-    QCOMPARE(main.windowTitle(), "DAVAO DOCTORS HOSPITAL Zudmarin CF4 Template V1.02 Build 0825202110000");
-    QCOMPARE(fixture.app->f_Login->windowTitle(), "Zudmarin CF4 Template V1.02 0825202110000");
+    // The build stamp: the build's date-time as digits (14 of them), set when the program was built.
+    const QString stamp = main.dateUpdated.toString("MMddyyyyHHmmss");
+    QCOMPARE(main.windowTitle(), "DAVAO DOCTORS HOSPITAL Zudmarin CF4 Template V1.02 Build " + stamp);
+    QCOMPARE(fixture.app->f_Login->windowTitle(), "Zudmarin CF4 Template V1.02 " + stamp);
     QCOMPARE(fixture.dialogs.opened, QStringList{"f_Login"});
     QVERIFY(main.tmr_Update->isActive());
     QCOMPARE(main.tmr_Update->interval(), 1000000);
     QVERIFY(!main.tmr_Refresh->isActive());
-    QCOMPARE(main.dateUpdated, QDateTime(QDate(2021, 8, 25), QTime(11, 0)));
+    QVERIFY(main.dateUpdated.isValid());
+    QCOMPARE(main.dateUpdated, BuildInfo::dateTime());
     const QDateTime now = QDateTime::currentDateTime();
     QCOMPARE(main.d1, defaultRangeStart(now));
     QCOMPARE(main.deFrom->date(), defaultRangeStart(now).date());

@@ -54,13 +54,18 @@ void TestConfig::loginDefaultsAndEngine()
     QCOMPARE(existing.password, "4190835");
     QCOMPARE(existing.portNumber(), 1433);
 
-    QString ownFile = "driver: SQLite\ndb:demo.sqlite\nuser:cf4\npassword:s3cret\nport:14330\n";
+    QString ownFile = "driver: SQLite\ndb:demo.sqlite\nuser:cf4\npassword:s3cret\nport:14330\ncertification: PCB-0042\n";
     QTextStream own(&ownFile);
     const DbSettings chosen = Config::parse(own);
     QCOMPARE(chosen.engine(), SqlEngine::SQLite);
     QCOMPARE(chosen.user, "cf4");
     QCOMPARE(chosen.password, "s3cret");
     QCOMPARE(chosen.portNumber(), 14330);
+    // The certification id of electronic claims is read from the same file by the same rules.
+    QTextStream claim(&ownFile);
+    QCOMPARE(Config::parseClaim(claim).certification, "PCB-0042");
+    QTextStream hospitalClaim(&hospitalFile);
+    QCOMPARE(Config::parseClaim(hospitalClaim).certification, "");
 }
 
 void TestConfig::connectionStringBracesValues()

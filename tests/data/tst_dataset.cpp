@@ -26,6 +26,7 @@ private slots:
     void updateWritesOnlyChangedColumns();
     void rejectedWriteReachesTheUser();
     void retryAfterRefusalWritesOnce();
+    void writesOfOneTransactionHoldTogether();
     void openErrorLeavesDatasetClosed();
     void navigationLocateAndBookmarks();
     void stringsAreCutToTheFieldSize();
@@ -230,6 +231,51 @@ void TestDataset::retryAfterRefusalWritesOnce()
     QCOMPARE(m_db->scalar("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4").toString(), "FEVER");
 }
 
+// Two datasets written in one transaction: a refusal of the second undoes the first, both keep
+// their changes, and a retry writes each once.
+void TestDataset::writesOfOneTransactionHoldTogether()
+{
+    const qint64 admission = m_db->insert("HIS_HOSPITALRECORD", {{"CF4POSTED", "Y"}});
+    m_db->insert("HIS_PHICCF4", {{"HOSPITALRECORDID", admission}, {"CF4POSTED", "Y"}});
+    Dataset &rfa = summaryDataset();
+    Dataset admissionRow(*m_connection);
+    admissionRow.define("qry_PatRec", {"SELECT ID, CF4POSTED", "FROM HIS_HOSPITALRECORD", "", ";"},
+                        {int64("ID"), str("CF4POSTED", 1)});
+    admissionRow.setUpdateTarget("HIS_HOSPITALRECORD", "ID");
+    const auto write = [&] {
+        Connection::Transaction transaction(*m_connection);
+        rfa.applyUpdates();
+        admissionRow.applyUpdates();
+        transaction.commit();
+    };
+    rfa.open();
+    rfa.edit();
+    rfa["CF4POSTED"] = "N";
+    rfa.post();
+    admissionRow.open();
+    admissionRow.edit();
+    admissionRow["CF4POSTED"] = "N";
+    admissionRow.post();
+
+    m_db->refuseWrites("HIS_HOSPITALRECORD");
+    QVERIFY_THROWS_EXCEPTION(DbError, write());
+    QVERIFY(!m_connection->inTransaction());
+    QCOMPARE(m_db->scalar("SELECT CF4POSTED FROM HIS_PHICCF4").toString(), "Y");
+    QVERIFY(rfa.hasPendingUpdates());
+    QVERIFY(admissionRow.hasPendingUpdates());
+
+    m_db->allowWrites("HIS_HOSPITALRECORD");
+    quint64 statements = m_connection->statementCount();
+    write();
+    QCOMPARE(m_connection->statementCount() - statements, 2u);
+    QVERIFY(!rfa.hasPendingUpdates() && !admissionRow.hasPendingUpdates());
+    QCOMPARE(m_db->scalar("SELECT CF4POSTED FROM HIS_PHICCF4").toString(), "N");
+    QCOMPARE(m_db->scalar("SELECT CF4POSTED FROM HIS_HOSPITALRECORD").toString(), "N");
+    statements = m_connection->statementCount();
+    write(); // nothing left to send
+    QCOMPARE(m_connection->statementCount(), statements);
+}
+
 void TestDataset::openErrorLeavesDatasetClosed()
 {
     Dataset broken(*m_connection);
@@ -382,6 +428,10 @@ void TestDataset::sqliteReadsTheClockInStoredForm()
     QCOMPARE(sqlite.adapt("SELECT CURRENT_TIMESTAMP AS NOW from x"),
              "SELECT strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime') AS NOW from x");
     QCOMPARE(Dialect(SqlEngine::SqlServer).adapt("SELECT CURRENT_TIMESTAMP AS NOW"), "SELECT CURRENT_TIMESTAMP AS NOW");
+    // Table hints are SQL Server's; SQLite's transaction holds the write lock instead.
+    const QString held = "SELECT *\nFROM LIB_MEDICINE\nWITH (UPDLOCK, HOLDLOCK) WHERE DRUGCODE = :code";
+    QCOMPARE(sqlite.adapt(held), "SELECT *\nFROM LIB_MEDICINE\n WHERE DRUGCODE = :code");
+    QCOMPARE(Dialect(SqlEngine::SqlServer).adapt(held), held);
     QCOMPARE(Dialect(SqlEngine::SqlServer).insertStatement("T", {"A", "B"}, "ID"),
              "SET NOCOUNT ON; INSERT INTO T (A, B) VALUES (?, ?); SELECT CAST(SCOPE_IDENTITY() AS BIGINT)");
 

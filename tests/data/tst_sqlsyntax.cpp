@@ -1,3 +1,4 @@
+#include "Cf4Source.h"
 #include "Dialect.h"
 #include "InpatientFilter.h"
 #include "SqlCheck.h"
@@ -63,6 +64,16 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     dm.openSavedDrugs(admission);
     dm.openDrugCharges(admission, 1);
     dm.cancelDrugLine(1, 1);
+    dm.readCf4Source(admission);
+    // User administration, unposting, the drug catalogue and the charges view.
+    dm.openUsers();
+    dm.searchUsers("O'HARA");
+    dm.loginTaken("DOC", 1);
+    dm.startUnposting(admission);
+    dm.openCatalogue();
+    dm.addManualMedicine("Amoxicillin");
+    dm.startDosingName(Tdm_1::DosingList::Frequency);
+    dm.fillCharges(admission, 1);
     Tdm_1::requery(dm.brw_HCI, 2, "WHERE ID = 1");
     Tdm_1::requery(dm.brw_syscompanylist, 2, "WHERE ID = 1");
 
@@ -79,6 +90,8 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     }));
     QVERIFY(std::any_of(statements.cbegin(), statements.cend(),
                         [](const QString &sql) { return sql.contains("HIS_SALES.TRANSTYPEID IN (1,2)"); }));
+    QVERIFY(std::any_of(statements.cbegin(), statements.cend(),
+                        [](const QString &sql) { return sql.contains("WITH (UPDLOCK, HOLDLOCK) WHERE DRUGCODE = :code"); }));
     // The writes as SQL Server receives them: the positional parameters named for the checker,
     // the statements of the insert's batch one by one (the row-count switch aside).
     const Dialect sqlServer(SqlEngine::SqlServer);

@@ -1,0 +1,119 @@
+// The main window's update notice: the check on the update timer and from "System Update", the
+// tray icon's balloon, the change logs and the hand-over to the updater.
+#include "Tf_Main.h"
+
+#include "AppExit.h"
+#include "DialogRunner.h"
+#include "Guard.h"
+#include "MessageService.h"
+#include "Processes.h"
+#include "Tf_ChangeLogs.h"
+#include "UpdateCheck.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+
+constexpr auto balloonTitle = "ZUD CF4 Template";
+constexpr auto updateQuestion =
+    "Note: Application will be terminated and will automatically run after a short while. Do you want to continue?";
+constexpr auto notConfigured =
+    "System updates are not configured on this workstation (config.txt names no update server).";
+// The updater's one parameter: the product's number on the version and download servers.
+constexpr auto productNumber = "2";
+
+} // namespace
+
+void Tf_Main::connectUpdateCheck()
+{
+    updateCheck = new UpdateCheck(this);
+    updaterProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/zud-updater");
+    connect(updateCheck, &UpdateCheck::exactDateRead, this, [this](const QDateTime &date) { exactDate = date; });
+    connect(updateCheck, &UpdateCheck::bugsFixedRead, this, [this](const QString &notes) { bugsfixed = notes; });
+    connect(updateCheck, &UpdateCheck::updateLogsRead, this, [this](const QString &notes) { updatelogs = notes; });
+    connect(updateCheck, &UpdateCheck::newerFound, this, &Tf_Main::showUpdateBalloon);
+    connect(updateCheck, &UpdateCheck::finished, this, guard([this] {
+                if (!m_balloonClickAfterCheck)
+                    return;
+                m_balloonClickAfterCheck = false;
+                QApplication::restoreOverrideCursor();
+                TrayIcon1BalloonClick();
+            }));
+    connect(tmr_Update, &QTimer::timeout, updateCheck, [this] { updateCheck->start(dateUpdated); });
+    connect(SystemUpdate1, &QAction::triggered, this, guard([this] { SystemUpdate1Click(); }));
+    connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this, guard([this] { TrayIcon1BalloonClick(); }));
+}
+
+void Tf_Main::attachChangeLogs(Tf_ChangeLogs &changeLogs)
+{
+    m_changeLogs = &changeLogs;
+    connect(m_changeLogs, &Tf_ChangeLogs::updateRequested, this, guard([this] {
+                if (SysUpdate())
+                    m_changeLogs->accept();
+            }));
+}
+
+void Tf_Main::showUpdateBalloon()
+{
+    const QString text = QStringLiteral("New Update is Available as of ") +
+                         QLocale(QLocale::English).toString(exactDate, QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    TrayIcon1->show();
+    TrayIcon1->showMessage(QString::fromLatin1(balloonTitle), text, QSystemTrayIcon::Information);
+    emit balloonShown(QString::fromLatin1(balloonTitle), text);
+}
+
+void Tf_Main::SystemUpdate1Click()
+{
+    if (!updateCheck->configured()) {
+        Messages::information(QString::fromLatin1(notConfigured));
+        return;
+    }
+    // The answer may take a while; the windows go on meanwhile, and a second click adds nothing.
+    if (m_balloonClickAfterCheck)
+        return;
+    m_balloonClickAfterCheck = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    updateCheck->start(dateUpdated);
+}
+
+void Tf_Main::TrayIcon1BalloonClick()
+{
+    if (bugsfixed.isEmpty() && updatelogs.isEmpty()) {
+        SysUpdate();
+        return;
+    }
+    if (m_changeLogsShowing)
+        return;
+    m_changeLogsShowing = true;
+    m_changeLogs->setNotes(bugsfixed, updatelogs);
+    m_changeLogs->prepare(exactDate);
+    execDialog(*m_changeLogs);
+    m_changeLogsShowing = false;
+}
+
+bool Tf_Main::SysUpdate()
+{
+    if (m_updateSettings.update.trimmed().isEmpty() || m_updateSettings.download.trimmed().isEmpty()) {
+        Messages::information(QString::fromLatin1(notConfigured));
+        return false;
+    }
+    if (!Messages::confirm(QString::fromLatin1(updateQuestion)))
+        return false;
+    // The updater fetches the package afresh every time (no cache lies between), and starts in
+    // the folder the program was started in, where it finds config.txt.
+    if (!QProcess::startDetached(updaterProgram, {QString::fromLatin1(productNumber)})) {
+        Messages::warning(QStringLiteral("The updater (%1) could not be started. The application keeps running.")
+                              .arg(updaterProgram));
+        return false;
+    }
+    // Other copies of this installation end now; this one ends through its own exit.
+    KillTask(QCoreApplication::applicationFilePath());
+    AppExit::terminate();
+    return true;
+}

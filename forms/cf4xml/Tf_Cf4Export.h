@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class Session;
+class Tdm_1;
+
+// "Export CF4 XML": asks for the claim's numbers and the file, then writes the admission's
+// electronic CF4 or says in plain words why it cannot.
+class Tf_Cf4Export : public QDialog {
+    Q_OBJECT
+public:
+    Tf_Cf4Export(Tdm_1 &dm, Session &session, QWidget *parent = nullptr);
+
+    // Shows the dialog for the admission and, when the user goes on, exports its posted summary.
+    void exportAdmission(qint64 refid);
+
+    QLabel *lblCertification;
+    QLineEdit *edtClaimId, *edtTransmittalNo, *edtFile;
+    QToolButton *btnBrowse;
+    QPushButton *btnExport;
+
+private:
+    void browse();
+
+    Tdm_1 &m_dm;
+    Session &m_session;
+    qint64 m_refid = -1; // the admission the dialog was last shown for
+};

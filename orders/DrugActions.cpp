@@ -1,0 +1,64 @@
+#include "DrugActions.h"
+
+#include "DialogRunner.h"
+#include "DrugRecord.h"
+#include "DrugsTab.h"
+#include "Guard.h"
+#include "NameDialog.h"
+#include "Session.h"
+#include "Tf_Charges.h"
+#include "Tf_Meds.h"
+
+DrugActions::DrugActions(Tdm_1 &dm, const Session &session, DrugRecord &record, Tf_Meds &meds, Tf_Freq &frequency,
+                         Tf_Route &route, Tf_Charges &charges, QObject *parent)
+    : QObject(parent), m_dm(dm), m_session(session), m_record(record), m_meds(meds), m_frequency(frequency), m_route(route),
+      m_charges(charges)
+{
+    connect(&meds, &Tf_Meds::addFrequencyRequested, this, guard([this] { AddFreqExecute(); }));
+    connect(&meds, &Tf_Meds::addRouteRequested, this, guard([this] { AddRouteExecute(); }));
+}
+
+void DrugActions::attach(DrugsTab &tab)
+{
+    connect(&tab, &DrugsTab::addMedicineRequested, this, guard([this] { AddMedsExecute(); }));
+    connect(&tab, &DrugsTab::addFrequencyRequested, this, guard([this] { AddFreqExecute(); }));
+    connect(&tab, &DrugsTab::addRouteRequested, this, guard([this] { AddRouteExecute(); }));
+    connect(&tab, &DrugsTab::chargesRequested, this, [this](qint64 itemId) { guarded([&] { ChargesExecute(itemId); }); });
+}
+
+void DrugActions::AddMedsExecute()
+{
+    m_dm.openCatalogue();
+    m_meds.FormShow(m_record.refid());
+    execDialog(m_meds);
+}
+
+void DrugActions::AddFreqExecute()
+{
+    addDosingName(Tdm_1::DosingList::Frequency, m_frequency);
+}
+
+void DrugActions::AddRouteExecute()
+{
+    addDosingName(Tdm_1::DosingList::Route, m_route);
+}
+
+void DrugActions::addDosingName(Tdm_1::DosingList list, NameDialog &dialog)
+{
+    m_dm.startDosingName(list);
+    dialog.prepare();
+    if (execDialog(dialog) != QDialog::Accepted) {
+        m_dm.newDosingName(list).cancel();
+        return;
+    }
+    m_dm.saveDosingName(list, m_session.userid);
+}
+
+void DrugActions::ChargesExecute(qint64 itemId)
+{
+    const QString generic = m_dm.tb_Drugs[u"GENERICDESCRIPTION"].asString();
+    if (!m_dm.fillCharges(m_record.refid(), itemId))
+        return;
+    m_charges.prepare(generic);
+    execDialog(m_charges);
+}

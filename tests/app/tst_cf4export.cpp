@@ -1,0 +1,234 @@
+#include "AppFixture.h"
+#include "Tf_Cf4Export.h"
+#include "Tf_RFA.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString drugCode = QStringLiteral("PARAC0000000500000100000100020");
+
+// A summary complete enough to be posted in the window.
+const QVariantMap completeSummary = {
+    {"HISTORYOFPRESENTILLNESS", "FEVER FOR 3 DAYS"}, {"PMH_ASTHMA", "Y"}, {"OBAPPLICABLE", "Y"}, {"FEVER", "Y"},
+    {"SYSTOLIC", "120"}, {"DIALOTIC", "80"}, {"VITALHR", "88"}, {"VITALRR", "20"}, {"VITALTEMP", "37.8"},
+    {"HEIGHT", 160.0}, {"WEIGHT", 55.0}, {"GENAWAKE", "Y"}, {"HEENTEN", "Y"}, {"CHESTEN", "Y"}, {"CVSEN", "Y"},
+    {"ABDEN", "Y"}, {"GUEN", "Y"}, {"SKINEN", "Y"}, {"NEUROEN", "Y"}};
+
+} // namespace
+
+// The export from the clinical summary window and from the command line.
+class TestCf4Export : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void buttonFollowsRightAndPosting_data();
+    void buttonFollowsRightAndPosting();
+    void postingEnablesTheExport();
+    void exportFromTheWindow();
+    void refusalFromTheWindowNamesTheMedicine();
+    void commandLine_data();
+    void commandLine();
+
+private:
+    // A discharged admission with a validated order, a medicine line of the drug library and a
+    // complete summary, posted ("Y") or a draft ("N").
+    qint64 admit(const QString &posted = "Y", const QString &lineCode = drugCode);
+    void open(qint64 id);
+    Tf_RFA &window() { return *m_fixture->app->f_RFA; }
+
+    std::unique_ptr<AppFixture> m_fixture;
+};
+
+void TestCf4Export::init()
+{
+    m_fixture = std::make_unique<AppFixture>();
+    TestDb &db = m_fixture->db;
+    db.exec("UPDATE SYS_COMPANYLIST SET PHICACCREDITATIONNO = 'H11012345'");
+    db.insert("LIB_MEDICINE", {{"DRUGCODE", drugCode}, {"DRUGDESCRIPTION", "PARACETAMOL 500 MG TABLET"}, {"GENCODE", "PARAC"},
+                               {"SALTCODE", "00000"}, {"STRENGTHCODE", "00500"}, {"FORMCODE", "00010"}, {"UNITCODE", "00001"},
+                               {"PACKAGECODE", "00020"}, {"ISMANUAL", "N"}});
+    QFile config("config.txt");
+    QVERIFY(config.open(QIODevice::Append | QIODevice::Text));
+    config.write("certification:PCB-CERT-0001\n");
+}
+
+void TestCf4Export::cleanup()
+{
+    m_fixture.reset();
+}
+
+qint64 TestCf4Export::admit(const QString &posted, const QString &lineCode)
+{
+    TestDb &db = m_fixture->db;
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 id = db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "PEÑA & O'BRIEN"}, {"FIRSTNAME", "MARÍA"}, {"SEX", "FEMALE"},
+                                                       {"CASENO", "C21-0042"}, {"CANCELLED", "N"}, {"CHIEFCOMPLAINT", "FEVER"},
+                                                       {"DATETIMEADMITTED", now.addDays(-5)}, {"DATETIMEDISCHARGED", now.addDays(-1)}});
+    db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", double(id)}, {"CANCELLED", "N"}, {"VALIDATE", "Y"}, {"ORDERTYPE", "D"},
+                                   {"DOCTORSORDER", "CBC"}, {"DATEORDERED", now.addDays(-4)}});
+    db.insert("HIS_PHICDRUGS", {{"HOSPID", double(id)}, {"QTY", 10}, {"COST", 5.5}, {"DRUGCODE", lineCode}, {"GENERIC", "PARACETAMOL"},
+                                {"DOSSAGE", "500 MG"}, {"FREQNAME", "Q4H"}, {"ROUTENAME", "ORAL"}, {"CANCELLED", "N"}});
+    QVariantMap summary = completeSummary;
+    summary.insert({{"CF4POSTED", posted}, {"HOSPITALRECORDID", double(id)}});
+    if (posted == "Y")
+        summary.insert("CF4POSTEDDATETIME", now);
+    db.insert("HIS_PHICCF4", summary);
+    return id;
+}
+
+void TestCf4Export::open(qint64 id)
+{
+    Tf_Main &main = m_fixture->main();
+    main.rgStatus->button(1)->setChecked(true);
+    main.search(QString());
+    QVERIFY(m_fixture->dm().brw_IpdList.locate(u"ID", id));
+    main.ViewPat->trigger();
+    QVERIFY(window().isVisible());
+}
+
+void TestCf4Export::buttonFollowsRightAndPosting_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("posted");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("posting right, posted") << "doctor" << "doc1" << "Y" << true << true;
+    QTest::newRow("posting right, draft") << "doctor" << "doc1" << "N" << true << false;
+    QTest::newRow("no posting right") << "admin" << "admin1" << "Y" << false << true;
+}
+
+void TestCf4Export::buttonFollowsRightAndPosting()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, posted);
+    const qint64 id = admit(posted);
+    m_fixture->start(user, password);
+    open(id);
+    QTEST(window().btnExportCf4Xml->isVisibleTo(&window()), "visible");
+    QTEST(window().btnExportCf4Xml->isEnabled(), "enabled");
+}
+
+void TestCf4Export::postingEnablesTheExport()
+{
+    const qint64 id = admit("N");
+    m_fixture->start();
+    open(id);
+    QVERIFY(!window().btnExportCf4Xml->isEnabled());
+    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QVERIFY2(window().CF4POSTED->isChecked(), qPrintable(m_fixture->messages.texts().join('|')));
+    QVERIFY(window().btnExportCf4Xml->isEnabled());
+}
+
+void TestCf4Export::exportFromTheWindow()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    m_fixture->messages.clear();
+    const QString path = QDir::current().filePath("claim.xml");
+    m_fixture->dialogs.steps << [&](QDialog &dialog) {
+        auto &box = static_cast<Tf_Cf4Export &>(dialog);
+        // The file is named after the admission until the user names another.
+        if (!box.edtFile->text().endsWith(QString("CF4-%1.xml").arg(id)))
+            return int(QDialog::Rejected);
+        box.edtClaimId->setText("CLAIM-77");
+        box.edtTransmittalNo->setText("TR-123");
+        box.edtFile->setText(path);
+        return box.lblCertification->text() == "PCB-CERT-0001" ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    QTest::mouseClick(window().btnExportCf4Xml, Qt::LeftButton);
+
+    QCOMPARE(m_fixture->dialogs.opened, QStringList({"f_Login", "f_Cf4Export"}));
+    QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Information),
+             QStringList{"The CF4 XML file was written:\r\n" + QDir::toNativeSeparators(path)});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    for (const char *expected : {R"(pEClaimId="CLAIM-77")", R"(pHciTransmittalNumber="TR-123")", R"(pCreatedBy="DR. JOSE RIZAL")",
+                                 R"(pPatientLname="PEÑA &amp; O'BRIEN")", "pDrugCode=\"PARAC0000000500000100000100020\""})
+        QVERIFY2(xml.contains(expected), expected);
+
+    // Cancelling the dialog writes nothing.
+    QVERIFY(file.remove());
+    m_fixture->dialogs.steps << [](QDialog &) { return int(QDialog::Rejected); };
+    QTest::mouseClick(window().btnExportCf4Xml, Qt::LeftButton);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestCf4Export::refusalFromTheWindowNamesTheMedicine()
+{
+    const qint64 id = admit("Y", "PARAC00000");
+    m_fixture->start();
+    open(id);
+    m_fixture->messages.clear();
+    m_fixture->dialogs.steps << [](QDialog &) { return int(QDialog::Accepted); };
+    QTest::mouseClick(window().btnExportCf4Xml, Qt::LeftButton);
+    QCOMPARE(m_fixture->messages.shown.size(), 1);
+    QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Warning);
+    const QString text = m_fixture->messages.shown[0].text;
+    QVERIFY2(text.startsWith("The CF4 XML file was not written:") &&
+                 text.contains("PARACETAMOL: not yet tagged with a drug code (its code is \"PARAC00000\")"),
+             qPrintable(text));
+    QVERIFY(!QFile::exists(QDir::current().filePath(QString("CF4-%1.xml").arg(id))));
+}
+
+void TestCf4Export::commandLine_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("posted");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("written") << "doctor" << "doc1" << "Y" << 0 << "Written: ";
+    QTest::newRow("draft") << "doctor" << "doc1" << "N" << 1 << "The clinical summary is not posted";
+    QTest::newRow("wrong password") << "doctor" << "doc2" << "Y" << 2 << "Sign-in refused for doctor";
+    QTest::newRow("no posting right") << "admin" << "admin1" << "Y" << 2 << "admin has no posting right";
+    QTest::newRow("no password file") << "doctor" << QString() << "Y" << 2 << "cannot be read";
+}
+
+void TestCf4Export::commandLine()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, posted);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    const qint64 id = admit(posted);
+    const QString passwordFile = QDir::current().filePath("password.txt");
+    if (!password.isNull()) {
+        QFile file(passwordFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(password.toUtf8() + "\n");
+    }
+    const QString out = QDir::current().filePath("out.xml");
+
+    QProcess command;
+    command.setWorkingDirectory(QDir::currentPath());
+    command.start(ZUD_CF4_BINARY, {"--export-cf4xml", out, "--admission", QString::number(id), "--user", user,
+                                   "--password-file", passwordFile, "--claim-id", "CLAIM-9"});
+    QVERIFY(command.waitForFinished(30000));
+    const QString printed = command.readAllStandardOutput() + command.readAllStandardError();
+    QVERIFY2(command.exitCode() == exitCode, qPrintable(printed));
+    QVERIFY2(printed.contains(says), qPrintable(printed));
+    if (!password.isEmpty())
+        QVERIFY2(!printed.contains(password), "the password is never echoed");
+    QCOMPARE(QFile::exists(out), exitCode == 0);
+    if (exitCode == 0) {
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(R"(pEClaimId="CLAIM-9" pEClaimsTransmittalId="")"));
+    }
+}
+
+QTEST_MAIN(TestCf4Export)
+#include "tst_cf4export.moc"
