@@ -104,19 +104,28 @@ void DatasetGrid::measureShownRows()
     const int rows = m_view->model()->rowCount();
     m_measured.resize(rows);
     const auto measure = [this](int row) {
-        if (!m_measured[row]) {
-            m_measured[row] = true;
-            m_view->resizeRowToContents(row);
-        }
+        if (m_measured[row])
+            return false;
+        m_measured[row] = true;
+        m_view->resizeRowToContents(row);
+        return true;
     };
     const int height = m_view->viewport()->height();
     for (int row = std::max(0, m_view->rowAt(0)); row < rows && m_view->rowViewportPosition(row) <= height; ++row)
         measure(row);
-    // The last rows too, as many as fill the view: the scroll range is reckoned from their
-    // heights, and the end of the list could not be scrolled into view otherwise.
+    // At the end of the scroll range, the last rows too, as many as fill the view: the range is
+    // reckoned from their heights, so measured they widen it, and the view goes on to the end.
+    const QScrollBar *scroll = m_view->verticalScrollBar();
+    if (scroll->value() < scroll->maximum())
+        return;
+    bool grew = false;
     for (int row = rows - 1, filled = 0; row >= 0 && filled < height; --row) {
-        measure(row);
+        grew = measure(row) || grew;
         filled += m_view->rowHeight(row);
+    }
+    if (grew) {
+        m_view->doItemsLayout();
+        m_view->scrollToBottom();
     }
 }
 
