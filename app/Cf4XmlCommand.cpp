@@ -2,7 +2,6 @@
 
 #include "Cf4Export.h"
 #include "HeadlessSignIn.h"
-#include "MessageService.h"
 #include "Session.h"
 #include "Tdm_1.h"
 
@@ -20,18 +19,6 @@ QTextStream &errors()
     static QTextStream stream(stderr);
     return stream;
 }
-
-// What would be a message box goes to the standard error; a question is answered No.
-class ConsoleMessages : public MessageService {
-public:
-    ConsoleMessages() { install(this); }
-    ~ConsoleMessages() override { install(nullptr); }
-    bool show(Kind kind, const QString &, const QString &text) override
-    {
-        errors() << text << Qt::endl;
-        return kind != Kind::Confirmation;
-    }
-};
 
 } // namespace
 
@@ -67,13 +54,12 @@ int run(const QStringList &arguments)
         return 2;
     }
 
-    ConsoleMessages messages;
+    HeadlessSignIn::ConsoleMessages messages;
     Tdm_1 dm;
     Session session;
     try {
-        if (const QString refused = HeadlessSignIn::signIn(dm, session, parser.value("user"), parser.value("password-file"));
-            !refused.isEmpty()) {
-            errors() << refused << Qt::endl;
+        if (const auto refused = HeadlessSignIn::signIn(dm, session, parser.value("user"), parser.value("password-file"))) {
+            errors() << refused.text << Qt::endl;
             return 2;
         }
         const QString path = parser.value(exportOption);

@@ -9,14 +9,17 @@
 #include "Guard.h"
 #include "InpatientFilter.h"
 #include "InpatientGrid.h"
+#include "DialogRunner.h"
+#include "PrinterOffset.h"
+#include "Tf_CheckDatabase.h"
 #include "Tf_Login.h"
-#include "Tf_Report.h"
 #include "UpdateCheck.h"
 #include "DrugRecord.h"
 #include "Tf_RFA.h"
 #include "Tf_UnpostRemarks.h"
 #include "Tf_Users.h"
 #include "UpperCase.h"
+#include "Workstation.h"
 #include "ZudApp.h"
 
 #include <QApplication>
@@ -38,7 +41,6 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTableView>
-#include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,6 +84,7 @@ Tf_Main::Tf_Main(ZudApp &app) : m_app(app)
     connect(&app.session, &Session::signedIn, this, [this] {
         statusUser->setText(QStringLiteral("User : ") + m_app.session.username);
         Users1->setEnabled(m_app.session.administrator);
+        CheckDatabase1->setEnabled(m_app.session.administrator);
         Unpost->setEnabled(m_app.session.postingRight);
     });
 
@@ -162,6 +165,19 @@ void Tf_Main::ViewPatExecute()
     if (dm.brw_IpdList.currentRow() < 0)
         return;
     const qint64 id = dm.brw_IpdList[u"ID"].asLargeInt();
+    Tf_RFA &summary = *m_app.f_RFA;
+    if (summary.isOpen()) {
+        if (summary.refid == id) {
+            summary.setWindowState((summary.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            summary.raise();
+            summary.activateWindow();
+            return;
+        }
+        // The open summary closes as by its Close button before another takes its place; closing
+        // refreshes the list, which then shows the chosen row again.
+        if (!summary.close() || !dm.brw_IpdList.locate(u"ID", id))
+            return;
+    }
     if (!dm.openAdmission(id)) {
         Messages::information(QStringLiteral("This admission is no longer available: it was cancelled or removed after "
                                              "the list was loaded. The list is refreshed."));
@@ -172,6 +188,7 @@ void Tf_Main::ViewPatExecute()
     hospid = qint32(id);
     m_app.f_RFA->refid = id;
     dm.openSummary();
+    dm.openFormRecords(id, dm.brw_RFA.recordCount() > 0);
     viewDrugs();
     m_app.f_RFA->setGeometry(screen()->availableGeometry());
     m_app.f_RFA->showMaximized();
@@ -208,6 +225,11 @@ void Tf_Main::buildMenus()
     Users1->setEnabled(false);
     SystemUpdate1 = settings->addAction(QStringLiteral("System Update"));
     SystemUpdate1->setObjectName(QStringLiteral("SystemUpdate1"));
+    PrinterOffset1 = settings->addAction(QStringLiteral("Printer Offset..."));
+    PrinterOffset1->setObjectName(QStringLiteral("PrinterOffset1"));
+    CheckDatabase1 = settings->addAction(QStringLiteral("Check Database"));
+    CheckDatabase1->setObjectName(QStringLiteral("CheckDatabase1"));
+    CheckDatabase1->setEnabled(false);
 
     ViewPat = new QAction(QStringLiteral("&View Patient"), this);
     ViewPat->setObjectName(QStringLiteral("ViewPat"));
@@ -217,8 +239,21 @@ void Tf_Main::buildMenus()
 
     connect(Logoff1, &QAction::triggered, this, guard([this] { Logoff1Click(); }));
     connect(ExitApplication1, &QAction::triggered, this, guard([this] { ExitApplication1Click(); }));
+    connect(PrinterOffset1, &QAction::triggered, this, guard([this] {
+                m_app.f_PrinterOffset->prepare();
+                execDialog(*m_app.f_PrinterOffset);
+            }));
     connect(Users1, &QAction::triggered, this, guard([this] { Users1Click(); }));
     connect(Unpost, &QAction::triggered, this, guard([this] { UnpostExecute(); }));
+    connect(CheckDatabase1, &QAction::triggered, this, guard([this] { CheckDatabase1Click(); }));
+}
+
+void Tf_Main::CheckDatabase1Click()
+{
+    if (!f_CheckDatabase)
+        f_CheckDatabase = new Tf_CheckDatabase(this);
+    f_CheckDatabase->runCheck();
+    execDialog(*f_CheckDatabase);
 }
 
 QWidget *Tf_Main::buildFilterBar()
@@ -317,6 +352,11 @@ void Tf_Main::showEvent(QShowEvent *event)
 
 void Tf_Main::closeEvent(QCloseEvent *event)
 {
+    // The summary window closes first; its user may still keep it open.
+    if (!m_app.f_RFA->close()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     AppExit::terminate();
 }
@@ -324,14 +364,10 @@ void Tf_Main::closeEvent(QCloseEvent *event)
 void Tf_Main::connectDatabases()
 {
     DbSettings settings;
-    if (!Config::readFile(QString::fromLatin1(Config::fileName), settings)) {
+    if (!ZudApp::readConfig(settings))
         Messages::warning(QStringLiteral("Config.txt not found. Please create a config textfile."));
-        QString none;
-        QTextStream empty(&none);
-        settings = Config::parse(empty);
-    }
-    m_app.dm_1->db_1.open(settings);
-    m_app.f_Report->db_1.open(settings);
+    setDatabaseServer(settings.engine() == SqlEngine::SqlServer ? settings.server : QString());
+    m_app.connectDatabases(settings);
 }
 
 void Tf_Main::startUp()
@@ -373,7 +409,7 @@ void Tf_Main::Logoff1Click()
 
 void Tf_Main::ExitApplication1Click()
 {
-    if (Messages::confirm(QStringLiteral("Do you want to exit application?")))
+    if (Messages::confirm(QStringLiteral("Do you want to exit application?")) && m_app.f_RFA->close())
         AppExit::terminate();
 }
 
@@ -392,7 +428,8 @@ void Tf_Main::UnpostExecute()
     // The summary window works on the summary's datasets, which the unposting re-queries: it
     // closes first, as it does when another patient is opened.
     if (m_app.f_RFA->isVisible()) {
-        m_app.f_RFA->close();
+        if (!m_app.f_RFA->close())
+            return;
         if (!dm.brw_IpdList.locate(u"ID", id))
             return;
     }

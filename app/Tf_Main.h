@@ -18,6 +18,7 @@ class QTableView;
 class QTimer;
 class InpatientGrid;
 class Tf_ChangeLogs;
+class Tf_CheckDatabase;
 class UpdateCheck;
 class ZudApp;
 
@@ -39,6 +40,8 @@ public:
 
     void Logoff1Click();
     void ExitApplication1Click();
+    // "Check Database" (administrators): the database check for the hospital's IT staff.
+    void CheckDatabase1Click();
     // Opens the users window (administrators).
     void Users1Click();
     // Takes the current list row's posted summary back to draft, with the reason the user gives.
@@ -65,7 +68,7 @@ public:
     QString updaterProgram; // the updater beside the program
 
     // Menus and actions
-    QAction *Logoff1, *ExitApplication1, *Users1, *SystemUpdate1;
+    QAction *Logoff1, *ExitApplication1, *Users1, *SystemUpdate1, *PrinterOffset1, *CheckDatabase1;
     QAction *ViewPat, *Unpost;
     // Filter bar
     QButtonGroup *rgStatus;
@@ -103,6 +106,7 @@ private:
 
     ZudApp &m_app;
     bool m_started = false;
+    Tf_CheckDatabase *f_CheckDatabase = nullptr; // made when first asked for
     UpdateSettings m_updateSettings;
     Tf_ChangeLogs *m_changeLogs = nullptr;
     bool m_changeLogsShowing = false;

@@ -1,6 +1,7 @@
 #include "ZudApp.h"
 
 #include "BusyCursor.h"
+#include "Config.h"
 #include "DialogRunner.h"
 #include "DrugActions.h"
 #include "DrugRecord.h"
@@ -14,12 +15,15 @@
 #include "Tf_ChangePassword.h"
 #include "Tf_Login.h"
 #include "Tf_Main.h"
+#include "PrinterOffset.h"
 #include "Tf_Progress.h"
 #include "Tf_Report.h"
 #include "Tf_UnpostRemarks.h"
 #include "Tf_UserTemp.h"
 #include "Tf_Users.h"
 #include "WindowShell.h"
+
+#include <QTextStream>
 
 ZudApp::ZudApp()
 {
@@ -31,7 +35,8 @@ ZudApp::ZudApp()
     f_RFA = std::make_unique<Tf_RFA>(*dm_1, session);
     f_DoctorOrder = std::make_unique<Tf_DoctorOrder>(*dm_1, session);
     f_Progress = std::make_unique<Tf_Progress>();
-    f_Report = std::make_unique<Tf_Report>();
+    f_Report = std::make_unique<Tf_Report>(*dm_1);
+    f_PrinterOffset = std::make_unique<Tf_PrinterOffset>();
     f_Meds = std::make_unique<Tf_Meds>(*dm_1, session);
     f_Freq = std::make_unique<Tf_Freq>(*dm_1);
     f_Route = std::make_unique<Tf_Route>(*dm_1);
@@ -44,6 +49,7 @@ ZudApp::ZudApp()
 
     drugRecord = std::make_unique<DrugRecord>(*dm_1, session, *f_Progress);
     f_RFA->attach(*f_DoctorOrder, *drugRecord, [this] { return showLogin(); });
+    f_RFA->attachReport(*f_Report);
     drugActions = std::make_unique<DrugActions>(*dm_1, session, *drugRecord, *f_Meds, *f_Freq, *f_Route, *f_Charges);
     drugActions->attach(*f_RFA->drugsTab);
     f_Users->attach(*f_UserTemp);
@@ -58,4 +64,20 @@ bool ZudApp::showLogin()
 {
     f_Login->prepare();
     return execDialog(*f_Login) == QDialog::Accepted;
+}
+
+bool ZudApp::readConfig(DbSettings &settings)
+{
+    if (Config::readFile(QString::fromLatin1(Config::fileName), settings))
+        return true;
+    QString none;
+    QTextStream empty(&none);
+    settings = Config::parse(empty);
+    return false;
+}
+
+void ZudApp::connectDatabases(const DbSettings &settings)
+{
+    dm_1->db_1.open(settings);
+    f_Report->db_1.open(settings);
 }

@@ -18,6 +18,7 @@ class Tf_Main;
 class Tf_Meds;
 class Tf_Progress;
 class Tf_Report;
+class Tf_PrinterOffset;
 class Tf_Route;
 class Tf_UnpostRemarks;
 class Tf_Users;
@@ -34,6 +35,12 @@ public:
     // Shows the login dialog modally; false when the user gave up (the program is then ending).
     bool showLogin();
 
+    // Reads config.txt of the working folder; false when there is none (the settings are then
+    // those of an empty file).
+    static bool readConfig(DbSettings &settings);
+    // Connects the data module and the report holder to the database of `settings`.
+    void connectDatabases(const DbSettings &settings);
+
     std::unique_ptr<Tdm_1> dm_1;
     Session session;
 
@@ -44,6 +51,7 @@ public:
     std::unique_ptr<Tf_DoctorOrder> f_DoctorOrder;
     std::unique_ptr<Tf_Progress> f_Progress;
     std::unique_ptr<Tf_Report> f_Report;
+    std::unique_ptr<Tf_PrinterOffset> f_PrinterOffset;
     std::unique_ptr<Tf_Meds> f_Meds;
     std::unique_ptr<Tf_Freq> f_Freq;
     std::unique_ptr<Tf_Route> f_Route;

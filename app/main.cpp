@@ -1,6 +1,9 @@
 #include "AppExit.h"
 #include "Cf4XmlCommand.h"
+#include "CheckDbCommand.h"
+#include "ExportCommand.h"
 #include "ReadablePalette.h"
+#include "ReportFonts.h"
 #include "TerminationSignal.h"
 #include "Tf_Main.h"
 #include "ZudApp.h"
@@ -16,10 +19,23 @@ int main(int argc, char *argv[])
         QCoreApplication application(argc, argv);
         return Cf4XmlCommand::run(QCoreApplication::arguments());
     }
+    if (CheckDbCommand::requested(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        return CheckDbCommand::run();
+    }
+    // Commands for scripts run without a screen.
+    const bool exporting = ExportCommand::requested(argc, argv);
+    if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZUD CF4"));
+    QApplication::setOrganizationName(QStringLiteral("ZUD"));
+    if (exporting)
+        return ExportCommand::run(QApplication::arguments());
+
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(readablePalette(QApplication::style()->standardPalette()));
+    ReportFonts::registerFonts();
     ZudApp zud;
     // Ended by another copy's update (or by the workstation): close as if the user had exited.
     handleTerminationSignal(&application, [] { AppExit::terminate(); });

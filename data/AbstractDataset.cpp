@@ -260,6 +260,28 @@ void AbstractDataset::cancel()
     }
 }
 
+bool AbstractDataset::currentRowIsNew() const
+{
+    return m_state == State::Insert ||
+           (m_current >= 0 && m_current < m_rows.size() && m_rows[m_current].status == RowStatus::Inserted);
+}
+
+bool AbstractDataset::isModified() const
+{
+    if (m_state == State::Insert || (m_state == State::Edit && m_buffer != m_rows[m_current].values))
+        return true;
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.status != RowStatus::Unchanged; });
+}
+
+QVariant AbstractDataset::valueAsRead(int fieldIndex) const
+{
+    if (currentRowIsNew() || m_current < 0 || m_current >= m_rows.size())
+        return {};
+    const Row &row = m_rows[m_current];
+    const FieldDef &def = m_fields[fieldIndex];
+    return Values::read(def, (row.status == RowStatus::Modified ? row.original : calculatedRow(m_current)).get(fieldIndex));
+}
+
 void AbstractDataset::disableControls()
 {
     ++m_disableCount;

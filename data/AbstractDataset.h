@@ -40,6 +40,14 @@ public:
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // The current row is new: being inserted, or posted and not yet written to the database.
+    bool currentRowIsNew() const;
+    // Something differs from what was read: the row being edited or inserted, or a posted change
+    // not yet written.
+    bool isModified() const;
+    // The current row's value of a field as the database last had it (read or written), before
+    // any change not yet written; null for a new row.
+    QVariant valueAsRead(int fieldIndex) const;
     bool canModify() const { return isActive() && !isReadOnly(); }
 
     // Changes whenever the rows are replaced (opened, closed, refilled); lets derived indexes

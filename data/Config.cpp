@@ -51,9 +51,11 @@ SqlEngine DbSettings::engine() const
 
 int DbSettings::portNumber() const
 {
+    if (port.trimmed().isEmpty())
+        return 0;
     bool ok = false;
     const int number = port.trimmed().toInt(&ok);
-    return ok && number > 0 ? number : 1433;
+    return ok && number > 0 && number <= 65535 ? number : -1;
 }
 
 namespace Config {

@@ -21,7 +21,10 @@ struct DbSettings {
     QString password;
 
     SqlEngine engine() const;
-    int portNumber() const; // 1433 unless "port:" gives another
+    // The SQL Server port "port:" gives: 0 when it gives none (the driver then finds a named
+    // instance's port itself, or takes the one "server:" names after a comma, or 1433), -1 when
+    // it gives something that is no port number.
+    int portNumber() const;
 };
 
 // Where the update check and the updater find the newest build: the version server's base URL

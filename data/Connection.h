@@ -4,16 +4,17 @@
 #include "DbError.h"
 #include "Dialect.h"
 
-#include <QSqlDatabase>
-
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <functional>
 
 // One database connection (the data module has one, the report holder another).
 class Connection {
 public:
-    // `name` tells the connection apart from the others of the process.
+    // `name` tells the connection apart from the others of the process; a second connection made
+    // with the same name (a second data module) gets a name of its own.
     explicit Connection(QString name);
     ~Connection();
     Connection(const Connection &) = delete;
@@ -46,32 +47,57 @@ public:
         Busy &operator=(const Busy &) = delete;
     };
 
-    // Every statement the datasets send is counted and, while a trace is set, handed to it as
-    // written (before the dialect adapts it): for diagnostics and for checking the statements.
-    void noteStatement(const QString &sql);
-    quint64 statementCount() const { return m_statementCount; }
-    void setTrace(std::function<void(const QString &)> trace) { m_trace = std::move(trace); }
+    // A query for one statement, the one place where statements are made: it is forward-only,
+    // reads and writes alike. A scrollable query would make the ODBC driver ask FreeTDS for a
+    // server cursor (sp_cursoropen), and an INSERT batch that reads back the new identity cannot
+    // run as a cursor. The statement `written` (before the dialect adapts it) is counted and
+    // handed to the trace.
+    QSqlQuery statement(const QString &written);
 
-    // One transaction around several writes: the datasets' applyUpdates inside it send their
-    // statements without a transaction of their own, and their rows count as written only once
-    // the whole commits. Leaving the scope without commit() rolls everything back. On SQLite the
-    // transaction takes the write lock at once, so that what it reads first stays true until it
-    // commits (SQL Server holds such reads with lock hints of the statement).
+    // Inserts one row: `values` (typed, nulls included) into `columns` of `table`. With an
+    // `identityColumn` the new row's identity is read back in the same batch and returned.
+    // Throws DbError with the driver's text; an identity that cannot be read back is a failure.
+    QVariant insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
+                       const QString &identityColumn);
+    // Updates `columns` of the row of `table` whose `keyColumn` is `key` to `values`, when the row
+    // also meets every one of `conditions` (their values after the key). Returns the number of
+    // rows written, -1 when the driver cannot tell.
+    int updateRow(const QString &table, const QStringList &columns, const QVariantList &values, const QString &keyColumn,
+                  const QVariant &key, const QStringList &conditions = {}, const QVariantList &conditionValues = {});
+
+    // Prepares the statement as written (the dialect adapts it) with positional `values`, runs
+    // it and returns it positioned before its first row; throws the connection's failure of
+    // `action` when the database refuses.
+    QSqlQuery execute(const QString &written, const QVariantList &values = {},
+                      DbError::Action action = DbError::Action::Read);
+
+    // The number of statements made, and a trace that sees each as written together with its
+    // query: for diagnostics and for checking the statements.
+    quint64 statementCount() const { return m_statementCount; }
+    using Trace = std::function<void(const QString &sql, const QSqlQuery &query)>;
+    void setTrace(Trace trace) { m_trace = std::move(trace); }
+
+    // A transaction on the connection, for writes that stand or fall together. Writes made while
+    // one is open join it: they are sent at once, but they are final, and the datasets count them
+    // as applied, only once the outermost transaction commits. Leaving a scope without commit()
+    // rolls back everything sent in the outermost one (a failure inside a nested one dooms it).
     class Transaction {
     public:
-        explicit Transaction(Connection &connection); // throws DbError
+        explicit Transaction(Connection &connection); // throws DbError when none can begin
         ~Transaction();
         Transaction(const Transaction &) = delete;
         Transaction &operator=(const Transaction &) = delete;
-        void commit(); // throws DbError; the transaction is then rolled back
+
+        // Runs `applied` once the outermost transaction has committed; never after a rollback.
+        void onCommit(std::function<void()> applied);
+        void commit(); // throws DbError (and rolls back) when the server refuses
 
     private:
         Connection &m_connection;
-        bool m_open = true;
+        bool m_outermost = false;
+        bool m_committed = false;
     };
-    bool inTransaction() const { return m_transaction; }
-    // Runs `done` when the open transaction commits (dropped on rollback); at once without one.
-    void afterCommit(std::function<void()> done);
+    bool inTransaction() const { return m_inTransaction; }
 
 private:
     void endTransaction(bool commit);
@@ -80,11 +106,13 @@ private:
     QString m_file; // the database file of the embedded engine
     Dialect m_dialect{SqlEngine::SqlServer};
     quint64 m_statementCount = 0;
-    std::function<void(const QString &)> m_trace;
-    bool m_transaction = false;
-    QList<std::function<void()>> m_afterCommit;
+    Trace m_trace;
+    bool m_inTransaction = false;
+    bool m_transactionDoomed = false;
+    QList<std::function<void()>> m_onCommit;
 };
 
-// The ODBC connection string for FreeTDS; values are braced so that no character of them can add
-// attributes of its own.
+// The ODBC connection string for FreeTDS, login included. Every value is braced, so that no
+// character of it can add attributes of its own; a value FreeTDS cannot carry (one holding "};")
+// or a "port:" that is no port number throws DbError naming the setting, never its value.
 QString sqlServerConnectionString(const DbSettings &settings, const QString &applicationName, const QString &workstation);

@@ -71,9 +71,7 @@ void Dataset::run()
     if (isActive())
         close();
     const Connection::Busy busy;
-    QSqlQuery query(m_connection.database());
-    query.setForwardOnly(true);
-    m_connection.noteStatement(sqlText());
+    QSqlQuery query = m_connection.statement(sqlText());
     const QString sql = m_connection.dialect().adapt(sqlText());
     const QVariantMap values = boundValues();
     bool ok;
@@ -111,13 +109,81 @@ void Dataset::run()
     if (query.lastError().isValid())
         throw m_connection.failure(DbError::Action::Read, query.lastError());
     query.finish();
-    ++m_fetches;
     setRows(std::move(rows));
 }
 
 bool Dataset::hasPendingUpdates() const
 {
     return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.status != RowStatus::Unchanged; });
+}
+
+void Dataset::cancelUpdates()
+{
+    cancel();
+    QList<Row> kept;
+    for (Row &row : m_rows) {
+        if (row.status == RowStatus::Inserted)
+            continue;
+        if (row.status == RowStatus::Modified) {
+            row.values = std::move(row.original);
+            row.original = RowValues();
+            row.status = RowStatus::Unchanged;
+            row.calculated = false;
+        }
+        kept.append(std::move(row));
+    }
+    const int current = std::min(currentRow(), int(kept.size()) - 1);
+    setRows(std::move(kept));
+    moveTo(current);
+}
+
+namespace {
+
+QList<int> indexesOf(const Dataset &dataset, const QStringList &columns)
+{
+    QList<int> indexes;
+    for (const QString &column : columns) {
+        const int index = dataset.fieldIndex(column);
+        if (index < 0)
+            throw std::logic_error(QStringLiteral("%1: no field %2").arg(dataset.name(), column).toStdString());
+        indexes << index;
+    }
+    return indexes;
+}
+
+// How far a date-time read back may be from the stored one: SQL Server's DATETIME keeps 1/300 s
+// and hands it over rounded to the millisecond.
+constexpr int clockGrainMs = 1;
+
+} // namespace
+
+void Dataset::setVersionColumns(const QStringList &columns)
+{
+    m_versionFields = indexesOf(*this, columns);
+}
+
+void Dataset::setAlwaysWritten(const QStringList &columns)
+{
+    m_alwaysWritten = indexesOf(*this, columns);
+}
+
+void Dataset::rebaseOn(const AbstractDataset &stored)
+{
+    checkBrowse();
+    if (currentRow() < 0 || currentRow() >= m_rows.size() || stored.currentRow() < 0)
+        return;
+    Row &row = m_rows[currentRow()];
+    if (row.status == RowStatus::Inserted)
+        return;
+    RowValues read(layout());
+    const FieldDefs &defs = fields();
+    for (int i = 0; i < defs.size(); ++i) {
+        const int from = stored.fieldIndex(defs[i].name);
+        if (!defs[i].calculated && from >= 0)
+            read.set(i, Values::toField(defs[i], stored.valueAt(stored.currentRow(), from)));
+    }
+    row.original = std::move(read);
+    row.status = RowStatus::Modified;
 }
 
 QStringList Dataset::writableChanges(const Row &row, QList<int> &fieldIndexes) const
@@ -136,7 +202,35 @@ QStringList Dataset::writableChanges(const Row &row, QList<int> &fieldIndexes) c
             fieldIndexes << i;
         }
     }
+    if (row.status == RowStatus::Modified && !columns.isEmpty()) {
+        for (int i : m_alwaysWritten) {
+            if (!fieldIndexes.contains(i)) {
+                columns << defs[i].name;
+                fieldIndexes << i;
+            }
+        }
+    }
     return columns;
+}
+
+QStringList Dataset::versionConditions(const Row &row, QVariantList &values) const
+{
+    QStringList conditions;
+    for (int i : m_versionFields) {
+        const FieldDef &def = fields()[i];
+        const QVariant read = Values::read(def, row.original.get(i));
+        if (read.isNull()) {
+            conditions << def.name + QStringLiteral(" IS NULL");
+        } else if (def.type == FieldType::DateTime) {
+            conditions << m_connection.dialect().nearTimeCondition(def.name);
+            const QDateTime moment = read.toDateTime();
+            values << moment.addMSecs(-clockGrainMs) << moment.addMSecs(clockGrainMs);
+        } else {
+            conditions << def.name + QStringLiteral(" = ?");
+            values << read;
+        }
+    }
+    return conditions;
 }
 
 void Dataset::applyUpdates()
@@ -148,19 +242,7 @@ void Dataset::applyUpdates()
     if (key < 0)
         throw std::logic_error(QStringLiteral("%1: no key field %2").arg(name(), m_keyField).toStdString());
 
-    const Connection::Busy busy;
-    QSqlDatabase db = m_connection.database();
-    const Dialect &dialect = m_connection.dialect();
-    // Inside a transaction of the connection the writes join it, and its rollback undoes them.
-    const bool ownTransaction = !m_connection.inTransaction();
-    if (ownTransaction && !db.transaction())
-        throw m_connection.failure(DbError::Action::Write, db.lastError());
-    const auto fail = [this, &db, ownTransaction](const auto &why) {
-        if (ownTransaction)
-            db.rollback();
-        throw m_connection.failure(DbError::Action::Write, why);
-    };
-
+    Connection::Transaction transaction(m_connection);
     QList<std::pair<int, QVariant>> newKeys; // row, identity: taken over once the transaction holds
     for (int r = 0; r < m_rows.size(); ++r) {
         const Row &row = m_rows[r];
@@ -171,45 +253,45 @@ void Dataset::applyUpdates()
         const bool insert = row.status == RowStatus::Inserted;
         if (!insert && columns.isEmpty())
             continue;
-        const bool readIdentity = insert && m_keyIsIdentity;
-        QSqlQuery query(db);
-        const QString statement = insert ? dialect.insertStatement(m_updateTable, columns, readIdentity ? m_keyField : QString())
-                                         : dialect.updateStatement(m_updateTable, columns, m_keyField);
-        m_connection.noteStatement(statement);
-        if (!query.prepare(statement))
-            fail(query.lastError());
+        QVariantList values;
         for (int i : std::as_const(indexes)) {
             const QVariant value = row.values.get(i);
-            query.addBindValue(value.isNull() ? Values::typedNull(fields()[i].type) : value);
+            values << (value.isNull() ? Values::typedNull(fields()[i].type) : value);
         }
-        if (!insert)
-            query.addBindValue(row.original.get(key));
-        if (!query.exec())
-            fail(query.lastError());
-        if (readIdentity) {
-            const QVariant id = dialect.insertYieldsIdentity() ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
-            if (id.isNull())
-                fail(QStringLiteral("%1: the new row's %2 could not be read back").arg(m_updateTable, m_keyField));
-            newKeys.append({r, id});
+        if (insert) {
+            const QVariant id = m_connection.insertRow(m_updateTable, columns, values, m_keyIsIdentity ? m_keyField : QString());
+            if (m_keyIsIdentity)
+                newKeys.append({r, id});
+            continue;
         }
+        QVariantList conditionValues;
+        const QStringList conditions = versionConditions(row, conditionValues);
+        const int written = m_connection.updateRow(m_updateTable, columns, values, m_keyField, row.original.get(key), conditions,
+                                                   conditionValues);
+        // A row count the driver cannot tell (-1) is taken as written.
+        if (!conditions.isEmpty() && written == 0)
+            throw StaleRowError(QStringLiteral("%1: the row was changed elsewhere since it was read; nothing was written.")
+                                    .arg(m_updateTable));
     }
-    if (ownTransaction && !db.commit())
-        fail(db.lastError());
-
-    // The rows count as written once the writes hold: now, or when the connection's transaction
-    // commits (unless the rows have been replaced meanwhile).
-    m_connection.afterCommit([this, key, newKeys, fetch = m_fetches] {
-        if (m_fetches != fetch || isEmpty())
-            return;
-        for (Row &row : m_rows) {
-            row.status = RowStatus::Unchanged;
-            row.original = RowValues();
-        }
-        for (const auto &[r, id] : std::as_const(newKeys)) {
-            m_rows[r].values.set(key, Values::toField(fields()[key], id));
-            m_rows[r].calculated = false;
-            if (!controlsDisabled())
-                emit rowChanged(r);
-        }
+    transaction.onCommit([this, newKeys, rows = generation()] {
+        // Rows replaced meanwhile (the dataset reopened) have nothing left to mark.
+        if (generation() == rows)
+            markApplied(newKeys);
     });
+    transaction.commit();
+}
+
+void Dataset::markApplied(const QList<std::pair<int, QVariant>> &newKeys)
+{
+    const int key = fieldIndex(m_keyField);
+    for (Row &row : m_rows) {
+        row.status = RowStatus::Unchanged;
+        row.original = RowValues();
+    }
+    for (const auto &[r, id] : newKeys) {
+        m_rows[r].values.set(key, Values::toField(fields()[key], id));
+        m_rows[r].calculated = false;
+        if (!controlsDisabled())
+            emit rowChanged(r);
+    }
 }

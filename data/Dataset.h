@@ -40,12 +40,25 @@ public:
     // next open() selects what line 0 says again.
     void openSelecting(const QString &selectLine);
 
-    // Sends the posted rows in one transaction: an INSERT of each new row (reading back its
-    // identity) and an UPDATE of only the changed columns of each edited row. On failure nothing
-    // is written, the changes stay pending and DbError carries the driver's text. Inside a
-    // Connection::Transaction the writes join it and count as done only when it commits.
+    // Sends the posted rows in one transaction (or as part of the connection's open one): an
+    // INSERT of each new row (reading back its identity) and an UPDATE of only the changed columns
+    // of each edited row. On failure nothing is written, the changes stay pending and DbError
+    // carries the driver's text; StaleRowError when a row's version columns no longer hold what
+    // was read.
     void applyUpdates();
     bool hasPendingUpdates() const;
+    // Drops every change not yet written: edited rows go back to their values as read, new rows go.
+    void cancelUpdates();
+
+    // Optimistic locking: an UPDATE is made only while these columns of the stored row still hold
+    // the values this dataset read (null-safe; date-times to within the server clock's grain).
+    void setVersionColumns(const QStringList &columns);
+    // Columns that an UPDATE of a row always writes, changed or not (stamps that must name the
+    // latest writer even where another's write left a different value in the stored row).
+    void setAlwaysWritten(const QStringList &columns);
+    // Makes the current row count as read from `stored`'s current row (a dataset over the same
+    // table): the next UPDATE writes every column that differs from it, and expects its versions.
+    void rebaseOn(const AbstractDataset &stored);
 
     Connection &connection() const { return m_connection; }
 
@@ -56,6 +69,9 @@ protected:
 private:
     void run();
     QStringList writableChanges(const Row &row, QList<int> &fieldIndexes) const;
+    // The version conditions of an UPDATE of `row`, with the values they bind.
+    QStringList versionConditions(const Row &row, QVariantList &values) const;
+    void markApplied(const QList<std::pair<int, QVariant>> &newKeys);
 
     Connection &m_connection;
     QStringList m_lines;
@@ -64,5 +80,6 @@ private:
     QString m_updateTable;
     QString m_keyField;
     bool m_keyIsIdentity = true;
-    quint64 m_fetches = 0; // results read so far: tells a write's rows from those of a later opening
+    QList<int> m_versionFields;
+    QList<int> m_alwaysWritten;
 };

@@ -30,3 +30,10 @@ public:
 private:
     QString m_text;
 };
+
+// A write that found its row no longer as this program read it: someone else changed it meanwhile.
+// Nothing was written; the changes stay pending, so that the user can choose what happens to them.
+class StaleRowError : public DbError {
+public:
+    using DbError::DbError;
+};

@@ -49,10 +49,43 @@ QString Dialect::insertStatement(const QString &table, const QStringList &column
     return insert;
 }
 
-QString Dialect::updateStatement(const QString &table, const QStringList &columns, const QString &keyColumn) const
+QString Dialect::updateStatement(const QString &table, const QStringList &columns, const QString &keyColumn,
+                                 const QStringList &conditions) const
 {
     QStringList assignments;
     for (const QString &column : columns)
         assignments << column + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, assignments.join(u", "), keyColumn);
+    const QStringList where = QStringList{keyColumn + QStringLiteral(" = ?")} + conditions;
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignments.join(u", "), where.join(QStringLiteral(" AND ")));
+}
+
+QString Dialect::nearTimeCondition(const QString &column) const
+{
+    // SQLite keeps date-times as text, with "T" or a blank between date and time: compared as
+    // Julian day numbers, both forms are the same moment.
+    if (m_engine == SqlEngine::SQLite)
+        return QStringLiteral("julianday(%1) BETWEEN julianday(?) AND julianday(?)").arg(column);
+    return QStringLiteral("%1 BETWEEN ? AND ?").arg(column);
+}
+
+QString Dialect::serverFactsStatement() const
+{
+    if (m_engine == SqlEngine::SQLite)
+        return QStringLiteral("SELECT sqlite_version() AS VERSION, 'SQLite' AS EDITION, NULL AS DBNAME, NULL AS LOGINNAME");
+    return QStringLiteral("SELECT CAST(SERVERPROPERTY('ProductVersion') AS VARCHAR(128)) AS VERSION, "
+                          "CAST(SERVERPROPERTY('Edition') AS VARCHAR(128)) AS EDITION, DB_NAME() AS DBNAME, "
+                          "SUSER_SNAME() AS LOGINNAME");
+}
+
+QString Dialect::columnsStatement() const
+{
+    if (m_engine == SqlEngine::SQLite)
+        return QStringLiteral("SELECT name AS COLUMN_NAME, type AS DATA_TYPE, NULL AS CHARACTER_MAXIMUM_LENGTH, "
+                              "NULL AS NUMERIC_PRECISION, NULL AS NUMERIC_SCALE, "
+                              "CASE WHEN \"notnull\" = 1 OR pk = 1 THEN 'NO' ELSE 'YES' END AS IS_NULLABLE, "
+                              "dflt_value AS COLUMN_DEFAULT FROM pragma_table_info(?)");
+    // A table of the login's default schema comes before one of the same name in another schema.
+    return QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, "
+                          "IS_NULLABLE, COLUMN_DEFAULT FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
+                          "ORDER BY CASE WHEN TABLE_SCHEMA = SCHEMA_NAME() THEN 0 ELSE 1 END, ORDINAL_POSITION");
 }

@@ -3,6 +3,7 @@
 #include "Field.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -23,6 +24,14 @@ QString amount(double value)
 {
     static const QLocale english(QLocale::English);
     return english.toString(value, 'f', 2);
+}
+
+QString generationStamp(const QDateTime &value)
+{
+    const QLocale locale;
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    const QString time = locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+    return locale.toString(value.date(), QLocale::ShortFormat) + u' ' + locale.toString(value.time(), time);
 }
 
 QString cleanName(QString name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class CalcRow;
@@ -19,6 +20,10 @@ QString quantity(double value);
 // the English ones (comma grouping, decimal point), whatever the workstation's locale, so that
 // the printed claim reads the same on every ward.
 QString amount(double value);
+
+// When a line was generated, as the record shows it: the workstation's short date and long time
+// (with seconds, without the time zone).
+QString generationStamp(const QDateTime &value);
 
 // A generic name fit for the claim: "&" becomes " AND ", and "<", double quotes and apostrophes
 // become blanks.

@@ -14,6 +14,7 @@ Tdm_1::Tdm_1(QObject *parent, const QString &connectionName) : QObject(parent), 
     defineOrderDatasets();
     defineDrugDatasets();
     defineDrugLibraryDatasets();
+    defineFormDatasets();
     defineCf4Datasets();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Dataset.h"
+#include "DrugCharges.h"
 #include "MemTable.h"
 
 struct Cf4Source;
@@ -53,44 +54,69 @@ public:
     Dataset qry_RFA{db_1, this};
     Dataset brw_RFA{db_1, this};
     Dataset qry_RecordHolder{db_1, this};
+    // The summary as stored, with the names of its last writer and its poster: what another
+    // workstation made of it, and the posting state the admission mirrors.
+    Dataset brw_StoredRFA{db_1, this};
     MemTable tb_RFA{this};
     // Fills the print row tb_RFA from the summary open in qry_RFA.
     void manageCheckBox();
     // The open summary is posted (CF4POSTED "Y"): it can no longer change.
     bool summaryPosted() const { return qry_RFA.isActive() && qry_RFA[u"CF4POSTED"].isY(); }
+    // The open summary or the admission record (its chief complaint) has changes not yet written.
+    bool summaryModified() const;
 
-    // The signed-in user who saves the summary, and the workstation it is saved from.
+    // The signed-in user who saves the summary, and the workstation it is saved from: together
+    // they make a hold.
     struct Holder {
         qint32 userId = 0;
         QString userName;
         QString address; // IPv4, dotted decimal
     };
-    // Stamps the open summary before it is written: created (a new row) or updated by the user
-    // at the server's time, the copies of the blood pressure, pain site and mobility columns, the
-    // admission, and the holder. Returns whether the row is a new one.
+    // Stamps the open summary (putting it into edit mode) before it is written: created (a new
+    // row) or updated by the user at the server's time, the copies of the blood pressure, pain
+    // site and mobility columns, the admission, and the holder. Returns whether the row is new.
     bool stampSummary(qint64 refid, const Holder &holder);
-    // Writes the open summary and the admission record (chief complaint), mirrors the posting
-    // columns into the admission, and reopens both for editing: the summary is then the
-    // admission's first row (a second save finds the same row).
+    // Writes the open summary, the admission record (chief complaint) and the posting mirror in
+    // one transaction, then reopens both records for editing: the summary is then the
+    // admission's first row (a second save finds the same row). Refused, nothing is written and
+    // both stay in edit mode with every change kept; StaleRowError when the stored summary was
+    // changed or posted since it was read.
     void writeSummary(qint64 refid);
-    // Copies the summary's posting columns into the admission (when the admission is found).
+    // Copies the stored summary's posting columns into the admission (when both are found).
     void updatePatPosting(qint64 refid);
-    // Marks the open summary posted by the user at the server's time, and writes it.
-    void postSummary(qint32 userId);
+    // Marks the open summary posted by the user at the server's time and writes it with the
+    // mirror. Refused, the summary keeps its posting columns as stored.
+    void postSummary(qint64 refid, qint32 userId);
     // Unposting: opens qry_RFA on the admission's posted summary and starts editing it; false
     // when the admission has none.
     bool startUnposting(qint64 refid);
     // Takes the summary being unposted back to draft with the remarks, and clears the admission's
     // posting columns, in one transaction: both change or neither.
     void unpostSummary(qint64 refid, const QString &remarks);
-    // Clears the holder columns of the admission's summaries.
-    void releaseSummaryHolder(qint64 refid);
-    // The summary of the admission held by another user and not posted: found (and then current
-    // in qry_RecordHolder) or not.
-    bool findOtherHolder(qint64 refid, qint32 userId);
+    // Clears this holder's hold of the admission's summaries (not a hold taken over by another).
+    void releaseSummaryHolder(qint64 refid, const Holder &holder);
+    // Clears the holds stamped from this workstation, left by a program that is gone, except the
+    // one of the summary open now (0: none).
+    void releaseWorkstationHolds(const QString &address, qint64 openRefid);
+    // The summary of the admission held by another user or from another workstation and not
+    // posted: found (and then current in qry_RecordHolder) or not.
+    bool findOtherHolder(qint64 refid, const Holder &holder);
     // Writes the ZUD user chosen in qry_RFA's ZUDID with that user's name; false when the key
     // is not one of brw_ZUD's users.
     bool chooseZud();
+
+    // After a write of the open summary was refused as stale: reads the stored row into
+    // brw_StoredRFA and tells whether its content (more than stamps and holder) differs from the
+    // summary as it was read here.
+    bool readStoredSummary();
+    // Makes the open summary replace the stored one at its next write.
+    void overwriteStoredSummary();
+    // Reopens the admission's summary as stored, dropping what was not written.
+    void reloadSummary(qint64 refid);
+    // Drops what the open summary and the admission record have not written.
+    void discardSummaryEdits();
+    // The texts typed into the open summary and not yet written.
+    QStringList summaryTextsTyped() const;
     // Reloads the signed-in user's row (brw_user1).
     void reloadSignedInUser(qint32 userId);
 
@@ -126,6 +152,9 @@ public:
     // and the counts of empty, draft and posted summaries. brw_RFA reads only what the list
     // needs of each summary (its admission and posting flag).
     void searchInpatients(const InpatientFilter &filter);
+    // Puts the in-patient list on the one admission `id` (not cancelled), without a search: for
+    // commands that print an admission without the main window. False when there is none.
+    bool findInpatient(qint64 id);
     // Positions the datasets of one admission for the clinical summary window: the users and
     // physicians to choose from, the summary browse, the patient, rooms and the admission record
     // (being edited). False when the admission is no longer there (cancelled or removed since
@@ -153,6 +182,9 @@ private:
     void defineSummaryDatasets();
 
     void calcInpatientRow(CalcRow &row);
+    static void editIfOpen(Dataset &record);
+    // Clears the holder columns of qry_RecordHolder's rows, each while still as read.
+    void clearHolds();
     // The posting state of each listed admission's summary, taken from brw_RFA once by the search
     // and kept until the next one, whatever later narrows brw_RFA (View Patient): "Y" posted, "N"
     // draft (also a null CF4POSTED); an admission without a summary is not held ("E", empty). The
@@ -262,25 +294,90 @@ public:
     int openSavedDrugs(qint64 refid);
     // Appends brw_Drugs's current line to tb_Drugs and moves brw_Drugs on.
     void loadSavedDrug();
+    // The whole load at once, without a progress window's steps (printing without a window).
+    void loadDrugRecord(qint64 refid);
     // Generation: opens what the pharmacy charged to the admission and took back, the saved lines
-    // and the generating user (`userId`). False when no medicine was charged.
+    // and the generating user (`userId`), and nets the charges of each item. False when no
+    // medicine was charged.
     bool openDrugCharges(qint64 refid, qint32 userId);
-    // Merges brw_Items's current item (one with a drug code) into tb_Drugs and moves brw_Items on.
-    void mergeCodedItem();
-    // Merges brw_NoGeneric's current item (one without a drug code) likewise.
-    void mergeUncodedItem();
+    // The netted charges of the items with a drug code (brw_Items) and of those without one
+    // (brw_NoGeneric), each item once.
+    const QList<DrugCharges::Item> &codedCharges() const { return m_codedCharges; }
+    const QList<DrugCharges::Item> &uncodedCharges() const { return m_uncodedCharges; }
+    // Merges one item with a drug code into tb_Drugs: the item's line, or a new one, takes the
+    // quantity and amounts; an item with nothing left changes nothing.
+    void mergeCodedItem(const DrugCharges::Item &charge);
+    // Merges one item without a drug code likewise.
+    void mergeUncodedItem(const DrugCharges::Item &charge);
     // Writes tb_Drugs's current line to HIS_PHICDRUGS as a line of the admission and gives the
     // line the row's ID, so that it is not inserted twice.
     void saveDrugLine(qint64 refid);
     // Marks the saved line `lineId` cancelled by `userId` at the server's time, when it still exists.
     void cancelDrugLine(qint64 lineId, qint32 userId);
+    // The longest dosage a saved line keeps (HIS_PHICDRUGS.DOSSAGE).
+    int dosageWidth() const { return qry_Drugs.fields()[qry_Drugs.fieldIndex(u"DOSSAGE")].size; }
     // The most recent reading of the server clock (brw_ServerDateTime); read now when there is none.
     QDateTime lastServerTime();
 
 private:
+    QList<DrugCharges::Item> m_codedCharges;
+    QList<DrugCharges::Item> m_uncodedCharges;
+
+    // Posts and writes the order being added or edited; when the database refuses it, the list is
+    // reloaded before the failure travels on.
+    void applyOrder(qint64 refid);
     void defineOrderDatasets();
     void defineDrugDatasets();
     void defineDrugLibraryDatasets();
+
+    // Claim and hospital forms
+public:
+    // The one-row form records of an admission (linked by HOSPRECID), the referral form and letter
+    // (found by the browsers, edited by the queries), the ICD catalogue, the admission's coded
+    // diagnoses, and the print tables of the CF3 and the medical abstract.
+    Dataset qry_DisSum{db_1, this};
+    Dataset qry_OB{db_1, this};
+    Dataset qry_MedAbs{db_1, this};
+    Dataset qry_PCR{db_1, this};
+    Dataset qry_CF3{db_1, this};
+    Dataset brw_refForm{db_1, this};
+    Dataset qry_refForm{db_1, this};
+    Dataset brw_refLetter{db_1, this};
+    Dataset qry_refLetter{db_1, this};
+    Dataset brw_icdcode{db_1, this};
+    Dataset qry_icdrecord{db_1, this};
+    MemTable tb_CF3{this};
+    MemTable tb_MedAbs{this};
+
+    // The record of a form of the print panel: 2 discharge summary, 3 medical abstract, 4 clinical
+    // record, 5 OB history, 6 CF3; null for any other number.
+    Dataset *formRecord(int form);
+    // Opens the admission's row of a one-row form record and starts editing it (a new row when
+    // the admission has none).
+    void openFormRecord(Dataset &record, qint64 refid);
+    // View Patient: the five one-row form records of the admission, each being edited; the CF3 of
+    // an admission without a clinical summary starts with DEVORIENTATION "N".
+    void openFormRecords(qint64 refid, bool hasSummary);
+    // The stamp of a save: a new row as created, an existing one as updated, by `userId` at `now`
+    // (the referral form and letter always as created).
+    void stampFormRecord(Dataset &record, qint32 userId, const QDateTime &now);
+    // Posts and applies a one-row form record, then opens it again on the admission's row.
+    void writeFormRecord(Dataset &record, qint64 refid);
+    // The CF4 printout's data: the hospital's record, the check-mark row tb_RFA, the admission's
+    // validated orders that are not cancelled (tb_DocOrders, by order date) and the lines of the
+    // medicine record (tb_Meds); the orders' continuation table is emptied.
+    void prepareCf4(qint64 refid);
+    // The common save of the chosen form (SaveForms): reads the server clock; an existing row of
+    // forms 2 to 6 being edited (or whose write was refused before) is stamped as updated and
+    // written; a new row is left alone.
+    void saveFormUpdate(int form, qint64 refid, qint32 userId);
+
+private:
+    void defineFormDatasets();
+    // NAME of the active user `userId` in qry_User, when that list is open; null otherwise.
+    QVariant activeUserName(const QVariant &userId) const;
+    // The medical abstract's date: of its creation, or the server's today for a row never saved.
+    QVariant abstractDate(CalcRow &row);
 
     // The electronic CF4
 public:

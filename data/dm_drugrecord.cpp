@@ -29,17 +29,11 @@ const std::pair<QStringView, QStringView> sharedColumns[] = {
     {u"INVID", u"INVID"},
 };
 
-// A generation date-time as the record shows it: the workstation's date and time form.
-QString generationText(const QDateTime &value)
-{
-    return Values::asString(QVariant(value));
-}
 
-// Makes the first line of the sold row's item with the given NOGENERIC the one being edited;
-// false when the item has no such line yet.
-bool editLineOfItem(MemTable &lines, const Dataset &sold, QStringView noGeneric)
+// Makes the first line of `item` with the given NOGENERIC the one being edited; false when the
+// item has no such line yet.
+bool editLineOfItem(MemTable &lines, qint64 item, QStringView noGeneric)
 {
-    const qint64 item = sold[u"INVID"].asLargeInt();
     const int invid = lines.fieldIndex(u"INVID");
     const int flag = lines.fieldIndex(u"NOGENERIC");
     for (int row = 0; row < lines.recordCount(); ++row) {
@@ -52,28 +46,14 @@ bool editLineOfItem(MemTable &lines, const Dataset &sold, QStringView noGeneric)
     return false;
 }
 
-// The quantity of the sold row's item less what `returns` (one row per item) took back of it,
-// each rounded.
-double netQuantity(const Dataset &sold, const AbstractDataset &returns)
-{
-    const qint64 item = sold[u"INVID"].asLargeInt();
-    const double quantity = DrugTexts::roundQuantity(sold[u"QTY"].asFloat());
-    const int invid = returns.fieldIndex(u"INVID");
-    for (int row = 0; row < returns.recordCount(); ++row) {
-        if (Values::asInt64(returns.valueAt(row, invid)) == item)
-            return quantity - DrugTexts::roundQuantity(Values::asFloat(returns.valueAt(row, returns.fieldIndex(u"QTY"))));
-    }
-    return quantity;
-}
-
-// Gives the line being edited the quantity and the amounts of the sold row, and stores it.
-void takeSale(MemTable &lines, const Dataset &sold, double quantity, QStringView noGeneric)
+// Gives the line being edited the item's netted quantity and amounts, and stores it.
+void takeCharge(MemTable &lines, const DrugCharges::Item &charge, QStringView noGeneric)
 {
     lines[u"NOGENERIC"] = noGeneric.toString();
-    lines[u"QTY"] = quantity;
-    lines[u"COST"] = sold[u"COST"].value();
-    lines[u"TOTAL"] = sold[u"TOTAL"].value(); // what was sold, returns not deducted
-    lines[u"INVID"] = sold[u"INVID"].value();
+    lines[u"QTY"] = charge.quantity;
+    lines[u"COST"] = charge.cost;
+    lines[u"TOTAL"] = charge.total;
+    lines[u"INVID"] = charge.item;
     lines.post();
 }
 
@@ -107,12 +87,12 @@ void appendCodedLine(Tdm_1 &dm, double quantity)
                            ? sold[u"STRENGTHDESCRIPTION"].asString() + u' ' + sold[u"FORMDESCRIPTION"].asString() + QStringLiteral("(s)")
                            : DrugTexts::quantity(quantity) + u' ' + sold[u"ITEMUNIT"].asString() + QStringLiteral("(s)");
 
-    QString generated = generationText(dm.lastServerTime());
+    QString generated = DrugTexts::generationStamp(dm.lastServerTime());
     QString generatedBy = dm.brw_user1[u"NAME"].asString(); // the user generating now
     const Dataset &saved = dm.brw_phicdrugs;
     if (const int line = savedLineOfItem(saved, sold[u"INVID"].asLargeInt()); line >= 0) {
         if (const QVariant date = saved.valueAt(line, saved.fieldIndex(u"DATEGENERATED")); !date.isNull())
-            generated = generationText(date.toDateTime());
+            generated = DrugTexts::generationStamp(date.toDateTime());
         if (!saved.valueAt(line, saved.fieldIndex(u"GENERATEDBY")).isNull())
             generatedBy = Values::asString(saved.valueAt(line, saved.fieldIndex(u"NAME")));
     }
@@ -158,9 +138,16 @@ void Tdm_1::loadSavedDrug()
     if (!brw_Drugs[u"GENERATEDBY"].isNull() && brw_user1.locate(u"ID", brw_Drugs[u"GENERATEDBY"].value()))
         tb_Drugs[u"GENERATEDBY"] = brw_user1[u"NAME"].value();
     if (!brw_Drugs[u"DATEGENERATED"].isNull())
-        tb_Drugs[u"DATEGENERATED"] = generationText(brw_Drugs[u"DATEGENERATED"].asDateTime());
+        tb_Drugs[u"DATEGENERATED"] = DrugTexts::generationStamp(brw_Drugs[u"DATEGENERATED"].asDateTime());
     tb_Drugs.post();
     brw_Drugs.next();
+}
+
+void Tdm_1::loadDrugRecord(qint64 refid)
+{
+    for (int lines = openSavedDrugs(refid); lines > 0; --lines)
+        loadSavedDrug();
+    tb_Drugs.first();
 }
 
 bool Tdm_1::openDrugCharges(qint64 refid, qint32 userId)
@@ -187,40 +174,41 @@ bool Tdm_1::openDrugCharges(qint64 refid, qint32 userId)
         return false;
     // The saved lines of all items at once; each item finds its own as it merges.
     requery(brw_phicdrugs, 2, QStringLiteral("where HIS_PHICDRUGS.HOSPID = :id AND HIS_PHICDRUGS.CANCELLED='N'"), admission);
-    brw_Items.first();
-    brw_NoGeneric.first();
+    m_codedCharges = DrugCharges::net(brw_Items, u"GENERICDESCRIPTION", brw_ReturnItems);
+    m_uncodedCharges = DrugCharges::net(brw_NoGeneric, u"NAME", brw_RetNoGeneric);
     return true;
 }
 
-void Tdm_1::mergeCodedItem()
+void Tdm_1::mergeCodedItem(const DrugCharges::Item &charge)
 {
-    if (const double quantity = netQuantity(brw_Items, brw_ReturnItems); quantity > 0) {
-        // A line the item already has keeps what the user completed; only the amounts follow the sales.
-        if (!editLineOfItem(tb_Drugs, brw_Items, u"N"))
-            appendCodedLine(*this, quantity);
-        takeSale(tb_Drugs, brw_Items, quantity, u"N");
-    }
-    brw_Items.next();
+    if (charge.quantity <= 0)
+        return;
+    // A new line takes its frequency, route and descriptions from the item's latest sale; a line
+    // the item already has keeps what the user completed, and only the amounts follow the sales.
+    brw_Items.moveTo(charge.latestRow);
+    if (!editLineOfItem(tb_Drugs, charge.item, u"N"))
+        appendCodedLine(*this, charge.quantity);
+    takeCharge(tb_Drugs, charge, u"N");
 }
 
-void Tdm_1::mergeUncodedItem()
+void Tdm_1::mergeUncodedItem(const DrugCharges::Item &charge)
 {
-    if (const double quantity = netQuantity(brw_NoGeneric, brw_RetNoGeneric); quantity > 0) {
-        if (editLineOfItem(tb_Drugs, brw_NoGeneric, u"Y")) {
-            tb_Drugs[u"GENERICDESCRIPTION"] = DrugTexts::cleanName(tb_Drugs[u"GENERICDESCRIPTION"].asString());
-        } else {
-            tb_Drugs.append();
-            for (QStringView field : {u"FREQ", u"ROUTE", u"FREQID", u"ROUTEID", u"FORMDESCRIPTION"})
-                tb_Drugs[field] = brw_NoGeneric[field].value();
-            // The "*" marks an item the pharmacy has not tagged with a drug code.
-            tb_Drugs[u"GENERICDESCRIPTION"] = u'*' + DrugTexts::cleanName(brw_NoGeneric[u"NAME"].asString());
-            tb_Drugs[u"DRUGCODE"] = QStringLiteral("0");
-        }
-        // The same dosage text on every generation, so that generating again changes nothing.
-        tb_Drugs[u"DOSAGE"] = DrugTexts::quantity(quantity) + u' ' + tb_Drugs[u"FORMDESCRIPTION"].asString() + QStringLiteral("(s)");
-        takeSale(tb_Drugs, brw_NoGeneric, quantity, u"Y");
+    if (charge.quantity <= 0)
+        return;
+    brw_NoGeneric.moveTo(charge.latestRow);
+    if (editLineOfItem(tb_Drugs, charge.item, u"Y")) {
+        tb_Drugs[u"GENERICDESCRIPTION"] = DrugTexts::cleanName(tb_Drugs[u"GENERICDESCRIPTION"].asString());
+    } else {
+        tb_Drugs.append();
+        for (QStringView field : {u"FREQ", u"ROUTE", u"FREQID", u"ROUTEID", u"FORMDESCRIPTION"})
+            tb_Drugs[field] = brw_NoGeneric[field].value();
+        // The "*" marks an item the pharmacy has not tagged with a drug code.
+        tb_Drugs[u"GENERICDESCRIPTION"] = u'*' + DrugTexts::cleanName(brw_NoGeneric[u"NAME"].asString());
+        tb_Drugs[u"DRUGCODE"] = QStringLiteral("0");
     }
-    brw_NoGeneric.next();
+    // The same dosage text on every generation, so that generating again changes nothing.
+    tb_Drugs[u"DOSAGE"] = DrugTexts::quantity(charge.quantity) + u' ' + tb_Drugs[u"FORMDESCRIPTION"].asString() + QStringLiteral("(s)");
+    takeCharge(tb_Drugs, charge, u"Y");
 }
 
 void Tdm_1::saveDrugLine(qint64 refid)

@@ -22,6 +22,10 @@ const QStringList returnedItemJoins = {
     "INNER JOIN INV_DESCRIPTION ON INV_DESCRIPTION.ID = INV_INVENTORY.INVDESCRIPTIONID",
 };
 
+// The latest sale of each row's item and price, frequency and route: a line generated from several
+// rows takes its frequency and route from the one sold last.
+const QString latestSale = QStringLiteral("MAX(HIS_SALES.SALESDATE) AS LASTSOLD, MAX(HIS_SALES.ID) AS LASTSALE");
+
 } // namespace
 
 void Tdm_1::defineDrugDatasets()
@@ -67,7 +71,7 @@ void Tdm_1::defineDrugDatasets()
                     "LIB_GENERIC.GENERICDESCRIPTION, LIB_STRENGTH.STRENGTHDESCRIPTION, LIB_FORM.FORMDESCRIPTION, "
                     "LIB_UNIT.UNITDESCRIPTION, LIB_PACKAGE.PACKAGEDESCRIPTION, HIS_SALESDETAIL.FREQ, INV_ROUTE.NAME AS "
                     "ROUTE, HIS_SALESDETAIL.FREQID, INV_DESCRIPTION.ROUTEID, LIB_MEDICINE.ISMANUAL, INV_ITEMUNIT.NAME "
-                    "AS ITEMUNIT,HIS_SALES.REFID"}
+                    "AS ITEMUNIT,HIS_SALES.REFID, " + latestSale}
             << soldItemJoins
             << QStringList{"INNER JOIN INV_ITEMUNIT ON (INV_DESCRIPTION.INVUNITID = INV_ITEMUNIT.ID)",
                            "LEFT JOIN INV_ROUTE ON (INV_ROUTE.ID = INV_DESCRIPTION.ROUTEID)",
@@ -87,13 +91,14 @@ void Tdm_1::defineDrugDatasets()
         {int64("INVID"), flt("QTY"), flt("TOTAL"), flt("COST"), str("DRUGCODE", 100), str("DRUGDESCRIPTION", 255),
          str("GENERICDESCRIPTION", 500), str("STRENGTHDESCRIPTION", 255), str("FORMDESCRIPTION", 500),
          str("UNITDESCRIPTION", 255), str("PACKAGEDESCRIPTION", 500), fixedStr("FREQ", 50), fixedStr("ROUTE", 50),
-         int32("FREQID"), int32("ROUTEID"), str("ISMANUAL", 1), str("ITEMUNIT", 20), single("REFID")});
+         int32("FREQID"), int32("ROUTEID"), str("ISMANUAL", 1), str("ITEMUNIT", 20), single("REFID"), dateTime("LASTSOLD"),
+         int64("LASTSALE")});
 
     brw_NoGeneric.define(
         "brw_NoGeneric",
         QStringList{"SELECT INV_DESCRIPTION.ID AS INVID, SUM(HIS_SALESDETAIL.QTY) AS QTY, SUM(HIS_SALESDETAIL.AMOUNT) AS "
                     "TOTAL, INV_GENERIC.NAME, HIS_SALESDETAIL.PRICE AS COST, HIS_SALESDETAIL.FREQ, INV_ROUTE.NAME AS "
-                    "ROUTE, HIS_SALESDETAIL.FREQID, INV_DESCRIPTION.ROUTEID, INV_ITEMUNIT.NAME AS FORMDESCRIPTION"}
+                    "ROUTE, HIS_SALESDETAIL.FREQID, INV_DESCRIPTION.ROUTEID, INV_ITEMUNIT.NAME AS FORMDESCRIPTION, " + latestSale}
             << soldItemJoins
             << QStringList{"INNER JOIN INV_GENERIC ON (INV_GENERIC.ID = INV_DESCRIPTION.GENERICID)",
                            "INNER JOIN INV_ITEMUNIT ON (INV_ITEMUNIT.ID = INV_DESCRIPTION.INVUNITID)",
@@ -103,7 +108,8 @@ void Tdm_1::defineDrugDatasets()
                            "INV_ROUTE.NAME, HIS_SALESDETAIL.FREQID, INV_DESCRIPTION.ROUTEID, INV_ITEMUNIT.NAME",
                            "ORDER BY INV_GENERIC.NAME"},
         {int64("INVID"), flt("QTY"), flt("TOTAL"), fixedStr("NAME", 60), flt("COST"), fixedStr("FREQ", 50),
-         fixedStr("ROUTE", 50), int32("FREQID"), int32("ROUTEID"), fixedStr("FORMDESCRIPTION", 20)});
+         fixedStr("ROUTE", 50), int32("FREQID"), int32("ROUTEID"), fixedStr("FORMDESCRIPTION", 20), dateTime("LASTSOLD"),
+         int64("LASTSALE")});
 
     brw_ReturnItems.define(
         "brw_ReturnItems",

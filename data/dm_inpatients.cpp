@@ -45,6 +45,12 @@ void Tdm_1::searchInpatients(const InpatientFilter &filter)
     brw_RFA.enableControls();
 }
 
+bool Tdm_1::findInpatient(qint64 id)
+{
+    requery(brw_IpdList, 3, QStringLiteral("WHERE D.ID = :id AND D.CANCELLED = 'N'"), {{"id", id}});
+    return brw_IpdList.recordCount() > 0;
+}
+
 bool Tdm_1::openAdmission(qint64 id)
 {
     const QVariantMap admission = {{"id", id}};

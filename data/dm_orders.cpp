@@ -1,6 +1,7 @@
 // Doctor's orders of an admission (HIS_DOCTORSORDER).
 #include "Tdm_1.h"
 
+#include "DbError.h"
 #include "schema/Schema.h"
 
 namespace {
@@ -55,6 +56,22 @@ void Tdm_1::startOrder(bool linkedToPhysician)
     qry_DocOrder[u"EXCLUDE"] = QStringLiteral("N");
 }
 
+void Tdm_1::applyOrder(qint64 refid)
+{
+    qry_DocOrder.post();
+    try {
+        qry_DocOrder.applyUpdates();
+    } catch (const DbError &) {
+        // The list shows what the database holds: a refused order is not listed as if saved, and
+        // the next attempt does not write it along with its own.
+        try {
+            refreshOrders(refid);
+        } catch (const DbError &) { // the refusal is the failure to report
+        }
+        throw;
+    }
+}
+
 void Tdm_1::saveNewOrder(qint64 refid, qint32 userId)
 {
     qry_DocOrder[u"HOSPITALRECNO"] = double(refid);
@@ -63,8 +80,7 @@ void Tdm_1::saveNewOrder(qint64 refid, qint32 userId)
     if (qry_DocOrder[u"VALIDATE"].isY())
         qry_DocOrder[u"ORDERVALIDATEBY"] = userId;
     qry_DocOrder[u"CREATEDDATETIME"] = serverNow(brw_ST);
-    qry_DocOrder.post();
-    qry_DocOrder.applyUpdates();
+    applyOrder(refid);
     refreshOrders(refid);
 }
 
@@ -75,8 +91,7 @@ void Tdm_1::saveOrderEdit(qint64 refid, qint32 userId)
     if (qry_DocOrder[u"VALIDATE"].isY())
         qry_DocOrder[u"ORDERVALIDATEBY"] = userId;
     qry_DocOrder[u"UPDATEDATETIME"] = serverNow(brw_ST);
-    qry_DocOrder.post();
-    qry_DocOrder.applyUpdates();
+    applyOrder(refid);
     const qint64 id = qry_DocOrder[u"ID"].asLargeInt();
     refreshOrders(refid);
     qry_DocOrder.locate(u"ID", id);

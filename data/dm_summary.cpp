@@ -1,12 +1,32 @@
 // The clinical summary (HIS_PHICCF4) and its print row.
 #include "Tdm_1.h"
 
+#include "DbError.h"
 #include "SummaryCatalogue.h"
 #include "schema/Schema.h"
+
+#include <QScopeGuard>
 
 namespace {
 
 const QString summaryTable = QStringLiteral("HIS_PHICCF4");
+
+// The columns every save stamps: who wrote the summary last, and who holds it open.
+const QStringList stampColumns = {"UPDATEDBY",       "UPDATEDDATETIME", "RECORDHOLDERID",
+                                  "RECORDHOLDERNAME", "RECORDHOLDERIP",  "RECORDHOLDERTIME"};
+const QStringList holderColumns = {"RECORDHOLDERID", "RECORDHOLDERNAME", "RECORDHOLDERIP", "RECORDHOLDERTIME"};
+
+// Two values of a field are the same to the reader: a null and an empty text alike, date-times
+// to within the server clock's grain.
+bool sameContent(const FieldDef &def, const QVariant &a, const QVariant &b)
+{
+    if (def.type == FieldType::DateTime || def.type == FieldType::Date) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() == b.isNull();
+        return qAbs(Values::asDateTime(a).msecsTo(Values::asDateTime(b))) <= 5;
+    }
+    return Values::asString(a) == Values::asString(b);
+}
 
 // Texts the print row copies unchanged.
 const QStringList printedTexts = {"PAIN_SITE", "PERTINENT_OTHERS_STATE", "GENALTEREDSENSORIUMTXT", "VITALHR", "VITALRR",
@@ -58,6 +78,10 @@ void Tdm_1::defineSummaryDatasets()
     const FieldDefs summary = Schema::fieldsOf(summaryTable);
     qry_RFA.define("qry_RFA", {"SELECT *", "FROM HIS_PHICCF4", "", "ORDER BY ID"}, FieldDefs(summary) << calc(str("OBGYN_NAY", 1)));
     qry_RFA.setUpdateTarget(summaryTable, "ID");
+    // A save must not overwrite unseen what another workstation wrote or posted meanwhile, and it
+    // names its writer and holder even where the stored row names someone else.
+    qry_RFA.setVersionColumns({"UPDATEDDATETIME", "CF4POSTED"});
+    qry_RFA.setAlwaysWritten(stampColumns);
     qry_RFA.setCalcRule([](CalcRow &row) {
         if (row[u"OBAPPLICABLE"].isY())
             row[u"OBGYN_NAY"] = QStringLiteral("P");
@@ -74,6 +98,14 @@ void Tdm_1::defineSummaryDatasets()
                             columns(summaryTable, {"ID", "HOSPITALRECORDID", "RECORDHOLDERID", "RECORDHOLDERNAME",
                                                    "RECORDHOLDERIP", "RECORDHOLDERTIME"}));
     qry_RecordHolder.setUpdateTarget(summaryTable, "ID");
+    // A hold is cleared only while it is still the one read (not taken over meanwhile).
+    qry_RecordHolder.setVersionColumns(holderColumns);
+
+    brw_StoredRFA.define("brw_StoredRFA",
+                         {"SELECT CF4.*, UPD.NAME AS UPDATEDBYNAME, PST.NAME AS POSTEDBYNAME", "FROM HIS_PHICCF4 CF4",
+                          "LEFT JOIN USERADMIN UPD ON UPD.ID = CF4.UPDATEDBY",
+                          "LEFT JOIN USERADMIN PST ON PST.ID = CF4.CF4POSTEDBY", "", "ORDER BY CF4.ID"},
+                         FieldDefs(summary) << str("UPDATEDBYNAME", 60) << str("POSTEDBYNAME", 60));
 
     tb_RFA.define("tb_RFA", printRowFields());
 }
@@ -111,9 +143,15 @@ void Tdm_1::manageCheckBox()
     tb_RFA.post();
 }
 
+bool Tdm_1::summaryModified() const
+{
+    return qry_RFA.isModified() || qry_HospRec.isModified();
+}
+
 bool Tdm_1::stampSummary(qint64 refid, const Holder &holder)
 {
-    const bool created = qry_RFA.state() == AbstractDataset::State::Insert;
+    qry_RFA.edit();
+    const bool created = qry_RFA.currentRowIsNew();
     const QDateTime now = serverNow();
     if (created) {
         qry_RFA[u"CREATEDBY"] = holder.userId;
@@ -136,62 +174,117 @@ bool Tdm_1::stampSummary(qint64 refid, const Holder &holder)
 
 void Tdm_1::writeSummary(qint64 refid)
 {
+    {
+        // A refused write leaves both records in edit mode with every change kept, for a retry.
+        auto keepEditing = qScopeGuard([this] {
+            editIfOpen(qry_RFA);
+            editIfOpen(qry_HospRec);
+        });
+        // The summary, the admission's chief complaint and its posting mirror stand or fall together.
+        Connection::Transaction transaction(db_1);
+        qry_RFA.post();
+        qry_RFA.applyUpdates();
+        qry_HospRec.post();
+        qry_HospRec.applyUpdates();
+        updatePatPosting(refid);
+        transaction.commit();
+        keepEditing.dismiss();
+    }
     const QVariantMap admission = {{"id", refid}};
-    qry_RFA.post();
-    qry_RFA.applyUpdates();
-    qry_HospRec.post();
-    qry_HospRec.applyUpdates();
     requery(qry_HospRec, 3, QStringLiteral("WHERE H.ID = :id"), admission);
     qry_HospRec.edit();
-    updatePatPosting(refid);
     requery(qry_RFA, 2, QStringLiteral("WHERE HOSPITALRECORDID = :id"), admission);
     qry_RFA.edit();
 }
 
 void Tdm_1::updatePatPosting(qint64 refid)
 {
+    // The stored summary, not the open copy: another workstation may have posted it meanwhile.
+    requery(brw_StoredRFA, 4, QStringLiteral("WHERE CF4.HOSPITALRECORDID = :id"), {{"id", refid}});
     requery(qry_PatRec, 2, QStringLiteral("WHERE ID = :id"), {{"id", refid}});
-    if (qry_PatRec.recordCount() == 0)
+    if (qry_PatRec.recordCount() == 0 || brw_StoredRFA.recordCount() == 0)
         return;
+    const Dataset &summary = brw_StoredRFA;
     qry_PatRec.edit();
-    qry_PatRec[u"CF4POSTED"] = qry_RFA[u"CF4POSTED"].value();
-    qry_PatRec[u"CF4POSTEDBY"] = qry_RFA[u"CF4POSTEDBY"].asInteger();
-    if (!qry_RFA[u"CF4POSTEDDATETIME"].isNull())
-        qry_PatRec[u"CF4POSTEDDATETIME"] = qry_RFA[u"CF4POSTEDDATETIME"].value();
+    qry_PatRec[u"CF4POSTED"] = summary[u"CF4POSTED"].value();
+    qry_PatRec[u"CF4POSTEDBY"] = summary[u"CF4POSTEDBY"].asInteger();
+    if (!summary[u"CF4POSTEDDATETIME"].isNull())
+        qry_PatRec[u"CF4POSTEDDATETIME"] = summary[u"CF4POSTEDDATETIME"].value();
     qry_PatRec.post();
     qry_PatRec.applyUpdates();
 }
 
-void Tdm_1::postSummary(qint32 userId)
+void Tdm_1::postSummary(qint64 refid, qint32 userId)
 {
+    static const QStringList posting = {"CF4POSTED", "CF4POSTEDBY", "CF4POSTEDDATETIME"};
     const QDateTime now = serverNow();
     qry_RFA.edit();
     qry_RFA[u"CF4POSTED"] = QStringLiteral("Y");
     qry_RFA[u"CF4POSTEDBY"] = userId;
     qry_RFA[u"CF4POSTEDDATETIME"] = now;
-    qry_RFA.post();
-    qry_RFA.applyUpdates();
+    try {
+        Connection::Transaction transaction(db_1);
+        qry_RFA.post();
+        qry_RFA.applyUpdates();
+        updatePatPosting(refid);
+        transaction.commit();
+    } catch (...) {
+        // Refused: the summary stays the draft the database holds.
+        qry_RFA.edit();
+        for (const QString &column : posting)
+            qry_RFA[column] = qry_RFA.valueAsRead(qry_RFA.fieldIndex(column));
+        qry_RFA.post();
+        qry_RFA.edit();
+        throw;
+    }
     qry_RFA.edit();
 }
 
-void Tdm_1::releaseSummaryHolder(qint64 refid)
+void Tdm_1::editIfOpen(Dataset &record)
 {
-    requery(qry_RecordHolder, 2, QStringLiteral("WHERE HOSPITALRECORDID = :id"), {{"id", refid}});
-    for (qry_RecordHolder.first(); !qry_RecordHolder.eof(); qry_RecordHolder.next()) {
-        qry_RecordHolder.edit();
-        for (QStringView column : {u"RECORDHOLDERID", u"RECORDHOLDERNAME", u"RECORDHOLDERIP", u"RECORDHOLDERTIME"})
-            qry_RecordHolder[column].clear();
-        qry_RecordHolder.post();
-    }
-    qry_RecordHolder.applyUpdates();
+    if (record.isActive())
+        record.edit();
 }
 
-bool Tdm_1::findOtherHolder(qint64 refid, qint32 userId)
+void Tdm_1::clearHolds()
+{
+    for (int row = 0; row < qry_RecordHolder.recordCount(); ++row) {
+        qry_RecordHolder.moveTo(row);
+        qry_RecordHolder.edit();
+        for (const QString &column : holderColumns)
+            qry_RecordHolder[column].clear();
+        qry_RecordHolder.post();
+        try {
+            qry_RecordHolder.applyUpdates();
+        } catch (const StaleRowError &) {
+            qry_RecordHolder.cancelUpdates(); // taken over meanwhile: no longer this hold to clear
+        }
+    }
+}
+
+void Tdm_1::releaseSummaryHolder(qint64 refid, const Holder &holder)
 {
     requery(qry_RecordHolder, 2,
-            QStringLiteral("WHERE HOSPITALRECORDID = :id AND (RECORDHOLDERID <> :user AND RECORDHOLDERID IS NOT NULL) "
-                           "AND (CF4POSTED = 'N' OR CF4POSTED IS NULL)"),
-            {{"id", refid}, {"user", userId}});
+            QStringLiteral("WHERE HOSPITALRECORDID = :id AND RECORDHOLDERID = :user AND COALESCE(RECORDHOLDERIP, '') = :ip"),
+            {{"id", refid}, {"user", holder.userId}, {"ip", holder.address}});
+    clearHolds();
+}
+
+void Tdm_1::releaseWorkstationHolds(const QString &address, qint64 openRefid)
+{
+    if (address.isEmpty())
+        return;
+    requery(qry_RecordHolder, 2, QStringLiteral("WHERE RECORDHOLDERIP = :ip AND HOSPITALRECORDID <> :open"),
+            {{"ip", address}, {"open", openRefid}});
+    clearHolds();
+}
+
+bool Tdm_1::findOtherHolder(qint64 refid, const Holder &holder)
+{
+    requery(qry_RecordHolder, 2,
+            QStringLiteral("WHERE HOSPITALRECORDID = :id AND ((RECORDHOLDERID <> :user OR COALESCE(RECORDHOLDERIP, '') <> :ip) "
+                           "AND RECORDHOLDERID IS NOT NULL) AND (CF4POSTED = 'N' OR CF4POSTED IS NULL)"),
+            {{"id", refid}, {"user", holder.userId}, {"ip", holder.address}});
     return qry_RecordHolder.recordCount() > 0;
 }
 
@@ -199,12 +292,68 @@ bool Tdm_1::chooseZud()
 {
     if (!brw_ZUD.locate(u"ID", qry_RFA[u"ZUDID"].value()))
         return false;
+    const auto keepEditing = qScopeGuard([this] { editIfOpen(qry_RFA); });
     qry_RFA.edit();
     qry_RFA[u"ZUDNAME"] = brw_ZUD[u"NAME"].value();
     qry_RFA.post();
     qry_RFA.applyUpdates();
-    qry_RFA.edit();
     return true;
+}
+
+bool Tdm_1::readStoredSummary()
+{
+    const int id = qry_RFA.fieldIndex(u"ID");
+    requery(brw_StoredRFA, 4, QStringLiteral("WHERE CF4.ID = :id"), {{"id", qry_RFA.valueAsRead(id)}});
+    if (brw_StoredRFA.recordCount() == 0)
+        return false;
+    const FieldDefs &defs = qry_RFA.fields();
+    for (int i = 0; i < defs.size(); ++i) {
+        if (defs[i].calculated || stampColumns.contains(defs[i].name))
+            continue;
+        if (!sameContent(defs[i], qry_RFA.valueAsRead(i), brw_StoredRFA[defs[i].name].value()))
+            return true;
+    }
+    return false;
+}
+
+void Tdm_1::overwriteStoredSummary()
+{
+    qry_RFA.rebaseOn(brw_StoredRFA);
+    qry_RFA.edit();
+}
+
+void Tdm_1::reloadSummary(qint64 refid)
+{
+    requery(qry_RFA, 2, QStringLiteral("WHERE HOSPITALRECORDID = :id"), {{"id", refid}});
+    qry_RFA.edit();
+}
+
+void Tdm_1::discardSummaryEdits()
+{
+    for (Dataset *record : {&qry_RFA, &qry_HospRec}) {
+        if (!record->isActive())
+            continue;
+        record->cancelUpdates();
+        record->edit();
+    }
+}
+
+QStringList Tdm_1::summaryTextsTyped() const
+{
+    // Columns the save fills itself from others.
+    static const QStringList derived = {"PERTINENTMEDHISTORY", "PAINOTH", "SYSTOLICBP", "DIASTOLICBP", "ZUDNAME"};
+    QStringList texts;
+    const FieldDefs &defs = qry_RFA.fields();
+    for (int i = 0; i < defs.size(); ++i) {
+        const bool text = defs[i].type == FieldType::Text ||
+                          ((defs[i].type == FieldType::String || defs[i].type == FieldType::FixedString) && defs[i].size != 1);
+        if (!text || defs[i].calculated || stampColumns.contains(defs[i].name) || derived.contains(defs[i].name))
+            continue;
+        const QString typed = Values::asString(qry_RFA.value(i));
+        if (!typed.trimmed().isEmpty() && typed != Values::asString(qry_RFA.valueAsRead(i)))
+            texts << typed;
+    }
+    return texts;
 }
 
 void Tdm_1::reloadSignedInUser(qint32 userId)

@@ -1,10 +1,11 @@
 #include "DrugLinesModel.h"
 
 #include "AbstractDataset.h"
+#include "DrugTexts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QDoubleValidator>
 #include <QLineEdit>
 
 namespace {
@@ -16,6 +17,24 @@ QString fieldOf(const QModelIndex &index)
 }
 
 constexpr int dropDownWidth = 200;
+
+// Quantities are typed with a decimal point whatever the workstation's locale, as they print.
+QLineEdit *quantityEditor(QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    auto *validator = new QDoubleValidator(0, 1e9, 6, edit);
+    validator->setLocale(QLocale::c());
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    edit->setValidator(validator);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setProperty("quantity", true);
+    return edit;
+}
+
+bool isQuantityEditor(const QWidget *editor)
+{
+    return editor->property("quantity").toBool();
+}
 
 } // namespace
 
@@ -38,15 +57,20 @@ bool DrugLinesModel::setData(const QModelIndex &index, const QVariant &value, in
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     AbstractDataset &lines = dataset();
+    const int field = lines.fieldIndex(fieldOf(index));
+    // Entered and left, or committed again as the editor closes: the line keeps its value as
+    // stored, and the current row stays where a handler may be moving it.
+    if (Values::toField(lines.fields()[field], value) == lines.valueAt(index.row(), field))
+        return true;
     lines.moveTo(index.row());
     lines.edit();
-    lines[fieldOf(index)] = value;
+    lines.field(field) = value;
     lines.post();
     return true;
 }
 
-DrugLineDelegate::DrugLineDelegate(AbstractDataset &frequencies, AbstractDataset &routes, QObject *parent)
-    : QStyledItemDelegate(parent), m_frequencies(frequencies), m_routes(routes)
+DrugLineDelegate::DrugLineDelegate(AbstractDataset &frequencies, AbstractDataset &routes, int dosageWidth, QObject *parent)
+    : QStyledItemDelegate(parent), m_frequencies(frequencies), m_routes(routes), m_dosageWidth(dosageWidth)
 {
 }
 
@@ -68,20 +92,17 @@ QWidget *DrugLineDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         for (int row = 0; names->isActive() && row < names->recordCount(); ++row)
             list->addItem(Values::asString(names->valueAt(row, name)));
         list->view()->setMinimumWidth(dropDownWidth);
-        // A name is written as soon as it is chosen.
-        connect(list, &QComboBox::activated, this, &DrugLineDelegate::commitChoice);
+        connect(list, &QComboBox::activated, this, &DrugLineDelegate::commitSender);
         return list;
     }
-    if (fieldOf(index) == u"QTY") {
-        auto *quantity = new QDoubleSpinBox(parent);
-        quantity->setRange(0, 1e9);
-        quantity->setDecimals(2);
-        return quantity;
-    }
-    return new QLineEdit(parent);
+    QLineEdit *edit = fieldOf(index) == u"QTY" ? quantityEditor(parent) : new QLineEdit(parent);
+    if (!isQuantityEditor(edit))
+        edit->setMaxLength(m_dosageWidth);
+    connect(edit, &QLineEdit::textEdited, this, &DrugLineDelegate::commitSender);
+    return edit;
 }
 
-void DrugLineDelegate::commitChoice()
+void DrugLineDelegate::commitSender()
 {
     emit commitData(qobject_cast<QWidget *>(sender()));
 }
@@ -91,8 +112,8 @@ void DrugLineDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     const QVariant value = index.data(Qt::EditRole);
     if (auto *list = qobject_cast<QComboBox *>(editor))
         list->setCurrentIndex(list->findText(Values::asString(value)));
-    else if (auto *quantity = qobject_cast<QDoubleSpinBox *>(editor))
-        quantity->setValue(Values::asFloat(value));
+    else if (isQuantityEditor(editor))
+        static_cast<QLineEdit *>(editor)->setText(value.isNull() ? QString() : DrugTexts::quantity(value.toDouble()));
     else
         static_cast<QLineEdit *>(editor)->setText(Values::asString(value));
 }
@@ -102,9 +123,13 @@ void DrugLineDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     if (auto *list = qobject_cast<QComboBox *>(editor)) {
         if (list->currentIndex() >= 0)
             model->setData(index, list->currentText());
-    } else if (auto *quantity = qobject_cast<QDoubleSpinBox *>(editor)) {
-        model->setData(index, quantity->value());
-    } else {
-        model->setData(index, static_cast<QLineEdit *>(editor)->text());
+        return;
     }
+    const auto *edit = static_cast<QLineEdit *>(editor);
+    if (!isQuantityEditor(editor))
+        model->setData(index, edit->text());
+    else if (edit->text().isEmpty())
+        model->setData(index, QVariant());
+    else if (edit->hasAcceptableInput()) // "1." on its way to "1.5" waits for the next key
+        model->setData(index, QLocale::c().toDouble(edit->text()));
 }

@@ -5,8 +5,8 @@
 #include <QStyledItemDelegate>
 
 // The medicine grid's model over tb_Drugs: while the record may be edited, the quantity and the
-// dosage are typed in and the frequency and route names chosen; each change is written to the
-// line at once.
+// dosage are typed in and the frequency and route names chosen. A change is written to the line
+// of the cell it was made in, and only when it changes the line.
 class DrugLinesModel : public DatasetTableModel {
     Q_OBJECT
 public:
@@ -24,22 +24,26 @@ private:
     bool m_editable = false;
 };
 
-// The editors of the medicine grid: a number box for QTY, a text box for DOSAGE, and for FREQ and
-// ROUTE a drop-down of the offered names (brw_Frequency, brw_Route) that takes the choice at once.
+// The editors of the medicine grid: a number box for QTY, a text box of at most `dosageWidth`
+// characters for DOSAGE, and for FREQ and ROUTE a drop-down of the offered names (brw_Frequency,
+// brw_Route). What the user types or chooses is written to the line at once, so that nothing typed
+// waits in an editor while the lines are saved, generated or reloaded.
 class DrugLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    DrugLineDelegate(AbstractDataset &frequencies, AbstractDataset &routes, QObject *parent = nullptr);
+    DrugLineDelegate(AbstractDataset &frequencies, AbstractDataset &routes, int dosageWidth, QObject *parent = nullptr);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
-    void commitChoice();
+    // Writes the editor that signalled to its line.
+    void commitSender();
     // The list of names offered for the column's field; null for a typed-in field.
     AbstractDataset *namesFor(const QModelIndex &index) const;
 
     AbstractDataset &m_frequencies;
     AbstractDataset &m_routes;
+    int m_dosageWidth;
 };

@@ -30,11 +30,11 @@ DrugRecord::DrugRecord(Tdm_1 &dm, const Session &session, Tf_Progress &progress,
 {
 }
 
-void DrugRecord::withProgress(const QString &caption, int rows, const std::function<void()> &row)
+void DrugRecord::withProgress(const QString &caption, int rows, const std::function<void(int)> &row)
 {
     m_progress.start(caption, rows);
     for (int number = 1; number <= rows; ++number) {
-        row();
+        row(number - 1);
         m_progress.step(QStringLiteral("Loading Record of %1 of %2").arg(number).arg(rows));
     }
 }
@@ -48,7 +48,7 @@ void DrugRecord::load(qint64 refid)
     const ControlsSuspended suspendedLines(m_dm.tb_Drugs);
     const ControlsSuspended suspendedSaved(m_dm.brw_Drugs);
     const auto closeProgress = qScopeGuard([this] { m_progress.finish(); });
-    withProgress(loadingCaption, lines, [this] { m_dm.loadSavedDrug(); });
+    withProgress(loadingCaption, lines, [this](int) { m_dm.loadSavedDrug(); });
     m_dm.tb_Drugs.first();
 }
 
@@ -61,11 +61,52 @@ void DrugRecord::generate()
     {
         const ControlsSuspended suspended(m_dm.tb_Drugs);
         const auto closeProgress = qScopeGuard([this] { m_progress.finish(); });
-        withProgress(loadingCaption, m_dm.brw_Items.recordCount(), [this] { m_dm.mergeCodedItem(); });
-        withProgress(QStringLiteral("Loading Drugs and Medicine Record 2"), m_dm.brw_NoGeneric.recordCount(),
-                     [this] { m_dm.mergeUncodedItem(); });
+        const QList<DrugCharges::Item> &coded = m_dm.codedCharges();
+        const QList<DrugCharges::Item> &uncoded = m_dm.uncodedCharges();
+        withProgress(loadingCaption, int(coded.size()), [&](int item) { m_dm.mergeCodedItem(coded[item]); });
+        withProgress(QStringLiteral("Loading Drugs and Medicine Record 2"), int(uncoded.size()),
+                     [&](int item) { m_dm.mergeUncodedItem(uncoded[item]); });
     }
     Messages::information(QStringLiteral("Generating medicine record complete."));
+}
+
+bool DrugRecord::isSaved(const AbstractDataset &lines, int row)
+{
+    return !Values::asString(lines.valueAt(row, lines.fieldIndex(u"DRUGCODE"))).trimmed().isEmpty() &&
+           Values::asString(lines.valueAt(row, lines.fieldIndex(u"NOGENERIC"))) != u"Y";
+}
+
+bool DrugRecord::acceptLongDosages()
+{
+    MemTable &lines = m_dm.tb_Drugs;
+    const int width = m_dm.dosageWidth();
+    const int dosage = lines.fieldIndex(u"DOSAGE");
+    QList<int> tooLong;
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (isSaved(lines, row) && Values::asString(lines.valueAt(row, dosage)).size() > width)
+            tooLong << row;
+    }
+    if (tooLong.isEmpty())
+        return true;
+    QString text = QStringLiteral("The dosage of these medicines is longer than the %1 characters the medicine record keeps:\r\n").arg(width);
+    for (int row : std::as_const(tooLong)) {
+        const QString typed = Values::asString(lines.valueAt(row, dosage));
+        text += QStringLiteral("\r\n%1\r\n    %2\r\n    would be saved as: %3")
+                    .arg(Values::asString(lines.valueAt(row, lines.fieldIndex(u"GENERICDESCRIPTION"))), typed, typed.left(width));
+    }
+    text += QStringLiteral("\r\n\r\nSave them with the dosage cut as shown? Choose No to shorten them first; nothing is saved then.");
+    if (!Messages::confirm(text)) {
+        lines.moveTo(tooLong.first());
+        return false;
+    }
+    // The lines show what is saved.
+    for (int row : std::as_const(tooLong)) {
+        lines.moveTo(row);
+        lines.edit();
+        lines[u"DOSAGE"] = lines[u"DOSAGE"].asString().left(width);
+        lines.post();
+    }
+    return true;
 }
 
 void DrugRecord::save()
@@ -78,20 +119,31 @@ void DrugRecord::save()
         return;
     }
     const int noGeneric = lines.fieldIndex(u"NOGENERIC");
-    bool uncoded = false;
-    for (int row = 0; row < lines.recordCount() && !uncoded; ++row)
-        uncoded = Values::asString(lines.valueAt(row, noGeneric)) == u"Y";
-    if (prompt && uncoded)
+    int uncoded = 0;
+    for (int row = 0; row < lines.recordCount(); ++row)
+        uncoded += Values::asString(lines.valueAt(row, noGeneric)) == u"Y";
+    if (prompt && uncoded > 0)
         Messages::warning(QStringLiteral("Some item(s) has/have no generic code indicated and cannot be saved at the moment!"));
+    if (!acceptLongDosages())
+        return;
+    int saved = 0;
     {
         const ControlsSuspended suspended(lines);
         for (lines.first(); !lines.eof(); lines.next()) {
-            if (!lines[u"DRUGCODE"].isBlank() && !lines[u"NOGENERIC"].isY())
+            if (isSaved(lines, lines.currentRow())) {
                 m_dm.saveDrugLine(m_refid);
+                ++saved;
+            }
         }
     }
-    if (prompt)
-        Messages::information(QStringLiteral("Updating medicine record complete."));
+    if (prompt) {
+        QString text = QStringLiteral("Updating medicine record complete.\r\n\r\n%1 medicine line(s) saved.").arg(saved);
+        if (uncoded > 0)
+            text += QStringLiteral("\r\n%1 line(s) marked * have no PHIC drug code: they are kept only on screen, are not saved, "
+                                   "and leave the list now. Generate Medicine Record lists them again.")
+                        .arg(uncoded);
+        Messages::information(text);
+    }
     load(m_refid);
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class AbstractDataset;
 class Session;
 class Tdm_1;
 class Tf_Progress;
@@ -25,7 +26,9 @@ public:
     // Merges what the pharmacy charged to the admission, less returns, into the lines.
     void generate();
     // Writes every line that has a drug code, then loads the record again. Shows its messages
-    // only while the data module's promptSaveDrugs is set.
+    // only while the data module's promptSaveDrugs is set, except the question about dosages
+    // longer than a saved line keeps: nothing is cut without the user's yes, and with a no nothing
+    // is saved.
     void save();
     // Deletes the selected line: a saved one is marked cancelled in the database.
     void deleteCurrentLine();
@@ -33,8 +36,14 @@ public:
     void noMedicineRule();
 
 private:
-    // Runs `row` for each of `rows` rows with the progress window titled `caption`.
-    void withProgress(const QString &caption, int rows, const std::function<void()> &row);
+    // Whether the line of `row` is one the save writes: it has a drug code (lines of items without
+    // one stay on screen only).
+    static bool isSaved(const AbstractDataset &lines, int row);
+    // Asks before saving lines whose dosage is longer than a saved line keeps; on a yes their
+    // dosage is cut as shown, on a no the first of them becomes current and false is returned.
+    bool acceptLongDosages();
+    // Runs `row` for each of `rows` rows (numbered from 0) with the progress window titled `caption`.
+    void withProgress(const QString &caption, int rows, const std::function<void(int)> &row);
 
     Tdm_1 &m_dm;
     const Session &m_session;

@@ -64,7 +64,11 @@ DrugsTab::DrugsTab(Tdm_1 &dm, DrugRecord &record, QWidget *parent) : QWidget(par
     layout->addWidget(cxLabel180, 0, Qt::AlignRight);
 
     connect(Generate, &QPushButton::clicked, this, guard([this] { m_record.generate(); }));
-    connect(Update, &QPushButton::clicked, this, guard([this] { m_record.save(); }));
+    // The button always reports, whatever a silent save of the window left the flag at.
+    connect(Update, &QPushButton::clicked, this, guard([this] {
+        m_dm.promptSaveDrugs = true;
+        m_record.save();
+    }));
     connect(AddMeds, &QPushButton::clicked, this, &DrugsTab::addMedicineRequested);
     for (QCheckBox *category : {OPD, NB, WB}) {
         bind(category, dm.qry_RFA, category->objectName());
@@ -128,7 +132,7 @@ void DrugsTab::buildGrid()
     grid = new DatasetGrid(m_model, QStringLiteral("cxGrid2DBBandedTableView1"), this);
     cxGrid2DBBandedTableView1 = grid->view();
     QTableView *view = cxGrid2DBBandedTableView1;
-    view->setItemDelegate(new DrugLineDelegate(m_dm.brw_Frequency, m_dm.brw_Route, view));
+    view->setItemDelegate(new DrugLineDelegate(m_dm.brw_Frequency, m_dm.brw_Route, m_dm.dosageWidth(), view));
     view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     for (int button : {AddFrequency, AddRoute}) {
         view->horizontalHeader()->setSectionResizeMode(button, QHeaderView::Fixed);

@@ -87,14 +87,15 @@ SignsTab::SignsTab(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 void SignsTab::UIROSExecute()
 {
     const Dataset &summary = m_dm.qry_RFA;
-    const auto follow = [&summary](QLineEdit *text, QStringView flag, QStringView column) {
-        const bool ticked = summary[flag].isY();
-        text->setEnabled(ticked);
-        setMarked(text, ticked && summary[column].isBlank());
+    const bool editable = !m_dm.summaryPosted();
+    // Each text follows its box while the summary may change; a posted summary's texts are fixed.
+    const auto follow = [&summary, editable](QLineEdit *text, QStringView flag, QStringView column) {
+        const bool open = editable && summary[flag].isY();
+        text->setEnabled(open);
+        setMarked(text, open && summary[column].isBlank());
     };
     follow(PAIN_SITE, u"PAIN", u"PAIN_SITE");
     follow(PERTINENT_OTHERS_STATE, u"PERTINENT_OTHERS", u"PERTINENT_OTHERS_STATE");
-    const bool editable = !m_dm.summaryPosted();
     for (QCheckBox *box : std::as_const(signs))
         box->setEnabled(editable);
 }

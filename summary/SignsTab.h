@@ -14,7 +14,8 @@ public:
     explicit SignsTab(Tdm_1 &dm, QWidget *parent = nullptr);
 
     // The tab's refresh rule: each text box follows its sign box (enabled while ticked, red while
-    // then empty); the sign boxes are enabled exactly while the summary is not posted. Runs when
+    // then empty) while the summary is not posted; the sign boxes, and on a posted summary also
+    // the text boxes, are enabled exactly while the summary is not posted. Runs when
     // the tab becomes active, when "Pain" or "Others" changes, when a text box is left and after
     // posting.
     void UIROSExecute();

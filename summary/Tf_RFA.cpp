@@ -1,5 +1,6 @@
 #include "Tf_RFA.h"
 
+#include "AppExit.h"
 #include "Bindings.h"
 #include "DrugRecord.h"
 #include "DrugsTab.h"
@@ -11,10 +12,13 @@
 #include "SignsTab.h"
 #include "Tdm_1.h"
 #include "Tf_Cf4Export.h"
+#include "Tf_Report.h"
 #include "Workstation.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,10 +26,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -113,6 +120,7 @@ Tf_RFA::Tf_RFA(Tdm_1 &dm, Session &session, QWidget *parent) : QDialog(parent), 
 
     connect(cxButton2, &QPushButton::clicked, this, &QWidget::close);
     connect(btnSave, &QPushButton::clicked, this, guard([this] { btnSaveClick(); }));
+    connect(cxButton8, &QPushButton::clicked, this, guard([this] { cxButton8Click(); }));
     connect(btnExportCf4Xml, &QPushButton::clicked, this, guard([this] { f_Cf4Export->exportAdmission(refid); }));
     connect(CF4POSTED, &QCheckBox::clicked, this, guard([this] { PostExecute(); }));
     connect(cxButton13, &QToolButton::clicked, this, guard([this] { OverrideExecute(); }));
@@ -123,6 +131,16 @@ Tf_RFA::Tf_RFA(Tdm_1 &dm, Session &session, QWidget *parent) : QDialog(parent), 
         CF4POSTED->setEnabled(!posted);
         if (drugsTab)
             drugsTab->DeleteMeds->setEnabled(!posted);
+    });
+    // Holds stamped from this workstation belong to a program that is gone (the summary open
+    // here aside, when the override signs someone in).
+    connect(&session, &Session::signedIn, this, guard([this] { m_dm.releaseWorkstationHolds(GetIPAddress(), m_open ? refid : 0); }));
+    // The program ends another way than by the main window (a sign-in given up): the window
+    // still closes properly.
+    connect(&AppExit::instance(), &AppExit::terminating, this, [this] {
+        m_ending = true;
+        close();
+        m_ending = false;
     });
 }
 
@@ -238,15 +256,97 @@ void Tf_RFA::attach(Tf_DoctorOrder &orderDialog, DrugRecord &drugRecord, std::fu
     m_switchingTabs = false;
 }
 
+void Tf_RFA::attachReport(Tf_Report &report)
+{
+    m_report = &report;
+}
+
+Tdm_1::Holder Tf_RFA::holder() const
+{
+    return {m_session.userid, m_session.username, GetIPAddress()};
+}
+
 // The save step: stamps, then writes the summary and the admission record; the message, when
 // asked for, only once both are written.
-void Tf_RFA::SaveExecute()
+bool Tf_RFA::SaveExecute()
 {
-    const bool created = m_dm.stampSummary(refid, {m_session.userid, m_session.username, GetIPAddress()});
-    reasonTab->PastMedsExecute();
-    m_dm.writeSummary(refid);
-    if (prompt)
+    bool created = false;
+    const Tdm_1::Holder stamp = holder();
+    const bool written = writeOpenSummary([&] {
+        created = m_dm.stampSummary(refid, stamp);
+        reasonTab->PastMedsExecute();
+        m_dm.writeSummary(refid);
+    });
+    if (written)
+        m_hold = stamp;
+    if (written && prompt)
         Messages::information(created ? QStringLiteral("Created successfully") : QStringLiteral("Updated successfully"));
+    return written;
+}
+
+bool Tf_RFA::writeOpenSummary(const std::function<void()> &write)
+{
+    if (m_dm.summaryPosted()) {
+        m_dm.discardSummaryEdits();
+        return false;
+    }
+    for (int attempt = 0;; ++attempt) {
+        try {
+            write();
+            return true;
+        } catch (const StaleRowError &) {
+            // Only the first refusal may be settled unasked: a row that keeps refusing is the user's call.
+            if (!resolveConflict(attempt > 0))
+                return false;
+        }
+    }
+}
+
+bool Tf_RFA::resolveConflict(bool askUser)
+{
+    const bool contentChanged = m_dm.readStoredSummary();
+    const Dataset &stored = m_dm.brw_StoredRFA;
+    if (stored.recordCount() == 0)
+        throw DbError(QStringLiteral("The clinical summary is no longer in the database; nothing was written."));
+    if (stored[u"CF4POSTED"].isY()) {
+        reloadKeepingTypedTexts();
+        Messages::warning(QStringLiteral("This clinical summary was posted by %1 at %2 and can no longer change.\r\n\r\n"
+                                         "It is shown as posted; what you typed and had not saved is on the clipboard.")
+                              .arg(stored[u"POSTEDBYNAME"].asString(), Values::mdyTime12(stored[u"CF4POSTEDDATETIME"].asDateTime())));
+        return false;
+    }
+    // Another workstation only stamped it (opened or saved it unchanged): nothing of theirs is lost.
+    if (!contentChanged && !askUser) {
+        m_dm.overwriteStoredSummary();
+        return true;
+    }
+    const bool heldThere = stored[u"RECORDHOLDERID"].asInteger() == stored[u"UPDATEDBY"].asInteger() &&
+                           !stored[u"RECORDHOLDERIP"].isBlank();
+    const QString workstation = heldThere ? stored[u"RECORDHOLDERIP"].asString() : QStringLiteral("another workstation");
+    const QString name = stored[u"UPDATEDBYNAME"].isBlank() ? QStringLiteral("another user") : stored[u"UPDATEDBYNAME"].asString();
+    const QString text = QStringLiteral("Changed on %1 by %2 at %3 since you opened it.\r\n\r\n"
+                                        "Overwrite: the summary as you see it here replaces theirs.\r\n"
+                                        "Reload: theirs is shown; what you typed is kept on the clipboard to paste.")
+                             .arg(workstation, name, Values::mdyTime12(stored[u"UPDATEDDATETIME"].asDateTime()));
+    switch (Messages::choose(text, {QStringLiteral("Overwrite"), QStringLiteral("Reload"), QStringLiteral("Cancel")})) {
+    case 0:
+        m_dm.overwriteStoredSummary();
+        return true;
+    case 1:
+        reloadKeepingTypedTexts();
+        return false;
+    default:
+        return false; // the typing stays on screen, not written
+    }
+}
+
+void Tf_RFA::reloadKeepingTypedTexts()
+{
+    const QStringList typed = m_dm.summaryTextsTyped();
+    if (!typed.isEmpty())
+        QApplication::clipboard()->setText(typed.join(QStringLiteral("\n\n")));
+    m_dm.reloadSummary(refid);
+    refreshAllTabs();
 }
 
 void Tf_RFA::btnSaveClick()
@@ -254,14 +354,32 @@ void Tf_RFA::btnSaveClick()
     prompt = true;
     if (m_dm.summaryPosted()) {
         Messages::information(QStringLiteral("Saved successfully"));
-        return;
+    } else {
+        if (report == CF4) {
+            m_dm.promptSaveDrugs = true;
+            m_drugRecord->save();
+            m_dm.promptSaveDrugs = false;
+        }
+        SaveExecute();
     }
-    if (report == CF4) {
-        m_dm.promptSaveDrugs = true;
-        m_drugRecord->save();
-        m_dm.promptSaveDrugs = false;
+    SaveForms(report);
+}
+
+void Tf_RFA::SaveForms(int form)
+{
+    m_dm.saveFormUpdate(form, refid, m_session.userid);
+}
+
+void Tf_RFA::cxButton8Click()
+{
+    // What prints is what is shown and stored: a save that fails or is not made stops the print.
+    if (!m_dm.summaryPosted()) {
+        const auto restorePrompt = qScopeGuard([this, shown = std::exchange(prompt, false)] { prompt = shown; });
+        if (!SaveExecute())
+            return;
     }
-    SaveExecute();
+    SaveForms(report);
+    m_report->printForm(report, refid);
 }
 
 void Tf_RFA::UpdatePatPosting()
@@ -292,14 +410,12 @@ bool Tf_RFA::manageui(int tab)
 void Tf_RFA::PostExecute()
 {
     // The box is not bound: the summary is marked posted only once everything below has passed.
-    const auto untick = [this] {
-        CF4POSTED->setChecked(false);
-        CF4POSTED->setEnabled(true);
-    };
     if (!CF4POSTED->isChecked())
         return;
+    // However posting ends short of step 8, the box shows the summary as it stands.
+    auto showStateOnFailure = qScopeGuard([this] { showPostingState(); });
     if (m_dm.brw_Patient[u"DATETIMEDISCHARGED"].isNull()) {
-        untick();
+        showPostingState();
         Messages::warning(QStringLiteral("Patient is not yet discharged! Cannot post CF4 at the moment."));
         return;
     }
@@ -308,29 +424,38 @@ void Tf_RFA::PostExecute()
     m_drugRecord->save();
     for (int tab = Reason; tab <= Drugs; ++tab) {
         if (!manageui(tab)) {
-            untick();
+            showPostingState();
             Messages::warning(QStringLiteral("Pls. fill in all required fields! Cannot post CF4 at the moment."));
             return;
         }
     }
-    SaveExecute();
+    if (!SaveExecute())
+        return;
     if (!Messages::confirm(QStringLiteral("Note: No changes can be made after posting. Do you want to continue?"))) {
         m_dm.qry_RFA.cancel();
-        untick();
+        m_dm.qry_RFA.edit();
         return;
     }
-    m_dm.postSummary(m_session.userid);
     // The admission shows the summary posted at once, not only when the window closes.
-    UpdatePatPosting();
+    if (!writeOpenSummary([this] { m_dm.postSummary(refid, m_session.userid); }))
+        return;
+    showStateOnFailure.dismiss();
     Messages::information(QStringLiteral("Patient Clinical Summary has been posted successfully!"));
     activateTab(m_dm.brw_User[u"PHARMACYACCESS"].isY() ? Drugs : Reason);
     refreshAllTabs();
 }
 
+void Tf_RFA::showPostingState()
+{
+    const bool posted = m_dm.summaryPosted();
+    CF4POSTED->setChecked(posted);
+    CF4POSTED->setEnabled(!posted);
+    btnExportCf4Xml->setEnabled(posted);
+}
+
 void Tf_RFA::refreshAllTabs()
 {
-    CF4POSTED->setChecked(m_dm.summaryPosted());
-    btnExportCf4Xml->setEnabled(m_dm.summaryPosted());
+    showPostingState();
     reasonTab->UIRFAExecute();
     signsTab->UIROSExecute();
     examTabA->activate();
@@ -342,30 +467,50 @@ void Tf_RFA::refreshAllTabs()
 void Tf_RFA::OverrideExecute()
 {
     m_signIn();
-    cxDBLookupComboBox1->setEnabled(true);
+    // A posted summary's user can no longer change.
+    cxDBLookupComboBox1->setEnabled(!m_dm.summaryPosted());
 }
 
 void Tf_RFA::chooseZud()
 {
-    m_dm.chooseZud();
+    writeOpenSummary([this] { m_dm.chooseZud(); });
 }
 
+// The order of the steps matters: manageui2 activates a tab, and the tab-changing rule then runs
+// with the form selected at that moment.
 void Tf_RFA::selectForm(int form)
 {
-    prompt = false;
-    if (form == CF4) {
+    switch (form) {
+    case CF4:
+        prompt = false;
         if (!isShow)
             SaveExecute();
         report = CF4;
+        saved = false;
         manageui2(CF4);
-    } else if (form == ReferralForm || form == ReferralLetter) {
+        break;
+    case CF3:
+        // Still the CF4 while its tab is left: the CF4's tab rule runs once more.
+        prompt = false;
+        SaveExecute();
+        manageui2(CF3);
+        report = CF3;
+        break;
+    case ReferralForm:
+    case ReferralLetter:
         report = form;
         manageui2(form);
-    } else {
+        break;
+    default:
+        prompt = false;
         SaveExecute();
         report = form;
+        saved = false;
         manageui2(form);
+        break;
     }
+    if (form != ReferralForm && form != ReferralLetter)
+        saved = false;
     cxButton8->setText(QString::fromLatin1(pagesOf(form).print));
 }
 
@@ -447,6 +592,10 @@ void Tf_RFA::pageChanging(int leftTab)
         }
         ordersTab->search();
     }
+    if (!saved) {
+        SaveForms(report);
+        saved = true;
+    }
     m_dm.reloadSignedInUser(m_session.userid);
 }
 
@@ -487,6 +636,8 @@ void Tf_RFA::showEvent(QShowEvent *event)
 
 void Tf_RFA::FormShow()
 {
+    m_open = true;
+    m_report->startNotice();
     raise();
     activateWindow();
     const Dataset &list = m_dm.brw_IpdList;
@@ -509,40 +660,94 @@ void Tf_RFA::FormShow()
     CF4POSTED->setVisible(m_dm.postCF4);
     cxButton8->setVisible(m_dm.postCF4);
     btnExportCf4Xml->setVisible(m_dm.postCF4);
-    btnExportCf4Xml->setEnabled(m_dm.summaryPosted());
-    CF4POSTED->setChecked(m_dm.summaryPosted());
+    showPostingState();
 
     warnOfOtherHolder();
     m_dm.promptSaveDrugs = true;
     SaveExecute();
 }
 
-// A summary someone else has open and not posted: say who, where and since when; the user may
-// go on (the last save wins).
+namespace {
+
+// How long a hold has stood, roughly: "5 min", "3 h 20 min", "2 days".
+QString holdAge(const QDateTime &since, const QDateTime &now)
+{
+    const qint64 minutes = std::max<qint64>(0, since.secsTo(now) / 60);
+    if (minutes < 60)
+        return QStringLiteral("%1 min").arg(minutes);
+    if (minutes < 24 * 60)
+        return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+    const qint64 days = minutes / (24 * 60);
+    return days == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(days);
+}
+
+} // namespace
+
+// A summary someone else has open and not posted (another user, or the same user on another
+// workstation): say who, where and since when; the user may go on (a save then asks before it
+// overwrites what they saved meanwhile).
 void Tf_RFA::warnOfOtherHolder()
 {
-    if (!m_dm.findOtherHolder(refid, m_session.userid))
+    if (!m_dm.findOtherHolder(refid, holder()))
         return;
-    const Dataset &holder = m_dm.qry_RecordHolder;
+    const Dataset &hold = m_dm.qry_RecordHolder;
+    const QDateTime since = hold[u"RECORDHOLDERTIME"].asDateTime();
     Messages::warning(QStringLiteral("This clinical summary is open on another workstation.\r\n\r\n"
-                                     "Held by: %1\r\nWorkstation: %2\r\nSince: %3\r\n\r\n"
-                                     "Changes saved there and here overwrite each other.")
-                          .arg(holder[u"RECORDHOLDERNAME"].asString(), holder[u"RECORDHOLDERIP"].asString(),
-                               Values::mdyTime12(holder[u"RECORDHOLDERTIME"].asDateTime())));
+                                     "Held by: %1\r\nWorkstation: %2\r\nSince: %3 (%4 ago)\r\n\r\n"
+                                     "A hold left by a program that ended without closing the summary is cleared "
+                                     "when someone signs in on that workstation.")
+                          .arg(hold[u"RECORDHOLDERNAME"].asString(), hold[u"RECORDHOLDERIP"].asString(),
+                               Values::mdyTime12(since), holdAge(since, m_dm.serverNow())));
+}
+
+void Tf_RFA::reject()
+{
+    close();
 }
 
 void Tf_RFA::closeEvent(QCloseEvent *event)
 {
-    guarded([this] { FormClose(); });
+    if (!m_open) {
+        event->accept();
+        return;
+    }
+    bool settled = false;
+    guarded([&] { settled = settleUnsavedChanges(); });
+    if (!settled && !m_ending) {
+        event->ignore();
+        return;
+    }
+    FormClose();
     event->accept();
     emit closed();
 }
 
+bool Tf_RFA::settleUnsavedChanges()
+{
+    if (m_dm.summaryPosted() || !m_dm.summaryModified())
+        return true;
+    QStringList answers = {QStringLiteral("Yes"), QStringLiteral("No")};
+    if (!m_ending)
+        answers << QStringLiteral("Cancel");
+    switch (Messages::choose(QStringLiteral("Save changes to the clinical summary?"), answers)) {
+    case 0:
+        return SaveExecute();
+    case 1:
+        m_dm.discardSummaryEdits();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Each step runs whatever became of the one before: a hold left behind or an admission that
+// mirrors a stale posting state would outlive the window.
 void Tf_RFA::FormClose()
 {
+    m_open = false;
     m_dm.promptSaveDrugs = false;
-    m_drugRecord->save();
-    m_dm.releaseSummaryHolder(refid);
+    guarded([this] { m_drugRecord->save(); });
+    guarded([this] { m_dm.releaseSummaryHolder(refid, std::exchange(m_hold, {})); });
     m_dm.promptSaveDrugs = true;
-    UpdatePatPosting();
+    guarded([this] { UpdatePatPosting(); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tdm_1.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -20,6 +22,7 @@ class SignsTab;
 class Tdm_1;
 class Tf_Cf4Export;
 class Tf_DoctorOrder;
+class Tf_Report;
 
 // The clinical summary window: one admission's summary is opened, saved, checked, posted and
 // closed here, and the further forms of the admission are selected. Modeless and maximised; one
@@ -35,14 +38,22 @@ public:
     // What the window needs of windows made after it: the order dialog, the medicine record, and
     // the sign-in dialog the override shows (it returns whether someone signed in).
     void attach(Tf_DoctorOrder &orderDialog, DrugRecord &drugRecord, std::function<bool()> signIn);
+    // The report holder, made after the window: the Print button's printouts.
+    void attachReport(Tf_Report &report);
 
     qint64 refid = 0; // the admission open in the window (its hospital record id)
     int report = CF4; // the selected form
     bool prompt = false;
+    bool saved = false; // the selected form's record was saved on a tab change since it was selected
     bool isShow = false;
 
+    // An admission is open in the window: shown, and its close sequence not yet run.
+    bool isOpen() const { return m_open; }
+
     void FormShow();
-    void SaveExecute();
+    // The save step; returns whether the summary was written (not when it is posted, nor when
+    // the user kept a summary changed elsewhere from being overwritten).
+    bool SaveExecute();
     void btnSaveClick();
     void PostExecute();
     bool manageui(int tab);
@@ -51,6 +62,12 @@ public:
     void OverrideExecute();
     void chooseZud();
     void selectForm(int form);
+    // Esc: the window closes as by its Close button, with the close sequence.
+    void reject() override;
+    // The common save of the selected form's record (forms 2 to 6).
+    void SaveForms(int form);
+    // Print: saves what is shown, then prepares the selected form and shows its preview.
+    void cxButton8Click();
 
     // Frame
     QLabel *cxLabel36, *cxLabel37, *cxLabel35, *cxLabel103, *cxLabel101, *cxLabel100, *cxLabel176, *cxLabel102, *cxLabel58;
@@ -76,12 +93,28 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Every way of closing (Close, Esc, the close box, program exit, opening another admission)
+    // comes here: unsaved changes are settled, then the close sequence runs.
     void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *buildHeader();
     QWidget *buildFormPanel();
+    // Asks whether to save what was typed and not yet written; false when the user keeps the
+    // window open (Cancel, or a save that did not go through).
+    bool settleUnsavedChanges();
     void FormClose();
+    // The signed-in user on this workstation, as the holder columns name them.
+    Tdm_1::Holder holder() const;
+    // Runs one write of the open summary: a posted summary is never written (what is pending is
+    // dropped), and a stored summary changed or posted elsewhere since it was read is overwritten
+    // only when the user chooses so. Returns whether the write was made.
+    bool writeOpenSummary(const std::function<void()> &write);
+    // After a write was refused as stale: true when it is to be made again over the stored row.
+    bool resolveConflict(bool askUser);
+    // Reopens the summary as stored, keeping what the user typed on the clipboard; the tabs
+    // follow its state.
+    void reloadKeepingTypedTexts();
     void pageChanging(int leftTab);
     void pageChanged(int tab);
     void onCurrentTabChanged(int tab);
@@ -89,11 +122,17 @@ private:
     void drawFormButtons(int form);
     void refreshAllTabs();
     void warnOfOtherHolder();
+    // The posting box shows the summary's state: ticked and locked once posted.
+    void showPostingState();
 
     Tdm_1 &m_dm;
     Session &m_session;
     DrugRecord *m_drugRecord = nullptr;
+    Tf_Report *m_report = nullptr;
     std::function<bool()> m_signIn;
     int m_activeTab = 0;         // the tab the user is on: the one a tab change leaves
     bool m_switchingTabs = false; // tabs are being hidden and shown: no tab rules meanwhile
+    bool m_open = false;
+    Tdm_1::Holder m_hold; // as the last save stamped the summary: the hold that closing releases
+    bool m_ending = false; // the program is ending: closing can no longer be cancelled
 };

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -126,6 +127,7 @@ public:
         edit->setTimeSpec(Qt::LocalTime);
         edit->setSpecialValueText(QStringLiteral(" "));
         typeOverDateSections(edit);
+        edit->installEventFilter(this);
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
             if (value == m_edit->minimumDateTime())
                 write(QVariant());
@@ -137,7 +139,31 @@ public:
 protected:
     void show(const QVariant &value) override
     {
-        m_edit->setDateTime(value.isNull() ? m_edit->minimumDateTime() : Values::asDateTime(value));
+        if (value.isNull()) {
+            m_edit->setDateTime(m_edit->minimumDateTime());
+            return;
+        }
+        const QDateTime local = Values::asDateTime(value);
+        m_edit->setDateTime(QDateTime(local.date(), local.time(), m_edit->timeSpec()));
+    }
+
+    // An empty box starts at today when the user sets it, not at the first date it can hold; a
+    // step key or the wheel then stops there.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit || m_edit->dateTime() != m_edit->minimumDateTime() || m_edit->isReadOnly() || !m_edit->isEnabled())
+            return false;
+        bool step = event->type() == QEvent::Wheel;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            step = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+            if (!step && !static_cast<QKeyEvent *>(event)->text().trimmed().size())
+                return false; // Tab, Escape and the like leave the box empty
+        } else if (event->type() != QEvent::MouseButtonPress && !step) {
+            return false;
+        }
+        m_edit->setDate(QDate::currentDate());
+        return step;
     }
 
 private:

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 DatasetGrid::DatasetGrid(DatasetTableModel *model, const QString &objectName, QWidget *parent)
     : DatasetGrid(model, nullptr, objectName, parent)
 {
@@ -139,10 +141,15 @@ void DatasetGrid::showCurrentRow()
     if (m_syncing)
         return;
     const int row = viewRow(m_model->dataset().currentRow());
+    QItemSelectionModel *selection = m_view->selectionModel();
+    // The dataset also says "current changed" when its row starts or ends an edit. Moving the
+    // view's current cell then would close the cell's editor in the middle of its own commit.
+    if (row >= 0 && selection->currentIndex().row() == row && selection->isRowSelected(row))
+        return;
     m_syncing = true;
     if (row >= 0) {
-        const QModelIndex index = m_view->model()->index(row, 0);
-        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QModelIndex index = m_view->model()->index(row, std::max(0, selection->currentIndex().column()));
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_view->scrollTo(index);
     } else {
         m_view->selectionModel()->clearSelection();

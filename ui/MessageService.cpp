@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -25,6 +26,21 @@ public:
             return true;
         }
         return false;
+    }
+
+    int choose(const QString &caption, const QString &text, const QStringList &buttons) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+        QList<QAbstractButton *> added;
+        for (const QString &button : buttons)
+            added << box.addButton(button, QMessageBox::ActionRole);
+        if (added.isEmpty())
+            return -1;
+        box.setDefaultButton(static_cast<QPushButton *>(added.first()));
+        box.setEscapeButton(added.last());
+        box.exec();
+        const int pressed = int(added.indexOf(box.clickedButton()));
+        return pressed < 0 ? int(added.size()) - 1 : pressed;
     }
 };
 
@@ -69,5 +85,11 @@ void information(const QString &text, const QString &caption) { showBox(MessageS
 void warning(const QString &text, const QString &caption) { showBox(MessageService::Kind::Warning, text, caption); }
 bool confirm(const QString &text, const QString &caption) { return showBox(MessageService::Kind::Confirmation, text, caption); }
 void error(const QString &text, const QString &caption) { showBox(MessageService::Kind::Error, text, caption); }
+
+int choose(const QString &text, const QStringList &buttons, const QString &caption)
+{
+    return MessageService::current().choose(
+        caption.isNull() ? defaultCaption(MessageService::Kind::Confirmation) : caption, text, buttons);
+}
 
 } // namespace Messages

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every information, warning, confirmation and error box of the program goes through here. The
 // program installs the Qt message boxes; tests install a recorder that answers from a script.
@@ -11,6 +12,15 @@ public:
     virtual ~MessageService() = default;
     // Shows a box and returns whether the user answered Yes (confirmations) or OK.
     virtual bool show(Kind kind, const QString &caption, const QString &text) = 0;
+    // Shows a question with the buttons named (the first is the default; Esc and the close box
+    // answer the last) and returns the index of the one pressed. A service that shows no
+    // questions answers as Esc does.
+    virtual int choose(const QString &caption, const QString &text, const QStringList &buttons)
+    {
+        Q_UNUSED(caption);
+        Q_UNUSED(text);
+        return int(buttons.size()) - 1;
+    }
 
     static MessageService &current();
     // Installs a service (not owned); nullptr goes back to the Qt message boxes.
@@ -23,5 +33,7 @@ void information(const QString &text, const QString &caption = QString());
 void warning(const QString &text, const QString &caption = QString());
 bool confirm(const QString &text, const QString &caption = QString()); // Yes → true
 void error(const QString &text, const QString &caption = QString());
+// A question with more answers than Yes and No: the index of the button pressed (the last on Esc).
+int choose(const QString &text, const QStringList &buttons, const QString &caption = QString());
 QString defaultCaption(MessageService::Kind kind);
 } // namespace Messages

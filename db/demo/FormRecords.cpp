@@ -37,9 +37,22 @@ FormRecordWriter::FormRecordWriter(QSqlDatabase &db, DemoRandom &random, const H
              "CLIN_GRAVIDA", "CLIN_PARITY", "DEVORIENTATION", "EXPDATEOFDEL", "DELIVERYDATE", "DELIVERYTIME",
              "MANNEROFDELIVERY", "PRESENTATION", "FETALOUTCOME", "SEX", "BIRTHWEIGHT", "APGARSCORE",
              "PERINEALWOUNDCARE_DONE", "BREASTFEEDING_DONE", "FAMPLANNING_DONE"}),
+      m_obHistories(db, QStringLiteral("HIS_PHICOB"),
+                    {"HOSPRECID", "LMP", "EDC", "AOG", "GRAVIDA", "PARAGRAVIDA", "FULLTERM", "PREMATURE", "ABORTION",
+                     "LIVING", "HISTORYOFPRESENTILLNESS", "PRENATALHISTORY", "BP", "HR", "RR", "TEMP", "PATWEIGHT",
+                     "HEENT", "CHEST", "CVS", "ABDOMEN", "GENITOURINARY", "EXTRMITIES", "SKIN", "CREATEDBYID",
+                     "CREATEDDATETIME"}),
+      m_clinicalRecords(db, QStringLiteral("HIS_PHICPCR"),
+                        {"HOSPRECID", "PASTMEDHISTORY", "FAMHISTORY", "NUTSTATUS", "IMMUNIZATIONS", "CHIEFCOMP", "NOI",
+                         "BP", "HR", "RR", "TEMP", "WT", "HT", "AUTOSATURATION", "CREATEDBY", "CREATEDDATETIME"}),
       m_referralForms(db, QStringLiteral("HIS_REFFERALFORM"),
                       {"HOSPRECID", "RFDATE", "RFTIME", "RFHCI", "RFHCIPHICNO", "RFHCIADDRESS", "RFATNDNGPHYSICIAN",
                        "PIPATIENTNAME", "PIDOB", "PIAGE", "PIREFERRALREASON", "RHCIHCI", "CREATEDDATETIME", "CREATEDBY"}),
+      m_referralLetters(db, QStringLiteral("HIS_REFFERALLETTER"),
+                        {"HOSPRECID", "REFFEREDTO", "REFFEREDDATE", "REFFEREDTIME", "REFFEREDADDRESS", "PATIENTNAME",
+                         "HOSPNO", "ADDRESS", "OCCUPATION", "AGE", "SEX", "HISTORYOFPRESENTILLNESS", "COURSEINTHEWARD",
+                         "MEDICATIONGIVEN", "FINALDIAGNOSIS", "PLANS", "REASONFORREFFERAL", "MEDICALDIRECTOR",
+                         "REFFEREDBY", "CREATEDDATETIME", "CREATEDBY"}),
       m_diagnoses(db, QStringLiteral("HIS_ICDRECORD"),
                   {"HOSPITALRECORDID", "ICDID", "CODE", "DESCRIPTION", "CANCELLED", "CREATEDBY", "CREATEDDATETIME"})
 {
@@ -54,8 +67,12 @@ void FormRecordWriter::write(const Admission &admission)
         writeDischargeSummary(admission, saved);
     if (admission.summary == SummaryState::Posted && m_random.chance(10))
         writeMedicalAbstract(admission, saved);
-    if (admission.ward == Ward::Obstetric && !admission.inWard())
+    if (admission.summary == SummaryState::Posted && m_random.chance(15))
+        writeClinicalRecord(admission, saved);
+    if (admission.ward == Ward::Obstetric && !admission.inWard()) {
         writeCf3(admission, saved);
+        writeObHistory(admission, saved);
+    }
     if (admission.disposition == Disposition::Transferred)
         writeReferral(admission, saved);
 }
@@ -98,6 +115,41 @@ void FormRecordWriter::writeCf3(const Admission &admission, const QDateTime &sav
                   yesNo(m_random.chance(60))});
 }
 
+void FormRecordWriter::writeObHistory(const Admission &admission, const QDateTime &saved)
+{
+    const QDate lastPeriod = admission.admitted.date().addDays(-m_random.between(266, 287));
+    const int gravida = m_random.between(1, 5);
+    const int para = gravida - 1;
+    const QString normal = QStringLiteral("ESSENTIALLY NORMAL");
+    m_obHistories.insert({admission.id, lastPeriod.toString(QStringLiteral("MM/dd/yyyy")),
+                          lastPeriod.addDays(280).toString(QStringLiteral("MMMM d, yyyy")).toUpper(),
+                          QStringLiteral("%1 WEEKS").arg(lastPeriod.daysTo(admission.admitted.date()) / 7),
+                          QString::number(gravida), QString::number(para), QString::number(para), "0", "0",
+                          QString::number(para), QString::fromUtf8(admission.condition->history).arg(admission.illnessDays),
+                          QStringLiteral("REGULAR PRENATAL CHECK-UPS AT THE RURAL HEALTH UNIT"),
+                          QStringLiteral("%1/%2").arg(m_random.between(10, 13) * 10).arg(m_random.between(7, 9) * 10),
+                          QString::number(m_random.between(72, 96)), QString::number(m_random.between(16, 22)),
+                          QStringLiteral("36.%1").arg(m_random.between(4, 9)), QString::number(m_random.between(52, 78)),
+                          normal, normal, normal, QStringLiteral("GRAVID UTERUS, FUNDIC HEIGHT 34 CM"), normal, normal, normal,
+                          admission.author->id, saved});
+}
+
+void FormRecordWriter::writeClinicalRecord(const Admission &admission, const QDateTime &saved)
+{
+    const Condition &condition = *admission.condition;
+    m_clinicalRecords.insert({double(admission.id), QStringLiteral("NO KNOWN ALLERGIES"),
+                              m_random.chance(40) ? QStringLiteral("HYPERTENSION (FATHER), DIABETES (MOTHER)") : QStringLiteral("UNREMARKABLE"),
+                              QStringLiteral("ADEQUATELY NOURISHED"),
+                              admission.age < 13 ? QStringLiteral("COMPLETE FOR AGE") : QStringLiteral("NOT RECALLED"),
+                              QString::fromUtf8(condition.chiefComplaint),
+                              QString::fromUtf8(condition.history).arg(admission.illnessDays),
+                              QStringLiteral("%1/%2").arg(m_random.between(10, 14) * 10).arg(m_random.between(6, 9) * 10),
+                              QString::number(m_random.between(70, 110)), QString::number(m_random.between(16, 24)),
+                              QStringLiteral("37.%1").arg(m_random.between(0, 9)), QString::number(m_random.between(40, 80)),
+                              QString::number(m_random.between(150, 175)), QString::number(m_random.between(95, 99)),
+                              admission.author->id, saved});
+}
+
 void FormRecordWriter::writeReferral(const Admission &admission, const QDateTime &saved)
 {
     const QDateTime referred = admission.discharged.addSecs(-m_random.between(30, 90) * 60);
@@ -106,6 +158,18 @@ void FormRecordWriter::writeReferral(const Admission &admission, const QDateTime
                             patientName(admission), wallClock(admission.birthDate), admission.age,
                             QStringLiteral("FOR FURTHER MANAGEMENT, NEEDS SUBSPECIALTY CARE"),
                             QStringLiteral("REGIONAL MEDICAL CENTER, DAVAO CITY"), saved, admission.author->id});
+
+    m_referralLetters.insert({admission.id, QStringLiteral("THE CHIEF OF HOSPITAL"), wallClock(referred.date()),
+                              referred.time(), QStringLiteral("REGIONAL MEDICAL CENTER, DAVAO CITY"), patientName(admission),
+                              QString::number(admission.id),
+                              QStringLiteral("%1, %2, %3").arg(admission.address.barangay, admission.address.city, admission.address.province),
+                              admission.occupation, admission.age, admission.sex == Sex::Male ? "MALE" : "FEMALE",
+                              QString::fromUtf8(admission.condition->history).arg(admission.illnessDays),
+                              admission.condition->courseOrders.join(QLatin1Char('\n')), medicationText(*admission.condition),
+                              QString::fromUtf8(admission.condition->finalDiagnosis),
+                              QStringLiteral("FOR SUBSPECIALTY EVALUATION AND MANAGEMENT"),
+                              QStringLiteral("FOR FURTHER MANAGEMENT, NEEDS SUBSPECIALTY CARE"), m_hospital.representative,
+                              admission.attending->name, saved, admission.author->id});
 
     const QString code = QString::fromUtf8(admission.condition->icdCode);
     QStringList codes = {code};

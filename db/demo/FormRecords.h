@@ -8,9 +8,10 @@
 class DemoRandom;
 class QSqlDatabase;
 
-// A few of the further forms, so that each can be opened with content: discharge summaries and
-// medical abstracts of some posted summaries, the CF3 of deliveries, and the referral form with
-// its ICD diagnoses of patients transferred out.
+// A share of the further forms, so that each can be opened with content: discharge summaries,
+// medical abstracts and clinical records of some posted summaries, the CF3 and the OB history of
+// deliveries, and the referral form with its ICD diagnoses and the referral letter of patients
+// transferred out.
 class FormRecordWriter {
 public:
     FormRecordWriter(QSqlDatabase &db, DemoRandom &random, const Hospital &hospital, const IcdCatalogue &icd,
@@ -22,6 +23,8 @@ private:
     void writeDischargeSummary(const Admission &admission, const QDateTime &saved);
     void writeMedicalAbstract(const Admission &admission, const QDateTime &saved);
     void writeCf3(const Admission &admission, const QDateTime &saved);
+    void writeObHistory(const Admission &admission, const QDateTime &saved);
+    void writeClinicalRecord(const Admission &admission, const QDateTime &saved);
     void writeReferral(const Admission &admission, const QDateTime &saved);
 
     DemoRandom &m_random;
@@ -31,6 +34,9 @@ private:
     TableWriter m_dischargeSummaries;
     TableWriter m_medicalAbstracts;
     TableWriter m_cf3;
+    TableWriter m_obHistories;
+    TableWriter m_clinicalRecords;
     TableWriter m_referralForms;
+    TableWriter m_referralLetters;
     TableWriter m_diagnoses;
 };

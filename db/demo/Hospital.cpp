@@ -76,5 +76,5 @@ Hospital writeHospital(QSqlDatabase &db)
     return {QString::fromUtf8(own.name), QString::fromUtf8(own.accreditationNumber),
             QStringLiteral("%1, %2, %3, %4").arg(QString::fromUtf8(own.street), QString::fromUtf8(own.barangay),
                                                  QString::fromUtf8(own.city), QString::fromUtf8(own.province)),
-            writeRooms(db)};
+            QString::fromUtf8(own.representative), writeRooms(db)};
 }

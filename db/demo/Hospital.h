@@ -24,6 +24,7 @@ struct Hospital {
     QString name;
     QString accreditationNumber;
     QString address;
+    QString representative; // PHIC_REPRESENTATIVE: the medical director who notes referrals
     Rooms rooms;
 };
 

@@ -219,6 +219,68 @@ const IcdCode icdCodes[] = {
 // A code the catalogue keeps for old records but no longer offers (WHO replaced it in 2016).
 const char *const withdrawnCode = "K35.9";
 
+// The chapters of ICD-10 by their ranges of categories, for the rest of the catalogue.
+struct Chapter {
+    char firstLetter;
+    int first;
+    char lastLetter;
+    int last;
+    const char *title;
+};
+const Chapter chapters[] = {
+    {'A', 0, 'B', 99, "Certain infectious and parasitic diseases"},
+    {'C', 0, 'D', 48, "Neoplasms"},
+    {'D', 50, 'D', 89, "Diseases of the blood and blood-forming organs and certain disorders involving the immune mechanism"},
+    {'E', 0, 'E', 90, "Endocrine, nutritional and metabolic diseases"},
+    {'F', 0, 'F', 99, "Mental and behavioural disorders"},
+    {'G', 0, 'G', 99, "Diseases of the nervous system"},
+    {'H', 0, 'H', 59, "Diseases of the eye and adnexa"},
+    {'H', 60, 'H', 95, "Diseases of the ear and mastoid process"},
+    {'I', 0, 'I', 99, "Diseases of the circulatory system"},
+    {'J', 0, 'J', 99, "Diseases of the respiratory system"},
+    {'K', 0, 'K', 93, "Diseases of the digestive system"},
+    {'L', 0, 'L', 99, "Diseases of the skin and subcutaneous tissue"},
+    {'M', 0, 'M', 99, "Diseases of the musculoskeletal system and connective tissue"},
+    {'N', 0, 'N', 99, "Diseases of the genitourinary system"},
+    {'O', 0, 'O', 99, "Pregnancy, childbirth and the puerperium"},
+    {'P', 0, 'P', 96, "Certain conditions originating in the perinatal period"},
+    {'Q', 0, 'Q', 99, "Congenital malformations, deformations and chromosomal abnormalities"},
+    {'R', 0, 'R', 99, "Symptoms, signs and abnormal clinical and laboratory findings, not elsewhere classified"},
+    {'S', 0, 'T', 98, "Injury, poisoning and certain other consequences of external causes"},
+    {'U', 0, 'U', 85, "Codes for special purposes"},
+    {'V', 1, 'Y', 98, "External causes of morbidity and mortality"},
+    {'Z', 0, 'Z', 99, "Factors influencing health status and contact with health services"},
+};
+
+// Every category of the chapters with some of its subdivisions (.0, .8 and .9 always, others by
+// a fixed rule), described by the chapter: the codes of the hospital's whole range, the same on
+// every run.
+QList<std::pair<QString, QString>> chapterCodes()
+{
+    QList<std::pair<QString, QString>> codes;
+    for (const Chapter &chapter : chapters) {
+        const QString title = QString::fromLatin1(chapter.title);
+        for (char letter = chapter.firstLetter; letter <= chapter.lastLetter; ++letter) {
+            const int from = letter == chapter.firstLetter ? chapter.first : 0;
+            const int to = letter == chapter.lastLetter ? chapter.last : 99;
+            for (int number = from; number <= to; ++number) {
+                const QString category = QStringLiteral("%1%2").arg(QLatin1Char(letter)).arg(number, 2, 10, QLatin1Char('0'));
+                codes.append({category, QStringLiteral("%1: category %2").arg(title, category)});
+                for (int digit = 0; digit <= 9; ++digit) {
+                    if (digit != 0 && digit < 8 && ((letter * 100 + number) * 7 + digit * 13) % 10 >= 5)
+                        continue;
+                    const QString kind = digit == 8   ? QStringLiteral("other specified")
+                                         : digit == 9 ? QStringLiteral("unspecified")
+                                                      : QStringLiteral("subdivision %1").arg(digit);
+                    codes.append({QStringLiteral("%1.%2").arg(category).arg(digit),
+                                  QStringLiteral("%1: category %2, %3").arg(title, category, kind)});
+                }
+            }
+        }
+    }
+    return codes;
+}
+
 } // namespace
 
 IcdCatalogue writeIcdCatalogue(QSqlDatabase &db, const QStringList &caseRateCodes)
@@ -231,6 +293,12 @@ IcdCatalogue writeIcdCatalogue(QSqlDatabase &db, const QStringList &caseRateCode
         const QString description = QString::fromUtf8(entry.description);
         catalogue.codeIds.insert(code, codes.insert({code, description, yesNo(withdrawn)}));
         catalogue.descriptions.insert(code, description);
+    }
+    for (const auto &[code, description] : chapterCodes()) {
+        if (!catalogue.codeIds.contains(code)) {
+            catalogue.codeIds.insert(code, codes.insert({code, description, yesNo(false)}));
+            catalogue.descriptions.insert(code, description);
+        }
     }
 
     TableWriter caseList(db, QStringLiteral("HIS_PHICCASELIST"), {"ICDCODE"});

@@ -13,5 +13,7 @@ struct IcdCatalogue {
 };
 
 // HIS_ICDCODE: about two hundred common WHO ICD-10 codes with their descriptions, one of them
-// withdrawn (CANCELLED 'Y'); HIS_PHICCASELIST: one case rate for each of `caseRateCodes`.
+// withdrawn (CANCELLED 'Y'), then every other category of ICD-10's chapters with subdivisions,
+// described by their chapter (over 12,000 codes, the same on every run); HIS_PHICCASELIST: one
+// case rate for each of `caseRateCodes`.
 IcdCatalogue writeIcdCatalogue(QSqlDatabase &db, const QStringList &caseRateCodes);

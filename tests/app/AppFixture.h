@@ -9,6 +9,7 @@
 #include "Tf_Main.h"
 #include "ZudApp.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,11 +69,27 @@ public:
     }
 
     // Creates the program's objects and runs the main window's start-up, signing in as `login`.
-    void start(const QString &login = "doctor", const QString &password = "doc1")
+    void start(const QString &login = "doctor", const QString &password = "doc1") { app = launch(login, password); }
+
+    // Another program on the same database, as on a second workstation: its own objects and
+    // connections, signed in as `login`. It must go before the fixture does.
+    std::unique_ptr<ZudApp> launch(const QString &login, const QString &password)
     {
-        app = std::make_unique<ZudApp>();
+        auto program = std::make_unique<ZudApp>();
         dialogs.steps << signIn(login, password);
-        app->f_Main->startUp();
+        program->f_Main->startUp();
+        return program;
+    }
+
+    // Opens an admission from the in-patient list as a double-click does (admitted or discharged
+    // list by the admission's state).
+    void viewPatient(qint64 id)
+    {
+        const bool discharged = !db.scalar("SELECT DATETIMEDISCHARGED FROM HIS_HOSPITALRECORD WHERE ID = ?", {id}).isNull();
+        main().rgStatus->button(discharged ? 1 : 0)->setChecked(true);
+        main().search(QString());
+        QVERIFY(dm().brw_IpdList.locate(u"ID", id));
+        main().ViewPat->trigger();
     }
 
     Tdm_1 &dm() { return *app->dm_1; }

@@ -329,7 +329,7 @@ void TestList::databaseErrorDuringSearch()
     m_fixture->start();
     // Every statement runs under the busy cursor, which is gone before any message shows.
     QList<bool> busy;
-    m_fixture->dm().db_1.setTrace([&busy](const QString &) {
+    m_fixture->dm().db_1.setTrace([&busy](const QString &, const QSqlQuery &) {
         const QCursor *cursor = QGuiApplication::overrideCursor();
         busy << (cursor && cursor->shape() == Qt::WaitCursor);
     });
@@ -416,7 +416,7 @@ void TestList::searchReadsOnlyWhatTheListNeeds()
     m_fixture->start();
     Tdm_1 &dm = m_fixture->dm();
     QStringList sent;
-    dm.db_1.setTrace([&sent](const QString &sql) { sent << sql; });
+    dm.db_1.setTrace([&sent](const QString &sql, const QSqlQuery &) { sent << sql; });
     searchFor("");
     const QString summaries = sent.filter("FROM HIS_PHICCF4 CF4").value(0);
     QVERIFY2(summaries.startsWith("SELECT CF4.ID, CF4.HOSPITALRECORDID, CF4.CF4POSTED\nFROM HIS_PHICCF4 CF4"), qPrintable(summaries));

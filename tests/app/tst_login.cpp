@@ -294,7 +294,7 @@ void TestLogin::refusedPasswordChange()
         QTest::keyClick(login().edit_password, Qt::Key_F3);
     };
     QStringList updates;
-    m_fixture->dm().db_1.setTrace([&updates](const QString &sql) {
+    m_fixture->dm().db_1.setTrace([&updates](const QString &sql, const QSqlQuery &) {
         if (sql.startsWith("UPDATE USERADMIN"))
             updates << sql;
     });
@@ -379,7 +379,8 @@ void TestLogin::logOffSignsInAnotherUserAndKeepsTheList()
     QCOMPARE(m_fixture->main().statusUser->text(), "User : ADMIN ONLY");
     QVERIFY(m_fixture->main().Users1->isEnabled());
     QVERIFY(!m_fixture->main().Unpost->isEnabled());
-    QCOMPARE(m_fixture->dm().db_1.statementCount(), statements + 1); // the sign-in only, no new search
+    // The sign-in and the look-up of holds this workstation left behind; no new search.
+    QCOMPARE(m_fixture->dm().db_1.statementCount(), statements + 2);
 }
 
 QTEST_MAIN(TestLogin)

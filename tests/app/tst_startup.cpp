@@ -3,10 +3,16 @@
 #include "DateRange.h"
 #include "Workstation.h"
 
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QScopeGuard>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -22,7 +28,11 @@ private slots:
     void unreachableDatabaseShowsTheDriversMessage();
     void startsOnTheDatabaseOfConfig();
     void exitAsksFirst();
-    void workstationAddressIsDottedDecimal();
+    void workstationAddressIsTheOneOthersSee_data();
+    void workstationAddressIsTheOneOthersSee();
+    void checkDatabaseForAdministrators_data();
+    void checkDatabaseForAdministrators();
+    void checkDatabaseOnTheCommandLine();
 };
 
 void TestStartup::defaultDateRange_data()
@@ -140,11 +150,114 @@ void TestStartup::exitAsksFirst()
              QStringList(2, "Do you want to exit application?"));
 }
 
-void TestStartup::workstationAddressIsDottedDecimal()
+namespace {
+
+// The first IPv4 address of this machine that is not the loopback; null when it has none.
+QHostAddress ownAddress()
 {
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            return address;
+    }
+    return {};
+}
+
+} // namespace
+
+void TestStartup::workstationAddressIsTheOneOthersSee_data()
+{
+    QTest::addColumn<QString>("server"); // "own" stands for this machine's own address
+    QTest::addColumn<bool>("routedThere");
+    QTest::newRow("embedded database") << "" << false;
+    QTest::newRow("server on this machine") << "127.0.0.1" << false;
+    QTest::newRow("server reached through an interface") << "own" << true;
+    QTest::newRow("named instance") << "own\\SQLEXPRESS" << true;
+    QTest::newRow("server with its port") << "own,1433" << true;
+}
+
+// Never the loopback (which the host name resolves to on Debian, the same on every workstation),
+// and the address of the interface that leads to the database server.
+void TestStartup::workstationAddressIsTheOneOthersSee()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, routedThere);
+    const QHostAddress own = ownAddress();
+    if (own.isNull())
+        QSKIP("this machine has no address but the loopback");
+    setDatabaseServer(server.replace("own", own.toString()));
+    const auto reset = qScopeGuard([] { setDatabaseServer(QString()); });
     const QString address = GetIPAddress();
     static const QRegularExpression ipv4("^(\\d{1,3}\\.){3}\\d{1,3}$");
-    QVERIFY2(address.isEmpty() || ipv4.match(address).hasMatch(), qPrintable(address));
+    QVERIFY2(ipv4.match(address).hasMatch(), qPrintable(address));
+    QVERIFY2(!QHostAddress(address).isLoopback(), qPrintable(address));
+    if (routedThere)
+        QCOMPARE(address, own.toString());
+}
+
+void TestStartup::checkDatabaseForAdministrators_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("administrator") << "admin" << "admin1" << true;
+    QTest::newRow("physician") << "doctor" << "doc1" << false;
+}
+
+void TestStartup::checkDatabaseForAdministrators()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    QFETCH(bool, allowed);
+    AppFixture fixture;
+    fixture.start(login, password);
+    QAction *check = fixture.main().CheckDatabase1;
+    QCOMPARE(check->text(), "Check Database");
+    QCOMPARE(check->isEnabled(), allowed);
+    if (!allowed)
+        return;
+    QString shown;
+    fixture.dialogs.steps << [&](QDialog &dialog) {
+        shown = dialog.findChild<QPlainTextEdit *>("memoResult")->toPlainText();
+        return int(QDialog::Accepted);
+    };
+    const qint64 summaries = fixture.db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toLongLong();
+    check->trigger();
+    QCOMPARE(fixture.dialogs.opened.last(), "f_CheckDatabase");
+    QVERIFY2(shown.contains("PASS  Connected: SQLite"), qPrintable(shown));
+    QVERIFY2(shown.endsWith("Result: PASSED, 0 warning(s)"), qPrintable(shown));
+    QCOMPARE(fixture.db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toLongLong(), summaries);
+    QVERIFY(fixture.messages.shown.isEmpty());
+}
+
+// The command IT staff run on a workstation before the ward uses it: plain lines, the exit code
+// tells pass or fail, and no display is needed.
+void TestStartup::checkDatabaseOnTheCommandLine()
+{
+    TestDb db;
+    db.insert("SYS_COMPANYLIST", {{"ID", 1}, {"NAME", "DAVAO DOCTORS HOSPITAL"}});
+    db.writeConfig(db.folder());
+    const auto runCheck = [&](QString &output) {
+        QProcess process;
+        process.setWorkingDirectory(db.folder());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        process.setProcessEnvironment(environment);
+        process.start(ZUD_CF4, {"--check-db"});
+        process.waitForFinished(60000);
+        output = QString::fromUtf8(process.readAllStandardOutput());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    QString output;
+    QCOMPARE(runCheck(output), 0);
+    QVERIFY2(output.startsWith("      Settings: " + db.folder() + "/config.txt\n"), qPrintable(output));
+    QVERIFY2(output.contains("\nPASS  Connected: SQLite"), qPrintable(output));
+    QVERIFY2(output.endsWith("      Result: PASSED, 0 warning(s)\n"), qPrintable(output));
+
+    db.exec("DROP TABLE HIS_DOCTORSORDER");
+    QCOMPARE(runCheck(output), 1);
+    QVERIFY2(output.contains("\nFAIL  HIS_DOCTORSORDER: table missing\n"), qPrintable(output));
+    QVERIFY2(output.endsWith("      Result: FAILED, 1 failure(s), 0 warning(s)\n"), qPrintable(output));
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,28 +1,32 @@
-#include "AppFixture.h"
+#include "AppExit.h"
 #include "DrugsTab.h"
+#include "OrdersTab.h"
 #include "ReasonTab.h"
-#include "Tf_RFA.h"
+#include "SignsTab.h"
+#include "SummaryScenario.h"
 #include "Workstation.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+
+using namespace SummaryScenario;
+using Kind = MessageService::Kind;
 
 namespace {
 
-const QDateTime now = QDateTime::currentDateTime();
-
-// Everything the six CF4 tabs require, so that posting may go ahead.
-const QVariantMap completeSummary = {
-    {"HISTORYOFPRESENTILLNESS", "FEVER FOR 3 DAYS"}, {"PMH_ASTHMA", "Y"}, {"OBAPPLICABLE", "Y"}, {"FEVER", "Y"},
-    {"SYSTOLIC", "120"}, {"DIALOTIC", "80"}, {"VITALHR", "88"}, {"VITALRR", "20"}, {"VITALTEMP", "37.8"},
-    {"HEIGHT", 160.0}, {"WEIGHT", 55.0}, {"GENAWAKE", "Y"}, {"HEENTEN", "Y"}, {"CHESTEN", "Y"}, {"CVSEN", "Y"},
-    {"ABDEN", "Y"}, {"GUEN", "Y"}, {"SKINEN", "Y"}, {"NEUROEN", "Y"}, {"CF4POSTED", "N"}};
+// The ways a user can close the summary window.
+enum class Closing { CloseButton, Escape, CloseBox, ProgramExit };
 
 } // namespace
 
@@ -40,20 +44,47 @@ private slots:
     void postingNotConfirmedLeavesADraft();
     void postingConfirmed();
     void afterSaveAPostingAlsoSaysUpdated();
-    void postedSummaryIsNotSaved();
+    void postedSummaryIsNeverWritten_data();
+    void postedSummaryIsNeverWritten();
     void closeReleasesTheHolder();
     void rightsShapeTheWindow_data();
     void rightsShapeTheWindow();
+    void anotherWorkstationsHoldIsAnnounced_data();
     void anotherWorkstationsHoldIsAnnounced();
     void zudUserChosenOnlyAfterAnOverride();
 
+    // Closing
+    void everyWayOfClosingRunsTheCloseSequence_data();
+    void everyWayOfClosingRunsTheCloseSequence();
+    void unsavedTypingIsSettledOnClosing_data();
+    void unsavedTypingIsSettledOnClosing();
+    void viewingAnotherPatientClosesTheOpenOneFirst_data();
+    void viewingAnotherPatientClosesTheOpenOneFirst();
+    void closeSequenceGoesOnAfterAFailedStep();
+    void closingAfterAnOverrideReleasesTheHold();
+
+    // Refused writes
+    void declinedPostingKeepsTheSummaryEditable();
+    void refusedSaveIsRetried_data();
+    void refusedSaveIsRetried();
+    void refusedFirstSaveInsertsOnceOnRetry();
+    void refusedPostingLeavesADraft_data();
+    void refusedPostingLeavesADraft();
+    void refusedZudChoiceIsRetried();
+
+    // Form choice
+    void choosingCf3LeavesTheCf4TabByItsRule();
+    void referralMenuKeepsTheSaveMessage();
+
 private:
-    qint64 admit(bool discharged, const QVariantMap &summary = {});
+    qint64 admit(bool discharged, const QVariantMap &summary = {}) { return SummaryScenario::admit(m_fixture->db, discharged, summary); }
     void open(qint64 id);
+    void close(Closing way);
     Tf_RFA &window() { return *m_fixture->app->f_RFA; }
-    QVariant stored(const QString &column, qint64 id)
+    QVariant stored(const QString &column, qint64 id) { return SummaryScenario::stored(m_fixture->db, column, id); }
+    QVariant admission(const QString &column, qint64 id)
     {
-        return m_fixture->db.scalar(QString("SELECT %1 FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ? ORDER BY ID").arg(column), {id});
+        return m_fixture->db.scalar(QString("SELECT %1 FROM HIS_HOSPITALRECORD WHERE ID = ?").arg(column), {id});
     }
     int summaries(qint64 id) { return m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", {id}).toInt(); }
 
@@ -70,37 +101,29 @@ void TestSummaryWindow::cleanup()
     m_fixture.reset();
 }
 
-// An admission, discharged yesterday or still in the ward, with a validated order and a complete
-// medicine line; with `summary`, its stored summary.
-qint64 TestSummaryWindow::admit(bool discharged, const QVariantMap &summary)
-{
-    TestDb &db = m_fixture->db;
-    const qint64 id = db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "DELA CRUZ"}, {"FIRSTNAME", "JUAN"}, {"MIDDLENAME", "PONCE"},
-                                                       {"ADMISSIONTYPE", "ER"}, {"CANCELLED", "N"}, {"CHIEFCOMPLAINT", "FEVER"},
-                                                       {"DATETIMEADMITTED", now.addDays(-5)},
-                                                       {"DATETIMEDISCHARGED", discharged ? QVariant(now.addDays(-1)) : QVariant()}});
-    db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", double(id)}, {"CANCELLED", "N"}, {"VALIDATE", "Y"}, {"ORDERTYPE", "D"},
-                                   {"DOCTORSORDER", "CBC"}, {"DATEORDERED", now.addDays(-4)}});
-    db.insert("HIS_PHICDRUGS", {{"HOSPID", double(id)}, {"QTY", 10}, {"COST", 5.5}, {"DRUGCODE", "PARAC0001"}, {"GENERIC", "PARACETAMOL"},
-                                {"DOSSAGE", "500 MG"}, {"FREQNAME", "Q4H"}, {"ROUTENAME", "ORAL"}, {"CANCELLED", "N"}});
-    if (!summary.isEmpty()) {
-        QVariantMap row = summary;
-        row.insert("HOSPITALRECORDID", double(id));
-        db.insert("HIS_PHICCF4", row);
-    }
-    return id;
-}
-
 // Opens the admission from the in-patient list, as a double-click does.
 void TestSummaryWindow::open(qint64 id)
 {
-    Tf_Main &main = m_fixture->main();
-    const bool discharged = !m_fixture->db.scalar("SELECT DATETIMEDISCHARGED FROM HIS_HOSPITALRECORD WHERE ID = ?", {id}).isNull();
-    main.rgStatus->button(discharged ? 1 : 0)->setChecked(true);
-    main.search(QString());
-    QVERIFY(m_fixture->dm().brw_IpdList.locate(u"ID", id));
-    main.ViewPat->trigger();
+    view(*m_fixture->app, m_fixture->db, id);
     QVERIFY(window().isVisible());
+}
+
+void TestSummaryWindow::close(Closing way)
+{
+    switch (way) {
+    case Closing::CloseButton:
+        QTest::mouseClick(window().cxButton2, Qt::LeftButton);
+        break;
+    case Closing::Escape:
+        QTest::keyClick(&window(), Qt::Key_Escape);
+        break;
+    case Closing::CloseBox:
+        window().windowHandle()->close();
+        break;
+    case Closing::ProgramExit:
+        m_fixture->main().close();
+        break;
+    }
 }
 
 void TestSummaryWindow::openingInsertsTheSummaryAtOnce()
@@ -144,9 +167,9 @@ void TestSummaryWindow::saveWritesTheCopiesAndKeepsOneRow()
         QTest::mouseClick(window().btnSave, Qt::LeftButton);
 
     // The Save button saves the medicine record first, with its message.
+    const QString drugsSaved = QStringLiteral("Updating medicine record complete.\r\n\r\n1 medicine line(s) saved.");
     QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Information),
-             QStringList({"Updating medicine record complete.", "Updated successfully", "Updating medicine record complete.",
-                          "Updated successfully"}));
+             QStringList({drugsSaved, "Updated successfully", drugsSaved, "Updated successfully"}));
     QCOMPARE(summaries(id), 1);
     QCOMPARE(stored("SYSTOLICBP", id).toString(), "130");
     QCOMPARE(stored("DIASTOLICBP", id).toString(), "90");
@@ -166,14 +189,14 @@ void TestSummaryWindow::failedSaveShowsOnlyTheError()
     QTest::mouseClick(window().btnSave, Qt::LeftButton);
     // The medicine record saved; the summary did not, and nothing claims it did.
     QCOMPARE(m_fixture->messages.shown.size(), 2);
-    QCOMPARE(m_fixture->messages.shown[0].text, "Updating medicine record complete.");
+    QCOMPARE(m_fixture->messages.shown[0].text, "Updating medicine record complete.\r\n\r\n1 medicine line(s) saved.");
     QCOMPARE(m_fixture->messages.shown[1].kind, MessageService::Kind::Error);
     QVERIFY(m_fixture->messages.shown[1].text.contains("refused by the server"));
 }
 
 void TestSummaryWindow::postingRefusedForAPatientStillAdmitted()
 {
-    const qint64 id = admit(false, completeSummary);
+    const qint64 id = admit(false, completeSummary());
     m_fixture->start("doctor", "doc1");
     open(id);
     m_fixture->messages.clear();
@@ -185,7 +208,7 @@ void TestSummaryWindow::postingRefusedForAPatientStillAdmitted()
 
 void TestSummaryWindow::postingStopsAtTheFirstIncompleteTab()
 {
-    QVariantMap noSigns = completeSummary;
+    QVariantMap noSigns = completeSummary();
     noSigns.remove("FEVER");
     const qint64 id = admit(true, noSigns);
     m_fixture->start("doctor", "doc1");
@@ -202,7 +225,7 @@ void TestSummaryWindow::postingStopsAtTheFirstIncompleteTab()
 
 void TestSummaryWindow::postingNotConfirmedLeavesADraft()
 {
-    const qint64 id = admit(true, completeSummary);
+    const qint64 id = admit(true, completeSummary());
     m_fixture->start("doctor", "doc1");
     open(id);
     m_fixture->messages.clear();
@@ -218,7 +241,7 @@ void TestSummaryWindow::postingNotConfirmedLeavesADraft()
 
 void TestSummaryWindow::postingConfirmed()
 {
-    const qint64 id = admit(true, completeSummary);
+    const qint64 id = admit(true, completeSummary());
     m_fixture->start("doctor", "doc1");
     open(id);
     m_fixture->messages.clear();
@@ -241,7 +264,7 @@ void TestSummaryWindow::postingConfirmed()
 
 void TestSummaryWindow::afterSaveAPostingAlsoSaysUpdated()
 {
-    const qint64 id = admit(true, completeSummary);
+    const qint64 id = admit(true, completeSummary());
     m_fixture->start("doctor", "doc1");
     open(id);
     QTest::mouseClick(window().btnSave, Qt::LeftButton);
@@ -253,20 +276,52 @@ void TestSummaryWindow::afterSaveAPostingAlsoSaysUpdated()
     QCOMPARE(stored("CF4POSTED", id).toString(), "Y");
 }
 
-void TestSummaryWindow::postedSummaryIsNotSaved()
+void TestSummaryWindow::postedSummaryIsNeverWritten_data()
 {
-    QVariantMap posted = completeSummary;
-    posted.insert("CF4POSTED", "Y");
+    QTest::addColumn<QString>("path");
+    for (const char *path : {"Save", "tab change", "form button", "ZUD choice", "close"})
+        QTest::newRow(path) << QString(path);
+}
+
+// Every way the window writes the summary passes one guard: a posted summary stays as posted,
+// whatever got into the open row.
+void TestSummaryWindow::postedSummaryIsNeverWritten()
+{
+    QFETCH(QString, path);
+    QVariantMap posted = completeSummary();
+    posted.insert({{"CF4POSTED", "Y"}, {"PAIN", "Y"}, {"PAIN_SITE", "LEFT FLANK"}});
     const qint64 id = admit(true, posted);
     m_fixture->start("doctor", "doc1");
     open(id);
+    window().cxPageControl1->setCurrentIndex(1);
+    QVERIFY(!window().signsTab->PAIN_SITE->isEnabled());
+    QVERIFY(!window().signsTab->PERTINENT_OTHERS_STATE->isEnabled());
     const QVariant updated = stored("UPDATEDDATETIME", id);
+    m_fixture->dm().qry_RFA[u"PAIN_SITE"] = "CHANGED";
     m_fixture->messages.clear();
     QTest::qWait(5); // a later save would stamp a later time
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
-    QCOMPARE(m_fixture->messages.texts(), QStringList{"Saved successfully"});
-    window().cxPageControl1->setCurrentIndex(2);
+
+    if (path == "Save") {
+        QTest::mouseClick(window().btnSave, Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.texts(), QStringList{"Saved successfully"});
+    } else if (path == "tab change") {
+        window().cxPageControl1->setCurrentIndex(2);
+    } else if (path == "form button") {
+        QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    } else if (path == "ZUD choice") {
+        m_fixture->dialogs.steps << AppFixture::signIn("doctor", "doc1");
+        QTest::mouseClick(window().cxButton13, Qt::LeftButton);
+        QVERIFY(!window().cxDBLookupComboBox1->isEnabled());
+        window().cxDBLookupComboBox1->setCurrentIndex(0);
+        emit window().cxDBLookupComboBox1->activated(0);
+    } else {
+        close(Closing::CloseButton);
+        QVERIFY(m_fixture->messages.shown.isEmpty()); // nothing to ask about
+    }
+    QVERIFY2(m_fixture->messages.texts(Kind::Error).isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
+    QCOMPARE(stored("PAIN_SITE", id).toString(), "LEFT FLANK");
     QCOMPARE(stored("UPDATEDDATETIME", id), updated);
+    QVERIFY(stored("ZUDID", id).isNull());
 }
 
 void TestSummaryWindow::closeReleasesTheHolder()
@@ -275,7 +330,9 @@ void TestSummaryWindow::closeReleasesTheHolder()
     m_fixture->start("doctor", "doc1");
     open(id);
     QVERIFY(!stored("RECORDHOLDERID", id).isNull());
+    m_fixture->messages.clear();
     window().close();
+    QVERIFY(m_fixture->messages.shown.isEmpty()); // nothing typed, nothing asked
     for (const char *column : {"RECORDHOLDERID", "RECORDHOLDERNAME", "RECORDHOLDERIP", "RECORDHOLDERTIME"})
         QVERIFY2(stored(column, id).isNull(), column);
     QVERIFY(!window().isVisible());
@@ -323,17 +380,29 @@ void TestSummaryWindow::rightsShapeTheWindow()
         QCOMPARE(button->isVisibleTo(&window()), !pharmacyOnly);
 }
 
+void TestSummaryWindow::anotherWorkstationsHoldIsAnnounced_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("another user") << "admin" << "ADMIN ONLY";
+    QTest::newRow("the same user elsewhere") << "doctor" << "DR. JOSE RIZAL";
+}
+
 void TestSummaryWindow::anotherWorkstationsHoldIsAnnounced()
 {
-    const qint64 other = m_fixture->db.scalar("SELECT ID FROM USERADMIN WHERE LOGINNAME = 'admin'").toLongLong();
-    const qint64 id = admit(true, {{"CF4POSTED", "N"}, {"RECORDHOLDERID", other}, {"RECORDHOLDERNAME", "ADMIN ONLY"},
-                                   {"RECORDHOLDERIP", "10.0.4.17"}, {"RECORDHOLDERTIME", QDateTime(QDate(2021, 3, 5), QTime(14, 30))}});
+    QFETCH(QString, holder);
+    QFETCH(QString, name);
+    const qint64 other = m_fixture->db.scalar("SELECT ID FROM USERADMIN WHERE LOGINNAME = ?", {holder}).toLongLong();
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-(2 * 3600 + 15 * 60 + 20));
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}, {"RECORDHOLDERID", other}, {"RECORDHOLDERNAME", name},
+                                   {"RECORDHOLDERIP", "10.0.4.17"}, {"RECORDHOLDERTIME", since}});
     m_fixture->start("doctor", "doc1");
     open(id);
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Warning);
     const QString text = m_fixture->messages.shown[0].text;
-    QVERIFY2(text.contains("ADMIN ONLY") && text.contains("10.0.4.17") && text.contains("03/05/2021 02:30 PM"), qPrintable(text));
+    QVERIFY2(text.contains(name) && text.contains("10.0.4.17") && text.contains(Values::mdyTime12(since)), qPrintable(text));
+    QVERIFY2(text.contains("(2 h 15 min ago)"), qPrintable(text)); // how old the hold is
     // The user goes on: the summary is now held here.
     QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), m_fixture->app->session.userid);
 }
@@ -358,6 +427,373 @@ void TestSummaryWindow::zudUserChosenOnlyAfterAnOverride()
     // Every save locks the choice again.
     QTest::mouseClick(window().btnSave, Qt::LeftButton);
     QVERIFY(!zud->isEnabled());
+}
+
+// Closing ---------------------------------------------------------------------------------------
+
+void TestSummaryWindow::everyWayOfClosingRunsTheCloseSequence_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("Close button") << int(Closing::CloseButton);
+    QTest::newRow("Esc") << int(Closing::Escape);
+    QTest::newRow("close box") << int(Closing::CloseBox);
+    QTest::newRow("program exit") << int(Closing::ProgramExit);
+}
+
+void TestSummaryWindow::everyWayOfClosingRunsTheCloseSequence()
+{
+    QFETCH(int, way);
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}});
+    m_fixture->start("doctor", "doc1");
+    Tf_Main &main = m_fixture->main();
+    main.chkAutoRefresh->setChecked(true);
+    open(id);
+    QVERIFY(!main.tmr_Refresh->isActive()); // paused while the summary is open
+    // The admission's mirror went astray meanwhile; closing mirrors the summary again.
+    m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CF4POSTED = 'X' WHERE ID = ?", {id});
+    QSignalSpy closed(&window(), &Tf_RFA::closed);
+    QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
+    m_fixture->messages.clear();
+
+    close(Closing(way));
+    QVERIFY(!window().isVisible());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(stored("RECORDHOLDERID", id).isNull());
+    QCOMPARE(admission("CF4POSTED", id).toString(), "N");
+    QVERIFY(main.tmr_Refresh->isActive()); // the list takes over again
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+    QCOMPARE(ending.count(), way == int(Closing::ProgramExit) ? 1 : 0);
+}
+
+void TestSummaryWindow::unsavedTypingIsSettledOnClosing_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<int>("answer"); // 0 Yes, 1 No, 2 Cancel
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::newRow("Close, Yes") << int(Closing::CloseButton) << 0 << true << false;
+    QTest::newRow("Close, No") << int(Closing::CloseButton) << 1 << false << false;
+    QTest::newRow("Close, Cancel") << int(Closing::CloseButton) << 2 << false << true;
+    QTest::newRow("Esc, Cancel") << int(Closing::Escape) << 2 << false << true;
+    QTest::newRow("close box, Yes") << int(Closing::CloseBox) << 0 << true << false;
+    QTest::newRow("exit, Cancel") << int(Closing::ProgramExit) << 2 << false << true;
+    QTest::newRow("exit, No") << int(Closing::ProgramExit) << 1 << false << false;
+}
+
+void TestSummaryWindow::unsavedTypingIsSettledOnClosing()
+{
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    QFETCH(bool, staysOpen);
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "FEVER"}});
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
+    typeInto(window().reasonTab->cxDBMemo23, " AND COUGH");
+    m_fixture->messages.clear();
+    m_fixture->messages.choices = {answer};
+
+    close(Closing(way));
+    QCOMPARE(m_fixture->messages.texts(), QStringList{"Save changes to the clinical summary?"});
+    QCOMPARE(m_fixture->messages.offered.value(0), QStringList({"Yes", "No", "Cancel"}));
+    QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), written ? "FEVER AND COUGH" : "FEVER");
+    QCOMPARE(window().isVisible(), staysOpen);
+    QCOMPARE(stored("RECORDHOLDERID", id).isNull(), !staysOpen);
+    if (staysOpen)
+        QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FEVER AND COUGH");
+    QCOMPARE(ending.count(), way == int(Closing::ProgramExit) && !staysOpen ? 1 : 0);
+}
+
+void TestSummaryWindow::viewingAnotherPatientClosesTheOpenOneFirst_data()
+{
+    QTest::addColumn<int>("answer"); // to "Save changes…?": 0 Yes, 2 Cancel
+    QTest::newRow("saved and closed") << 0;
+    QTest::newRow("kept open") << 2;
+}
+
+void TestSummaryWindow::viewingAnotherPatientClosesTheOpenOneFirst()
+{
+    QFETCH(int, answer);
+    const qint64 first = admit(true, {{"CF4POSTED", "N"}});
+    const qint64 second = admit(true);
+    m_fixture->start("doctor", "doc1");
+    const qint64 doctor = m_fixture->app->session.userid;
+    Tdm_1 &dm = m_fixture->dm();
+    open(first);
+    typeInto(window().reasonTab->cxDBMemo23, "FIRST PATIENT");
+    m_fixture->messages.clear();
+    m_fixture->messages.choices = {answer};
+
+    QVERIFY(dm.brw_IpdList.locate(u"ID", second));
+    m_fixture->main().ViewPat->trigger();
+    QCOMPARE(m_fixture->messages.texts(), QStringList{"Save changes to the clinical summary?"});
+    const qint64 shown = answer == 0 ? second : first;
+    QVERIFY(window().isVisible());
+    QCOMPARE(window().cxLabel37->text(), QString("(ER) %1-DELA CRUZ, JUAN PONCE").arg(shown));
+    QCOMPARE(window().ordersTab->refid(), shown);
+    QCOMPARE(dm.qry_RFA[u"HOSPITALRECORDID"].asLargeInt(), shown);
+    QCOMPARE(stored("RECORDHOLDERID", shown).toLongLong(), doctor);
+    if (answer == 0) {
+        QCOMPARE(stored("HISTORYOFPRESENTILLNESS", first).toString(), "FIRST PATIENT");
+        QVERIFY(stored("RECORDHOLDERID", first).isNull());
+        QVERIFY(window().reasonTab->cxDBMemo23->toPlainText().isEmpty());
+    } else {
+        QVERIFY(stored("HISTORYOFPRESENTILLNESS", first).isNull());
+        QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FIRST PATIENT");
+        QCOMPARE(summaries(second), 0);
+    }
+
+    // The admission already open only comes to the front.
+    m_fixture->messages.clear();
+    QVERIFY(dm.brw_IpdList.locate(u"ID", shown));
+    m_fixture->main().ViewPat->trigger();
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+    QVERIFY(window().isVisible());
+    QCOMPARE(stored("RECORDHOLDERID", shown).toLongLong(), doctor);
+}
+
+void TestSummaryWindow::closeSequenceGoesOnAfterAFailedStep()
+{
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}});
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    // A changed medicine line that the database will not take.
+    MemTable &lines = m_fixture->dm().tb_Drugs;
+    lines.first();
+    lines.edit();
+    lines[u"QTY"] = 20.0;
+    lines.post();
+    m_fixture->db.refuseWrites("HIS_PHICDRUGS", {"UPDATE"});
+    m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CF4POSTED = 'X' WHERE ID = ?", {id});
+    QSignalSpy closed(&window(), &Tf_RFA::closed);
+    m_fixture->messages.clear();
+
+    close(Closing::CloseButton);
+    const QStringList errors = m_fixture->messages.texts(Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(TestDb::refusalText("HIS_PHICDRUGS")), qPrintable(errors[0]));
+    // The hold is released and the admission mirrors the summary all the same.
+    QVERIFY(stored("RECORDHOLDERID", id).isNull());
+    QCOMPARE(admission("CF4POSTED", id).toString(), "N");
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!window().isVisible());
+}
+
+// The hold is the one the window stamped, also when someone else has signed in since.
+void TestSummaryWindow::closingAfterAnOverrideReleasesTheHold()
+{
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}});
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    m_fixture->dialogs.steps << AppFixture::signIn("admin", "admin1");
+    QTest::mouseClick(window().cxButton13, Qt::LeftButton);
+    QCOMPARE(m_fixture->app->session.username, "ADMIN ONLY");
+    close(Closing::CloseButton);
+    QVERIFY(stored("RECORDHOLDERID", id).isNull());
+}
+
+// Refused writes ---------------------------------------------------------------------------------
+
+void TestSummaryWindow::declinedPostingKeepsTheSummaryEditable()
+{
+    const qint64 id = admit(true, completeSummary());
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    m_fixture->messages.answers = {false};
+    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    m_fixture->messages.clear();
+
+    QPlainTextEdit *history = window().reasonTab->cxDBMemo23;
+    typeInto(history, " WITH CHILLS");
+    QCOMPARE(history->toPlainText(), "FEVER FOR 3 DAYS WITH CHILLS");
+    window().cxPageControl1->setCurrentIndex(1);
+    QVERIFY2(m_fixture->messages.texts(Kind::Error).isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
+    QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER FOR 3 DAYS WITH CHILLS");
+}
+
+void TestSummaryWindow::refusedSaveIsRetried_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("Save, summary refused") << "Save" << "HIS_PHICCF4";
+    QTest::newRow("Save, admission refused") << "Save" << "HIS_HOSPITALRECORD";
+    QTest::newRow("tab change, summary refused") << "tab change" << "HIS_PHICCF4";
+    QTest::newRow("tab change, admission refused") << "tab change" << "HIS_HOSPITALRECORD";
+    QTest::newRow("form button, summary refused") << "form button" << "HIS_PHICCF4";
+    QTest::newRow("closing with Yes, summary refused") << "close" << "HIS_PHICCF4";
+}
+
+// A refused save shows the driver's text and nothing else, writes nothing of the summary and the
+// admission, keeps what was typed; once the cause is gone, the same action writes it once.
+void TestSummaryWindow::refusedSaveIsRetried()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, table);
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "FEVER"}});
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    typeInto(window().reasonTab->cxDBMemo22, " AND COLDS");
+    typeInto(window().reasonTab->cxDBMemo23, " AND COUGH");
+    const QVariant stamp = stored("UPDATEDDATETIME", id);
+    m_fixture->db.refuseWrites(table);
+    const auto act = [&] {
+        m_fixture->messages.clear();
+        if (path == "Save") {
+            QTest::mouseClick(window().btnSave, Qt::LeftButton);
+        } else if (path == "tab change") {
+            window().cxPageControl1->setCurrentIndex(window().cxPageControl1->currentIndex() == 1 ? 2 : 1);
+        } else if (path == "form button") {
+            QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+        } else {
+            m_fixture->messages.choices = {0}; // save the changes
+            close(Closing::CloseButton);
+        }
+    };
+
+    act();
+    const QStringList errors = m_fixture->messages.texts(Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(TestDb::refusalText(table)), qPrintable(errors[0]));
+    QVERIFY(!m_fixture->messages.texts().contains("Updated successfully"));
+    QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER");
+    QCOMPARE(admission("CHIEFCOMPLAINT", id).toString(), "FEVER");
+    QCOMPARE(stored("UPDATEDDATETIME", id), stamp);
+    QVERIFY(window().isVisible());
+    QCOMPARE(window().reasonTab->cxDBMemo22->toPlainText(), "FEVER AND COLDS");
+    // Typing goes on where it was.
+    typeInto(window().reasonTab->cxDBMemo23, " AGAIN");
+    QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FEVER AND COUGH AGAIN");
+
+    m_fixture->db.allowWrites(table);
+    act();
+    QVERIFY2(m_fixture->messages.texts(Kind::Error).isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
+    QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER AND COUGH AGAIN");
+    QCOMPARE(admission("CHIEFCOMPLAINT", id).toString(), "FEVER AND COLDS");
+    QCOMPARE(summaries(id), 1);
+    QCOMPARE(window().isVisible(), path != "close");
+}
+
+void TestSummaryWindow::refusedFirstSaveInsertsOnceOnRetry()
+{
+    const qint64 id = admit(true);
+    m_fixture->start("doctor", "doc1");
+    m_fixture->db.refuseWrites("HIS_PHICCF4", {"INSERT"});
+    open(id); // the show sequence's save inserts the summary: refused
+    QCOMPARE(m_fixture->messages.texts(Kind::Error).size(), 1);
+    QCOMPARE(summaries(id), 0);
+
+    m_fixture->db.allowWrites("HIS_PHICCF4");
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QVERIFY2(m_fixture->messages.texts(Kind::Error).isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
+    QVERIFY(m_fixture->messages.texts(Kind::Information).contains("Created successfully"));
+    QCOMPARE(summaries(id), 1);
+    QCOMPARE(stored("CREATEDBY", id).toLongLong(), m_fixture->app->session.userid);
+    QVERIFY(stored("UPDATEDBY", id).isNull());
+    QCOMPARE(stored("OBAPPLICABLE", id).toString(), "Y");
+}
+
+void TestSummaryWindow::refusedPostingLeavesADraft_data()
+{
+    QTest::addColumn<bool>("summaryRefused"); // else the admission's mirror is refused
+    QTest::newRow("summary refused") << true;
+    QTest::newRow("admission refused") << false;
+}
+
+void TestSummaryWindow::refusedPostingLeavesADraft()
+{
+    QFETCH(bool, summaryRefused);
+    const qint64 id = admit(true, completeSummary());
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    if (summaryRefused) {
+        m_fixture->db.exec("CREATE TRIGGER refuse_posting BEFORE UPDATE OF CF4POSTED ON HIS_PHICCF4 WHEN NEW.CF4POSTED = 'Y' "
+                           "BEGIN SELECT RAISE(ABORT, 'posting refused'); END");
+    } else {
+        m_fixture->db.refuseWrites("HIS_HOSPITALRECORD", {"UPDATE"});
+    }
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+
+    QCOMPARE(m_fixture->messages.texts(Kind::Error).size(), 1);
+    QVERIFY(!m_fixture->messages.texts().contains("Patient Clinical Summary has been posted successfully!"));
+    QVERIFY(!window().CF4POSTED->isChecked());
+    QVERIFY(window().CF4POSTED->isEnabled());
+    QVERIFY(window().reasonTab->cxDBMemo23->isEnabled());
+    QCOMPARE(stored("CF4POSTED", id).toString(), "N");
+    QVERIFY(stored("CF4POSTEDBY", id).isNull());
+    QCOMPARE(admission("CF4POSTED", id).toString(), "N");
+    // Still a draft: Save writes it as one.
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QVERIFY(m_fixture->messages.texts(Kind::Information).contains("Updated successfully"));
+    QVERIFY(m_fixture->messages.texts(Kind::Error).isEmpty());
+
+    if (summaryRefused)
+        m_fixture->db.exec("DROP TRIGGER refuse_posting");
+    else
+        m_fixture->db.allowWrites("HIS_HOSPITALRECORD");
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QVERIFY(m_fixture->messages.texts().contains("Patient Clinical Summary has been posted successfully!"));
+    QCOMPARE(stored("CF4POSTED", id).toString(), "Y");
+    QCOMPARE(admission("CF4POSTED", id).toString(), "Y");
+    QCOMPARE(summaries(id), 1);
+}
+
+void TestSummaryWindow::refusedZudChoiceIsRetried()
+{
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}});
+    m_fixture->start("admin", "admin1");
+    open(id);
+    m_fixture->dialogs.steps << AppFixture::signIn("doctor", "doc1");
+    QTest::mouseClick(window().cxButton13, Qt::LeftButton);
+    QComboBox *zud = window().cxDBLookupComboBox1;
+    const auto choose = [&] {
+        m_fixture->messages.clear();
+        zud->setCurrentIndex(0);
+        emit zud->activated(0);
+    };
+    m_fixture->db.refuseWrites("HIS_PHICCF4", {"UPDATE"});
+    choose();
+    QCOMPARE(m_fixture->messages.texts(Kind::Error).size(), 1);
+    QVERIFY(stored("ZUDNAME", id).isNull());
+
+    m_fixture->db.allowWrites("HIS_PHICCF4");
+    choose();
+    QVERIFY(m_fixture->messages.texts(Kind::Error).isEmpty());
+    QCOMPARE(stored("ZUDNAME", id).toString(), "DR. JOSE RIZAL");
+}
+
+// Form choice ------------------------------------------------------------------------------------
+
+void TestSummaryWindow::choosingCf3LeavesTheCf4TabByItsRule()
+{
+    QVariantMap noSigns = completeSummary();
+    noSigns.remove("FEVER");
+    const qint64 id = admit(true, noSigns);
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    window().cxPageControl1->setCurrentIndex(1);
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().cxButton12, Qt::LeftButton);
+    // The signs tab is left while the CF4 is still the form: its check warns.
+    QCOMPARE(m_fixture->messages.texts(Kind::Warning), QStringList{"Required to check atleast one signs/symptoms"});
+    QCOMPARE(window().report, int(Tf_RFA::CF3));
+    QCOMPARE(window().cxPageControl1->currentIndex(), 11);
+}
+
+void TestSummaryWindow::referralMenuKeepsTheSaveMessage()
+{
+    const qint64 id = admit(true, completeSummary());
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    window().findChild<QAction *>("RefferalLetter")->trigger();
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QCOMPARE(m_fixture->messages.texts().value(0), "Updated successfully");
 }
 
 QTEST_MAIN(TestSummaryWindow)

@@ -6,7 +6,9 @@
 #include <QStringList>
 
 // Records every message box instead of showing it; confirmations take their answers from a
-// script (Yes when the script is empty, unless told otherwise). Installed while it lives.
+// script (Yes when the script is empty, unless told otherwise), questions of more answers the
+// index of theirs (the first button when that script is empty). Questions are recorded as
+// confirmations. Installed while it lives.
 class ScriptedMessages : public MessageService {
 public:
     struct Shown {
@@ -26,6 +28,13 @@ public:
         return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
     }
 
+    int choose(const QString &caption, const QString &text, const QStringList &buttons) override
+    {
+        shown.append({Kind::Confirmation, caption, text});
+        offered << buttons;
+        return choices.isEmpty() ? 0 : choices.takeFirst();
+    }
+
     QStringList texts() const
     {
         QStringList all;
@@ -42,9 +51,15 @@ public:
         }
         return some;
     }
-    void clear() { shown.clear(); }
+    void clear()
+    {
+        shown.clear();
+        offered.clear();
+    }
 
     QList<Shown> shown;
     QList<bool> answers;
     bool defaultAnswer = true;
+    QList<int> choices;          // answers to the questions of choose(), by button index
+    QList<QStringList> offered;  // the buttons each of those questions offered
 };

@@ -1,5 +1,6 @@
 #include "Config.h"
 #include "Connection.h"
+#include "DbError.h"
 
 #include <QTest>
 #include <QTextStream>
@@ -10,7 +11,10 @@ private slots:
     void keys_data();
     void keys();
     void loginDefaultsAndEngine();
-    void connectionStringBracesValues();
+    void connectionString_data();
+    void connectionString();
+    void valuesTheDriverCannotTakeAreRefused_data();
+    void valuesTheDriverCannotTakeAreRefused();
 };
 
 void TestConfig::keys_data()
@@ -52,7 +56,7 @@ void TestConfig::loginDefaultsAndEngine()
     QCOMPARE(existing.engine(), SqlEngine::SqlServer); // an existing hospital's file keeps working
     QCOMPARE(existing.user, "sa");
     QCOMPARE(existing.password, "4190835");
-    QCOMPARE(existing.portNumber(), 1433);
+    QCOMPARE(existing.portNumber(), 0); // none: the driver finds it
 
     QString ownFile = "driver: SQLite\ndb:demo.sqlite\nuser:cf4\npassword:s3cret\nport:14330\ncertification: PCB-0042\n";
     QTextStream own(&ownFile);
@@ -68,15 +72,65 @@ void TestConfig::loginDefaultsAndEngine()
     QCOMPARE(Config::parseClaim(hospitalClaim).certification, "");
 }
 
-void TestConfig::connectionStringBracesValues()
+void TestConfig::connectionString_data()
 {
-    DbSettings settings;
-    settings.server = "SRV;UID=intruder";
-    settings.database = "HIS}DB";
-    const QString text = sqlServerConnectionString(settings, "Quorendix", "WARD-PC");
-    QVERIFY(text.startsWith("DRIVER={FreeTDS};SERVER={SRV;UID=intruder};PORT=1433;DATABASE={HIS}}DB};"));
-    QVERIFY(text.contains("TDS_Version=7.4;ClientCharset=UTF-8;APP={Quorendix};WSID={WARD-PC}"));
-    QVERIFY(!text.contains("PWD"));
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("expected");
+    const QString login = "DATABASE={HISDB};UID={sa};";
+    const QString rest = "TDS_Version=7.4;ClientCharset=UTF-8;APP={Quorendix};WSID={WARD-PC};";
+    QTest::newRow("the hospital's two lines") << "HOSPSRV" << "" << "4190835"
+                                              << "DRIVER={FreeTDS};SERVER={HOSPSRV};" + login + "PWD={4190835};" + rest;
+    // Without a port FreeTDS asks the server for the instance's port, or takes the one after a comma.
+    QTest::newRow("named instance") << "HISSRV\\SQLEXPRESS" << "" << "pw"
+                                    << "DRIVER={FreeTDS};SERVER={HISSRV\\SQLEXPRESS};" + login + "PWD={pw};" + rest;
+    QTest::newRow("port after a comma") << "HOST,1450" << "" << "pw" << "DRIVER={FreeTDS};SERVER={HOST,1450};" + login + "PWD={pw};" + rest;
+    QTest::newRow("port given") << "HOST" << " 14330" << "pw" << "DRIVER={FreeTDS};SERVER={HOST};PORT=14330;" + login + "PWD={pw};" + rest;
+    // Braced as they are: a ";" cannot start an attribute, and FreeTDS would not undo "}}".
+    QTest::newRow("semicolons and braces") << "SRV;UID=intruder" << "" << "p;w}d}"
+                                           << "DRIVER={FreeTDS};SERVER={SRV;UID=intruder};" + login + "PWD={p;w}d}};" + rest;
+}
+
+void TestConfig::connectionString()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, port);
+    QFETCH(QString, password);
+    QFETCH(QString, expected);
+    QString file = "server:" + server + "\ndb:HISDB\nport:" + port + "\n";
+    QTextStream stream(&file);
+    DbSettings settings = Config::parse(stream);
+    if (password != "4190835")
+        settings.password = password;
+    QCOMPARE(sqlServerConnectionString(settings, "Quorendix", "WARD-PC"), expected);
+}
+
+void TestConfig::valuesTheDriverCannotTakeAreRefused_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("password") << "password:" << "se};cret";
+    QTest::newRow("login") << "user:" << "cf4};PWD=x";
+    QTest::newRow("database") << "db:" << "HIS};DB";
+    QTest::newRow("port") << "port:" << "14x30";
+    QTest::newRow("port out of range") << "port:" << "70000";
+}
+
+void TestConfig::valuesTheDriverCannotTakeAreRefused()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QString file = "server:HOSPSRV\ndb:HISDB\n" + key + value + "\n";
+    QTextStream stream(&file);
+    const DbSettings settings = Config::parse(stream);
+    try {
+        sqlServerConnectionString(settings, "Quorendix", "WARD-PC");
+        QFAIL("accepted");
+    } catch (const DbError &refusal) {
+        QVERIFY2(refusal.text().contains("\"" + key + "\""), qPrintable(refusal.text()));
+        QVERIFY2(!refusal.text().contains(value), qPrintable(refusal.text())); // the key, never the value
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConfig)

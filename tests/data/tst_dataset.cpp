@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -26,7 +27,9 @@ private slots:
     void updateWritesOnlyChangedColumns();
     void rejectedWriteReachesTheUser();
     void retryAfterRefusalWritesOnce();
-    void writesOfOneTransactionHoldTogether();
+    void staleRowIsNotOverwritten_data();
+    void staleRowIsNotOverwritten();
+    void writesOfATransactionStandOrFallTogether();
     void openErrorLeavesDatasetClosed();
     void navigationLocateAndBookmarks();
     void stringsAreCutToTheFieldSize();
@@ -40,6 +43,7 @@ private slots:
     void storedDateTimesReadAsLocalTime_data();
     void storedDateTimesReadAsLocalTime();
     void dateTimesAreWrittenAndBoundAsLocalTime();
+    void statementsAreForwardOnly();
 
 private:
     Dataset &summaryDataset();
@@ -231,49 +235,86 @@ void TestDataset::retryAfterRefusalWritesOnce()
     QCOMPARE(m_db->scalar("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4").toString(), "FEVER");
 }
 
-// Two datasets written in one transaction: a refusal of the second undoes the first, both keep
-// their changes, and a retry writes each once.
-void TestDataset::writesOfOneTransactionHoldTogether()
+void TestDataset::staleRowIsNotOverwritten_data()
 {
-    const qint64 admission = m_db->insert("HIS_HOSPITALRECORD", {{"CF4POSTED", "Y"}});
-    m_db->insert("HIS_PHICCF4", {{"HOSPITALRECORDID", admission}, {"CF4POSTED", "Y"}});
+    QTest::addColumn<QString>("storedStamp"); // as another program left it in the database
+    QTest::addColumn<bool>("changedMeanwhile");
+    QTest::newRow("unchanged") << "2021-03-05T14:30:00.123" << false;
+    QTest::newRow("unchanged, kept with a blank") << "2021-03-05 14:30:00.123" << false;
+    QTest::newRow("unchanged, without milliseconds") << "2021-03-05 14:30:00" << false;
+    QTest::newRow("saved elsewhere meanwhile") << "2021-03-05T14:30:00.123" << true;
+}
+
+// The version columns must still hold what was read: a row saved elsewhere meanwhile is not
+// overwritten (the change stays pending) until the dataset is rebased on the stored row.
+void TestDataset::staleRowIsNotOverwritten()
+{
+    QFETCH(QString, storedStamp);
+    QFETCH(bool, changedMeanwhile);
+    m_db->exec("INSERT INTO HIS_PHICCF4 (HOSPITALRECORDID, UPDATEDDATETIME, HISTORYOFPRESENTILLNESS) VALUES (1, ?, 'FEVER')",
+               {storedStamp});
     Dataset &rfa = summaryDataset();
-    Dataset admissionRow(*m_connection);
-    admissionRow.define("qry_PatRec", {"SELECT ID, CF4POSTED", "FROM HIS_HOSPITALRECORD", "", ";"},
-                        {int64("ID"), str("CF4POSTED", 1)});
-    admissionRow.setUpdateTarget("HIS_HOSPITALRECORD", "ID");
-    const auto write = [&] {
-        Connection::Transaction transaction(*m_connection);
-        rfa.applyUpdates();
-        admissionRow.applyUpdates();
-        transaction.commit();
-    };
+    rfa.setVersionColumns({"UPDATEDDATETIME", "CF4POSTED"});
     rfa.open();
     rfa.edit();
-    rfa["CF4POSTED"] = "N";
+    rfa["HISTORYOFPRESENTILLNESS"] = "MINE";
     rfa.post();
-    admissionRow.open();
-    admissionRow.edit();
-    admissionRow["CF4POSTED"] = "N";
-    admissionRow.post();
+    if (changedMeanwhile)
+        m_db->exec("UPDATE HIS_PHICCF4 SET HISTORYOFPRESENTILLNESS = 'THEIRS', UPDATEDDATETIME = '2021-03-05T14:31:00.000'");
+    const auto history = [this] { return m_db->scalar("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4").toString(); };
+    if (!changedMeanwhile) {
+        rfa.applyUpdates();
+        QCOMPARE(history(), "MINE");
+        return;
+    }
+    QVERIFY_THROWS_EXCEPTION(StaleRowError, rfa.applyUpdates());
+    QCOMPARE(history(), "THEIRS");
+    QVERIFY(rfa.hasPendingUpdates());
+
+    Dataset &stored = summaryDataset();
+    stored.open();
+    rfa.rebaseOn(stored);
+    rfa.applyUpdates();
+    QCOMPARE(history(), "MINE");
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 1);
+}
+
+// Writes made inside a transaction of the connection are final only with it: a refusal later
+// in it takes back what went before, and every change stays pending for the retry.
+void TestDataset::writesOfATransactionStandOrFallTogether()
+{
+    const qint64 admission = m_db->insert("HIS_HOSPITALRECORD", {{"LASTNAME", "SANTOS"}, {"CHIEFCOMPLAINT", "FEVER"}});
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    rfa.edit(); // a new row
+    rfa["HOSPITALRECORDID"] = double(admission);
+    Dataset admissions(*m_connection);
+    admissions.define("qry_HospRec", {"SELECT ID, CHIEFCOMPLAINT", "FROM HIS_HOSPITALRECORD", "", ";"},
+                      {int64("ID"), str("CHIEFCOMPLAINT", 255)});
+    admissions.setUpdateTarget("HIS_HOSPITALRECORD", "ID");
+    admissions.open();
+    admissions.edit();
+    admissions["CHIEFCOMPLAINT"] = "COUGH";
+    const auto writeBoth = [&] {
+        Connection::Transaction transaction(*m_connection);
+        rfa.applyUpdates();
+        admissions.applyUpdates();
+        transaction.commit();
+    };
 
     m_db->refuseWrites("HIS_HOSPITALRECORD");
-    QVERIFY_THROWS_EXCEPTION(DbError, write());
+    QVERIFY_THROWS_EXCEPTION(DbError, writeBoth());
     QVERIFY(!m_connection->inTransaction());
-    QCOMPARE(m_db->scalar("SELECT CF4POSTED FROM HIS_PHICCF4").toString(), "Y");
-    QVERIFY(rfa.hasPendingUpdates());
-    QVERIFY(admissionRow.hasPendingUpdates());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 0);
+    QVERIFY(rfa.hasPendingUpdates() && rfa.currentRowIsNew());
+    QVERIFY(admissions.hasPendingUpdates());
 
     m_db->allowWrites("HIS_HOSPITALRECORD");
-    quint64 statements = m_connection->statementCount();
-    write();
-    QCOMPARE(m_connection->statementCount() - statements, 2u);
-    QVERIFY(!rfa.hasPendingUpdates() && !admissionRow.hasPendingUpdates());
-    QCOMPARE(m_db->scalar("SELECT CF4POSTED FROM HIS_PHICCF4").toString(), "N");
-    QCOMPARE(m_db->scalar("SELECT CF4POSTED FROM HIS_HOSPITALRECORD").toString(), "N");
-    statements = m_connection->statementCount();
-    write(); // nothing left to send
-    QCOMPARE(m_connection->statementCount(), statements);
+    writeBoth();
+    QVERIFY(!rfa.hasPendingUpdates() && !admissions.hasPendingUpdates());
+    QVERIFY(!rfa["ID"].isNull()); // the new row's identity, taken over on commit
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT CHIEFCOMPLAINT FROM HIS_HOSPITALRECORD").toString(), "COUGH");
 }
 
 void TestDataset::openErrorLeavesDatasetClosed()
@@ -545,6 +586,39 @@ void TestDataset::dateTimesAreWrittenAndBoundAsLocalTime()
     found.setLine(2, "WHERE LMP BETWEEN :s AND :e", {{"s", local.toUTC()}, {"e", QDateTime(local.date(), QTime(23, 59)).toUTC()}});
     found.open();
     QCOMPARE(found.recordCount(), 1);
+}
+
+// Read and write alike: FreeTDS would run a scrollable statement as a server cursor, in which an
+// insert that reads back its identity cannot run.
+void TestDataset::statementsAreForwardOnly()
+{
+    QList<std::pair<QString, bool>> seen;
+    const auto watch = [&](const QString &sql, const QSqlQuery &query) { seen.append({sql, query.isForwardOnly()}); };
+    m_connection->setTrace(watch);
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    rfa.edit();
+    rfa["HISTORYOFPRESENTILLNESS"] = "FEVER";
+    rfa.post();
+    rfa.applyUpdates();
+    rfa.edit();
+    rfa["HISTORYOFPRESENTILLNESS"] = "COUGH";
+    rfa.post();
+    rfa.applyUpdates();
+    QCOMPARE(seen.size(), 3); // the query, the insert, the update
+    for (const auto &[sql, forwardOnly] : std::as_const(seen))
+        QVERIFY2(forwardOnly, qPrintable(sql));
+
+    // The insert as the SQL Server engine makes it, through the same statement: one batch that
+    // reads the identity back. No server here, so the statement fails once it is made.
+    Connection sqlServer("tst_dataset_sqlserver");
+    QCOMPARE(sqlServer.engine(), SqlEngine::SqlServer);
+    seen.clear();
+    sqlServer.setTrace(watch);
+    QVERIFY_THROWS_EXCEPTION(DbError, sqlServer.insertRow("HIS_PHICDRUGS", {"HOSPID", "QTY"}, {1.0, 2.0}, "ID"));
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].first,
+             "SET NOCOUNT ON; INSERT INTO HIS_PHICDRUGS (HOSPID, QTY) VALUES (?, ?); SELECT CAST(SCOPE_IDENTITY() AS BIGINT)");
 }
 
 QTEST_GUILESS_MAIN(TestDataset)

@@ -1,11 +1,25 @@
 #include "Cf4Source.h"
+#include "DbCheck.h"
 #include "Dialect.h"
 #include "InpatientFilter.h"
 #include "SqlCheck.h"
 #include "Tdm_1.h"
 #include "TestDb.h"
 
+#include <QSqlQuery>
 #include <QTest>
+
+namespace {
+
+// Positional parameters named for the checker.
+QString positionalNamed(QString statement)
+{
+    for (int number = 1; statement.contains('?'); ++number)
+        statement.replace(statement.indexOf('?'), 1, QString(":p%1").arg(number));
+    return statement;
+}
+
+} // namespace
 
 // Every statement the datasets send reads as T-SQL: the texts as SQL Server receives them, with
 // each filter line the operations set. The operations run here on SQLite, with the connection's
@@ -31,7 +45,7 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     for (const Dataset *dataset : dm.findChildren<Dataset *>())
         statements << dataset->sqlText();
     dm.db_1.open(db.settings());
-    dm.db_1.setTrace([&](const QString &sql) { statements << sql; });
+    dm.db_1.setTrace([&](const QString &sql, const QSqlQuery &) { statements << sql; });
 
     dm.openCompanyInfo();
     dm.serverNow();
@@ -53,9 +67,12 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     dm.openAdmission(admission);
     dm.openSummary();
     // The summary's own look-ups and writes around it.
-    dm.findOtherHolder(admission, 1);
+    const Tdm_1::Holder holder = {1, "DOC", "10.0.4.17"};
+    dm.findOtherHolder(admission, holder);
     dm.updatePatPosting(admission);
-    dm.releaseSummaryHolder(admission);
+    dm.readStoredSummary();
+    dm.releaseSummaryHolder(admission, holder);
+    dm.releaseWorkstationHolds(holder.address, admission);
     dm.reloadSignedInUser(1);
     // Orders and the medicine record.
     dm.refreshOrders(admission);
@@ -74,15 +91,30 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
     dm.addManualMedicine("Amoxicillin");
     dm.startDosingName(Tdm_1::DosingList::Frequency);
     dm.fillCharges(admission, 1);
+    // The form records and the CF4 printout.
+    dm.findInpatient(admission);
+    dm.openFormRecords(admission, true);
+    dm.saveFormUpdate(2, admission, 1);
+    dm.prepareCf4(admission);
     Tdm_1::requery(dm.brw_HCI, 2, "WHERE ID = 1");
     Tdm_1::requery(dm.brw_syscompanylist, 2, "WHERE ID = 1");
 
+    // The database check's questions, with the SQL Server forms of those that differ by engine.
+    const Dialect sqlite(SqlEngine::SQLite);
+    const Dialect sqlServer(SqlEngine::SqlServer);
+    dm.db_1.setTrace({});
+    QVERIFY(DbCheck::run(db.settings(), [](const DbCheck::Line &) {}, [&](const QString &sql, const QSqlQuery &) {
+        if (sql != sqlite.serverFactsStatement() && sql != sqlite.columnsStatement())
+            statements << sql;
+    }));
+    statements << sqlServer.serverFactsStatement() << sqlServer.columnsStatement();
+
     statements.removeDuplicates();
     QByteArray input;
-    for (const QString &statement : std::as_const(statements)) {
+    for (QString statement : std::as_const(statements)) {
         // Writes are built by the dialect with positional parameters; they are checked on their own.
         if (statement.trimmed().startsWith("SELECT", Qt::CaseInsensitive))
-            input += statement.toUtf8() + "\nGO\n";
+            input += positionalNamed(statement).toUtf8() + "\nGO\n";
     }
     // The trace saw the operations' filter lines, not only the texts as defined.
     QVERIFY(std::any_of(statements.cbegin(), statements.cend(), [](const QString &sql) {
@@ -94,16 +126,13 @@ void TestSqlSyntax::datasetStatementsAreTransactSql()
                         [](const QString &sql) { return sql.contains("WITH (UPDLOCK, HOLDLOCK) WHERE DRUGCODE = :code"); }));
     // The writes as SQL Server receives them: the positional parameters named for the checker,
     // the statements of the insert's batch one by one (the row-count switch aside).
-    const Dialect sqlServer(SqlEngine::SqlServer);
-    QStringList writes = {sqlServer.updateStatement("HIS_PHICCF4", {"CF4POSTED", "CF4POSTEDBY"}, "ID")};
+    QStringList writes = {sqlServer.updateStatement("HIS_PHICCF4", {"CF4POSTED", "CF4POSTEDBY"}, "ID",
+                                                    {sqlServer.nearTimeCondition("UPDATEDDATETIME"), "CF4POSTED IS NULL"})};
     writes << sqlServer.insertStatement("HIS_PHICCF4", {"HOSPITALRECORDID", "OBAPPLICABLE"}, "ID").split("; ");
     writes << sqlServer.insertStatement("LIB_MEDICINE", {"DRUGCODE", "DRUGDESCRIPTION"}, QString());
-    for (QString write : std::as_const(writes)) {
-        if (write == "SET NOCOUNT ON")
-            continue;
-        for (int number = 1; write.contains('?'); ++number)
-            write.replace(write.indexOf('?'), 1, QString(":p%1").arg(number));
-        input += write.toUtf8() + "\nGO\n";
+    for (const QString &write : std::as_const(writes)) {
+        if (write != "SET NOCOUNT ON")
+            input += positionalNamed(write).toUtf8() + "\nGO\n";
     }
     const SqlCheck::Run run = SqlCheck::run(input);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));

@@ -49,6 +49,9 @@ public:
         return {id, m_db.insert("INV_INVENTORY", {{"INVDESCRIPTIONID", id}})};
     }
 
+    // The date of the sales and returns that follow.
+    void on(const QDate &day) { m_date = QDateTime(day, QTime(9, 30)); }
+
     void sell(qint64 admission, const Item &item, double quantity, double price, const QString &frequency = "BID",
               int frequencyId = 1)
     {

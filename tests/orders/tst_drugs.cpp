@@ -1,5 +1,7 @@
 #include "DatasetGrid.h"
+#include "DrugCharges.h"
 #include "DrugRecord.h"
+#include "DrugTexts.h"
 #include "DrugsTab.h"
 #include "OrdersFixture.h"
 #include "PharmacyBuilder.h"
@@ -13,11 +15,22 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <memory>
 
 using Kind = MessageService::Kind;
+
+// A sale (or a return) of a test: quantity, price and frequency, on a day of March 2021.
+struct Sale {
+    double quantity;
+    double price;
+    QString frequency;
+    int day;
+};
+Q_DECLARE_METATYPE(QList<Sale>)
 
 namespace {
 
@@ -80,10 +93,11 @@ private slots:
 
     void calculatedFields_data();
     void calculatedFields();
-    void generationNetsAndRoundsQuantities_data();
-    void generationNetsAndRoundsQuantities();
-    void soldTotalUntilSavedAndLoaded();
-    void itemSoldAtTwoPricesGivesOneLine();
+    void mergeRule_data();
+    void mergeRule();
+    void returnWithoutSale();
+    void itemsInQueryOrderThenById();
+    void netTotalKeptThroughSaveAndLoad();
     void namesAndDosages_data();
     void namesAndDosages();
     void generatingAgainKeepsTheLines();
@@ -95,6 +109,13 @@ private slots:
     void nothingToSave();
     void deletingLines();
     void databaseErrorKeepsLinesSavedBeforeIt();
+    void refusedSaveAndDelete();
+    void longDosageIsCutOnlyWithConsent_data();
+    void longDosageIsCutOnlyWithConsent();
+    void dosageEditorHoldsWhatALineKeeps();
+    void quantityEnteredAndLeftKeepsItsPrecision();
+    void editorWritesOnlyItsOwnLine_data();
+    void editorWritesOnlyItsOwnLine();
     void noMedicineRule_data();
     void noMedicineRule();
     void checkOfTheTab_data();
@@ -117,6 +138,11 @@ private:
     // Opens the grid's editor of a cell.
     QWidget *editCell(int row, int column);
     void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Shows the tab in an active window, for tests that go by the keyboard focus.
+    void showTab();
+    QPoint cellCentre(int row, int column);
+    // Three items with a drug code, each sold once, generated into three lines.
+    QList<PharmacyBuilder::Item> generateThreeLines();
 
     std::unique_ptr<OrdersFixture> m_fixture;
     std::unique_ptr<PharmacyBuilder> m_pharmacy;
@@ -192,6 +218,34 @@ QWidget *TestDrugs::editCell(int row, int column)
     return view->indexWidget(index);
 }
 
+void TestDrugs::showTab()
+{
+    m_host->resize(1200, 600);
+    m_tab->resize(m_host->size());
+    m_host->show();
+    m_host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+}
+
+QPoint TestDrugs::cellCentre(int row, int column)
+{
+    QTableView *view = m_tab->cxGrid2DBBandedTableView1;
+    return view->visualRect(view->model()->index(row, column)).center();
+}
+
+QList<PharmacyBuilder::Item> TestDrugs::generateThreeLines()
+{
+    QList<PharmacyBuilder::Item> items;
+    for (const char *code : {"A1", "B1", "C1"}) {
+        m_pharmacy->medicine(code, QString::fromLatin1(code), "DRUG");
+        items << m_pharmacy->item(code, code);
+        m_pharmacy->sell(m_fixture->admission, items.last(), 1, 10);
+    }
+    click(m_tab->Generate);
+    m_fixture->messages.clear();
+    return items;
+}
+
 void TestDrugs::calculatedFields_data()
 {
     QTest::addColumn<double>("quantity");
@@ -229,53 +283,121 @@ void TestDrugs::calculatedFields()
     QCOMPARE(calculated, expected);
 }
 
-void TestDrugs::generationNetsAndRoundsQuantities_data()
+void TestDrugs::mergeRule_data()
 {
     QTest::addColumn<bool>("tagged");
-    QTest::addColumn<double>("sold");
-    QTest::addColumn<double>("returned");
-    QTest::addColumn<double>("quantity"); // 0: no line
-    QTest::newRow("all returned") << true << 10.0 << 10.0 << 0.0;
-    QTest::newRow("some returned") << true << 10.0 << 3.0 << 7.0;
-    QTest::newRow("untagged, some returned") << false << 10.0 << 3.0 << 7.0;
-    QTest::newRow("untagged, all returned") << false << 4.0 << 4.0 << 0.0;
-    QTest::newRow("half down to even") << true << 2.5 << 0.0 << 2.0;
-    QTest::newRow("half up to even") << true << 3.5 << 0.0 << 4.0;
-    QTest::newRow("returns rounded too") << true << 3.5 << 1.5 << 2.0;
+    QTest::addColumn<QList<Sale>>("sales");
+    QTest::addColumn<QList<Sale>>("returns"); // quantity and day only
+    QTest::addColumn<double>("quantity");     // 0: no line
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("cost");
+    QTest::addColumn<QString>("frequency");
+    // Worked by hand: the returns are valued at the item's average sale price.
+    QTest::newRow("two prices, returns netted once") << true << QList<Sale>{{16, 12.50, "BID", 5}, {5, 14.00, "BID", 6}}
+                                                     << QList<Sale>{{3, 0, "", 7}} << 18.0 << 270 - 3 * 270.0 / 21 << 12.8571
+                                                     << "BID";
+    QTest::newRow("two prices, half returned") << true << QList<Sale>{{5, 12.50, "BID", 5}, {5, 14.00, "BID", 6}}
+                                               << QList<Sale>{{5, 0, "", 7}} << 5.0 << 66.25 << 13.25 << "BID";
+    // The latest sale is the cheaper one, which the sales query lists first.
+    QTest::newRow("two dates, prices and frequencies; returns on two later dates")
+        << true << QList<Sale>{{6, 6.00, "BID", 5}, {10, 5.00, "TID", 6}} << QList<Sale>{{2, 0, "", 7}, {1, 0, "", 8}} << 13.0
+        << 69.875 << 5.375 << "TID";
+    QTest::newRow("one price") << true << QList<Sale>{{10, 100, "BID", 5}} << QList<Sale>{{3, 0, "", 6}} << 7.0 << 700.0
+                               << 100.0 << "BID";
+    QTest::newRow("halves to even: 5.5 sold, 2.5 returned")
+        << true << QList<Sale>{{5.5, 10, "BID", 5}} << QList<Sale>{{2.5, 0, "", 6}} << 4.0 << 30.0 << 7.5 << "BID";
+    QTest::newRow("each row rounded") << true << QList<Sale>{{2.5, 10, "BID", 5}, {2.5, 12, "TID", 6}} << QList<Sale>{}
+                                      << 4.0 << 55.0 << 13.75 << "TID";
+    QTest::newRow("all returned") << true << QList<Sale>{{10, 5, "BID", 5}} << QList<Sale>{{10, 0, "", 6}} << 0.0 << 0.0
+                                  << 0.0 << "";
+    QTest::newRow("all returned, two prices") << true << QList<Sale>{{3, 5, "BID", 5}, {2, 6, "TID", 6}}
+                                              << QList<Sale>{{4, 0, "", 7}, {1, 0, "", 8}} << 0.0 << 0.0 << 0.0 << "";
+    QTest::newRow("untagged, two prices, returns") << false << QList<Sale>{{16, 12.50, "BID", 5}, {5, 14.00, "TID", 6}}
+                                                   << QList<Sale>{{3, 0, "", 7}} << 18.0 << 270 - 3 * 270.0 / 21
+                                                   << 12.8571 << "TID";
+    QTest::newRow("untagged, all returned") << false << QList<Sale>{{4, 5, "BID", 5}} << QList<Sale>{{4, 0, "", 6}} << 0.0
+                                            << 0.0 << 0.0 << "";
 }
 
-void TestDrugs::generationNetsAndRoundsQuantities()
+void TestDrugs::mergeRule()
 {
     QFETCH(bool, tagged);
-    QFETCH(double, sold);
-    QFETCH(double, returned);
+    QFETCH(QList<Sale>, sales);
+    QFETCH(QList<Sale>, returns);
     QFETCH(double, quantity);
+    QFETCH(double, total);
+    QFETCH(double, cost);
+    QFETCH(QString, frequency);
+    const QHash<QString, int> frequencyIds = {{"BID", 2}, {"TID", 3}};
     m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
     const PharmacyBuilder::Item item = m_pharmacy->item(tagged ? QVariant("PARA") : QVariant(), "PARACETAMOL");
-    m_pharmacy->sell(m_fixture->admission, item, sold, 100);
-    if (returned > 0)
-        m_pharmacy->giveBack(m_fixture->admission, item, returned);
+    for (const Sale &sale : sales) {
+        m_pharmacy->on(QDate(2021, 3, sale.day));
+        m_pharmacy->sell(m_fixture->admission, item, sale.quantity, sale.price, sale.frequency, frequencyIds[sale.frequency]);
+    }
+    for (const Sale &back : returns) {
+        m_pharmacy->on(QDate(2021, 3, back.day));
+        m_pharmacy->giveBack(m_fixture->admission, item, back.quantity);
+    }
     click(m_tab->Generate);
 
     QCOMPARE(m_fixture->messages.texts(), QStringList{generated});
     QCOMPARE(lines().recordCount(), quantity > 0 ? 1 : 0);
-    if (quantity > 0) {
-        QCOMPARE(line(0, u"QTY").toDouble(), quantity);
-        QCOMPARE(line(0, u"COST").toDouble(), 100.0);
-        QCOMPARE(line(0, u"TOTAL").toDouble(), sold * 100); // the amount sold, returns not deducted
-        QCOMPARE(line(0, u"NOGENERIC").toString(), tagged ? "N" : "Y");
-    }
+    if (quantity <= 0)
+        return;
+    QCOMPARE(line(0, u"NOGENERIC").toString(), tagged ? "N" : "Y");
+    QCOMPARE(line(0, u"QTY").toDouble(), quantity);
+    QCOMPARE(line(0, u"TOTAL").toDouble(), total);
+    QCOMPARE(line(0, u"COST").toDouble(), cost);
+    QCOMPARE(line(0, u"FREQ").toString(), frequency);
+    QCOMPARE(line(0, u"FREQID").toInt(), frequencyIds[frequency]);
+    // The printed price times the quantity gives the printed total back.
+    QCOMPARE(DrugTexts::amount(cost * quantity), DrugTexts::amount(total));
 }
 
-void TestDrugs::soldTotalUntilSavedAndLoaded()
+void TestDrugs::returnWithoutSale()
+{
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    m_pharmacy->medicine("AMOX", "AMOXICILLIN", "AMOXICILLIN 500 MG CAP");
+    const PharmacyBuilder::Item sold = m_pharmacy->item("PARA", "PARACETAMOL");
+    const PharmacyBuilder::Item onlyReturned = m_pharmacy->item("AMOX", "AMOXICILLIN");
+    m_pharmacy->sell(m_fixture->admission, sold, 4, 10);
+    m_pharmacy->giveBack(m_fixture->admission, onlyReturned, 2);
+    click(m_tab->Generate);
+
+    QCOMPARE(lines().recordCount(), 1);
+    QCOMPARE(line(0, u"INVID").toLongLong(), sold.id);
+    QCOMPARE(line(0, u"QTY").toDouble(), 4.0);
+    QCOMPARE(line(0, u"TOTAL").toDouble(), 40.0);
+}
+
+void TestDrugs::itemsInQueryOrderThenById()
+{
+    const QDateTime day(QDate(2021, 3, 5), QTime(9, 0));
+    // As an engine may list them: items of one name (told apart by case and a trailing blank on
+    // SQL Server) in any order, and two sales of one date.
+    const QList<DrugCharges::SoldRow> sold = {
+        {7, 1, 10, "Paracetamol", day, 10}, {3, 2, 20, "PARACETAMOL ", day, 12},
+        {3, 1, 12, "PARACETAMOL ", day, 11}, {5, 1, 30, "Amoxicillin", day, 13}};
+    const QList<DrugCharges::Item> items = DrugCharges::net(sold, {{3, 1.0}});
+    QList<qint64> order;
+    for (const DrugCharges::Item &item : items)
+        order << item.item;
+    QCOMPARE(order, (QList<qint64>{3, 7, 5}));
+    QCOMPARE(items[0].latestRow, 1); // the later sale of the same date
+    QCOMPARE(items[0].quantity, 2.0);
+    QCOMPARE(items[0].total, 32 - 32.0 / 3);
+}
+
+void TestDrugs::netTotalKeptThroughSaveAndLoad()
 {
     m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
     const PharmacyBuilder::Item item = m_pharmacy->item("PARA", "PARACETAMOL");
     m_pharmacy->sell(m_fixture->admission, item, 10, 100);
     m_pharmacy->giveBack(m_fixture->admission, item, 3);
     click(m_tab->Generate);
-    QCOMPARE(line(0, u"TOTAL").toDouble(), 1000.0);
-    QCOMPARE(m_tab->grid->footer()->textAt(DrugsTab::TotalCost), "1,000.00");
+    QCOMPARE(line(0, u"TOTAL").toDouble(), 700.0);
+    QCOMPARE(m_tab->grid->footer()->textAt(DrugsTab::TotalCost), "700.00");
 
     click(m_tab->Update);
     QCOMPARE(saved("QTY", item.id).toDouble(), 7.0);
@@ -283,23 +405,6 @@ void TestDrugs::soldTotalUntilSavedAndLoaded()
     QCOMPARE(line(0, u"TOTAL").toDouble(), 700.0);
     QCOMPARE(line(0, u"TOTALCOST").toString(), "Php 700.00 (P100.00 X 7 TABLET(S))");
     QCOMPARE(m_tab->grid->footer()->textAt(DrugsTab::TotalCost), "700.00");
-}
-
-void TestDrugs::itemSoldAtTwoPricesGivesOneLine()
-{
-    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
-    const PharmacyBuilder::Item item = m_pharmacy->item("PARA", "PARACETAMOL");
-    m_pharmacy->sell(m_fixture->admission, item, 2, 100);
-    m_pharmacy->sell(m_fixture->admission, item, 3, 120);
-    click(m_tab->Generate);
-
-    const Dataset &sold = dm().brw_Items;
-    QCOMPARE(sold.recordCount(), 2);
-    QCOMPARE(lines().recordCount(), 1);
-    const auto lastSold = [&](QStringView field) { return sold.valueAt(1, sold.fieldIndex(field)).toDouble(); };
-    QCOMPARE(line(0, u"QTY").toDouble(), lastSold(u"QTY"));
-    QCOMPARE(line(0, u"COST").toDouble(), lastSold(u"COST"));
-    QCOMPARE(line(0, u"TOTAL").toDouble(), lastSold(u"TOTAL"));
 }
 
 void TestDrugs::namesAndDosages_data()
@@ -376,16 +481,16 @@ void TestDrugs::generationStampComesFromTheSavedLine()
     for (const PharmacyBuilder::Item &item : {withSavedLine, withoutSavedLine})
         m_pharmacy->sell(m_fixture->admission, item, 1, 10);
     // Saved by another workstation after this one loaded the record.
-    const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15));
+    const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15, 30));
     m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", m_fixture->admission}, {"INVID", withSavedLine.id}, {"CANCELLED", "N"},
                                            {"DRUGCODE", "AMOX"}, {"DATEGENERATED", stamped}, {"GENERATEDBY", pharmacist}});
     click(m_tab->Generate);
 
     const int stampedLine = lineOfItem(withSavedLine.id);
-    QCOMPARE(line(stampedLine, u"DATEGENERATED").toString(), Values::asString(stamped));
+    QCOMPARE(line(stampedLine, u"DATEGENERATED").toString(), DrugTexts::generationStamp(stamped));
     QCOMPARE(line(stampedLine, u"GENERATEDBY").toString(), "REMOVED PHARMACIST");
     const int newLine = lineOfItem(withoutSavedLine.id);
-    QCOMPARE(line(newLine, u"DATEGENERATED").toString(), Values::asString(dm().lastServerTime()));
+    QCOMPARE(line(newLine, u"DATEGENERATED").toString(), DrugTexts::generationStamp(dm().lastServerTime()));
     QCOMPARE(line(newLine, u"GENERATEDBY").toString(), "DR. JOSE RIZAL");
 }
 
@@ -401,15 +506,20 @@ void TestDrugs::nothingCharged()
 
 void TestDrugs::saveWritesTheRecord_data()
 {
-    QTest::addColumn<bool>("prompt");
+    QTest::addColumn<bool>("button");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("from the button") << true << QStringList{uncodedWarning, saveComplete};
+    // The button reports also after a silent save of the window (closing, posting) left the flag off.
+    QTest::newRow("from the button") << true
+                                     << QStringList{uncodedWarning,
+                                                    saveComplete + "\r\n\r\n1 medicine line(s) saved.\r\n1 line(s) marked * have no "
+                                                                   "PHIC drug code: they are kept only on screen, are not saved, and "
+                                                                   "leave the list now. Generate Medicine Record lists them again."};
     QTest::newRow("silent") << false << QStringList{};
 }
 
 void TestDrugs::saveWritesTheRecord()
 {
-    QFETCH(bool, prompt);
+    QFETCH(bool, button);
     QFETCH(QStringList, messages);
     const qint64 oral = m_fixture->db.insert("INV_ROUTE", {{"NAME", "ORAL"}, {"CANCELLED", "N"}});
     m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
@@ -420,8 +530,11 @@ void TestDrugs::saveWritesTheRecord()
     click(m_tab->Generate);
     QCOMPARE(lines().recordCount(), 3);
     m_fixture->messages.clear();
-    dm().promptSaveDrugs = prompt;
-    click(m_tab->Update);
+    dm().promptSaveDrugs = false;
+    if (button)
+        click(m_tab->Update);
+    else
+        m_record->save();
 
     QCOMPARE(m_fixture->messages.texts(), messages);
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 1);
@@ -452,7 +565,7 @@ void TestDrugs::nothingToSave()
     QFETCH(bool, prompt);
     QFETCH(QStringList, messages);
     dm().promptSaveDrugs = prompt;
-    click(m_tab->Update);
+    m_record->save();
     QCOMPARE(m_fixture->messages.texts(Kind::Warning), messages);
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 0);
 }
@@ -499,14 +612,7 @@ void TestDrugs::deletingLines()
 
 void TestDrugs::databaseErrorKeepsLinesSavedBeforeIt()
 {
-    QList<PharmacyBuilder::Item> items;
-    for (const char *code : {"A1", "B1", "C1"}) {
-        m_pharmacy->medicine(code, QString::fromLatin1(code), "DRUG");
-        items << m_pharmacy->item(code, code);
-        m_pharmacy->sell(m_fixture->admission, items.last(), 1, 10);
-    }
-    click(m_tab->Generate);
-    m_fixture->messages.clear();
+    const QList<PharmacyBuilder::Item> items = generateThreeLines();
     m_fixture->db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON HIS_PHICDRUGS WHEN NEW.INVID = %1 "
                                       "BEGIN SELECT RAISE(ABORT, 'line refused'); END")
                            .arg(items[1].id));
@@ -514,7 +620,7 @@ void TestDrugs::databaseErrorKeepsLinesSavedBeforeIt()
     const QStringList errors = m_fixture->messages.texts(Kind::Error);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains("line refused"), qPrintable(errors[0]));
-    QVERIFY(!m_fixture->messages.texts().contains(saveComplete));
+    QVERIFY(!m_fixture->messages.texts().join("\n").contains(saveComplete));
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 1);
     QCOMPARE(saved("COUNT(*)", items[0].id).toInt(), 1);
 
@@ -523,6 +629,180 @@ void TestDrugs::databaseErrorKeepsLinesSavedBeforeIt()
     click(m_tab->Update);
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 3);
     QCOMPARE(lines().recordCount(), 3);
+}
+
+void TestDrugs::refusedSaveAndDelete()
+{
+    const QList<PharmacyBuilder::Item> items = generateThreeLines();
+    const QString table = QStringLiteral("HIS_PHICDRUGS");
+    const auto rows = [&](const QString &where = "1 = 1") {
+        return m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS WHERE " + where).toInt();
+    };
+    const auto refusedOnce = [&] {
+        const QStringList errors = m_fixture->messages.texts(Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(TestDb::refusalText(table)), qPrintable(errors[0]));
+        QVERIFY(m_fixture->messages.texts(Kind::Information).isEmpty()); // nothing claims success
+        m_fixture->messages.clear();
+    };
+
+    m_fixture->db.refuseWrites(table);
+    click(m_tab->Update);
+    refusedOnce();
+    QCOMPARE(rows(), 0);
+    QCOMPARE(lines().recordCount(), 3);
+    QVERIFY(line(0, u"ID").isNull());
+    m_fixture->db.allowWrites(table);
+    click(m_tab->Update);
+    QCOMPARE(rows(), 3);
+    for (const PharmacyBuilder::Item &item : items)
+        QCOMPARE(saved("COUNT(*)", item.id).toInt(), 1);
+
+    m_fixture->messages.clear();
+    m_fixture->db.refuseWrites(table, {"UPDATE"});
+    m_tab->cxGrid2DBBandedTableView1->setCurrentIndex(m_tab->cxGrid2DBBandedTableView1->model()->index(lineOfItem(items[1].id), 0));
+    m_tab->DeleteMeds->trigger();
+    refusedOnce();
+    QCOMPARE(lines().recordCount(), 3);
+    QCOMPARE(rows("CANCELLED = 'N'"), 3);
+    m_fixture->db.allowWrites(table);
+    m_tab->DeleteMeds->trigger();
+    QCOMPARE(lines().recordCount(), 2);
+    QCOMPARE(lineOfItem(items[1].id), -1);
+    QCOMPARE(rows("CANCELLED = 'Y'"), 1);
+    QCOMPARE(saved("CANCELLED", items[1].id).toString(), "Y");
+    QCOMPARE(rows(), 3);
+}
+
+void TestDrugs::longDosageIsCutOnlyWithConsent_data()
+{
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<bool>("consent");
+    QTest::newRow("from the button, yes") << true << true;
+    QTest::newRow("from the button, no") << true << false;
+    QTest::newRow("silent save still asks, yes") << false << true;
+    QTest::newRow("silent save still asks, no") << false << false;
+}
+
+void TestDrugs::longDosageIsCutOnlyWithConsent()
+{
+    QFETCH(bool, button);
+    QFETCH(bool, consent);
+    m_pharmacy->medicine("CEF", "CEFTRIAXONE", "CEFTRIAXONE 1 G VIAL", "40 MG/ML", "SOLUTION FOR INJECTION");
+    m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
+    const PharmacyBuilder::Item injection = m_pharmacy->item("CEF", "CEFTRIAXONE");
+    const PharmacyBuilder::Item tablet = m_pharmacy->item("PARA", "PARACETAMOL");
+    for (const PharmacyBuilder::Item &item : {injection, tablet})
+        m_pharmacy->sell(m_fixture->admission, item, 2, 10);
+    click(m_tab->Generate);
+    const QString full = QStringLiteral("40 MG/ML SOLUTION FOR INJECTION(s)");
+    QCOMPARE(line(lineOfItem(injection.id), u"DOSAGE").toString(), full);
+    m_fixture->messages.clear();
+    m_fixture->messages.answers << consent;
+    dm().promptSaveDrugs = false;
+    if (button)
+        click(m_tab->Update);
+    else
+        m_record->save();
+
+    const QStringList asked = m_fixture->messages.texts(Kind::Confirmation);
+    QCOMPARE(asked.size(), 1);
+    for (const QString &part : {QStringLiteral("CEFTRIAXONE"), full, QStringLiteral("would be saved as: 40 MG/ML SOLUTION FOR INJECTIO")})
+        QVERIFY2(asked[0].contains(part), qPrintable(asked[0]));
+    QVERIFY(!asked[0].contains("PARACETAMOL"));
+    if (consent) {
+        QCOMPARE(saved("DOSSAGE", injection.id).toString(), "40 MG/ML SOLUTION FOR INJECTIO");
+        QCOMPARE(line(lineOfItem(injection.id), u"DOSAGE").toString(), "40 MG/ML SOLUTION FOR INJECTIO");
+        QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 2);
+    } else {
+        QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 0);
+        QCOMPARE(line(lineOfItem(injection.id), u"DOSAGE").toString(), full);
+        QCOMPARE(lines().currentRow(), lineOfItem(injection.id)); // the line to shorten
+        QVERIFY(m_fixture->messages.texts(Kind::Information).isEmpty());
+    }
+}
+
+void TestDrugs::dosageEditorHoldsWhatALineKeeps()
+{
+    generateThreeLines();
+    auto *dosage = qobject_cast<QLineEdit *>(editCell(0, DrugsTab::Dosage));
+    QVERIFY(dosage);
+    QCOMPARE(dosage->maxLength(), 30);
+    dosage->selectAll();
+    QTest::keyClicks(dosage, QString(35, u'Ñ'));
+    QCOMPARE(line(0, u"DOSAGE").toString(), QString(30, u'Ñ'));
+}
+
+void TestDrugs::quantityEnteredAndLeftKeepsItsPrecision()
+{
+    m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", m_fixture->admission}, {"CANCELLED", "N"}, {"DRUGCODE", "X"},
+                                           {"QTY", 0.125}, {"COST", 8}, {"DOSSAGE", "1 TAB"}});
+    m_record->load(m_fixture->admission);
+    showTab();
+    QSignalSpy written(&lines(), &AbstractDataset::rowChanged);
+    auto *quantity = qobject_cast<QLineEdit *>(editCell(0, DrugsTab::Quantity));
+    QVERIFY(quantity);
+    QCOMPARE(quantity->text(), "0.125");
+    QTest::mouseClick(m_tab->cxGrid2DBBandedTableView1->viewport(), Qt::LeftButton, {}, cellCentre(0, DrugsTab::Generic));
+    QVERIFY(!m_tab->cxGrid2DBBandedTableView1->indexWidget(m_tab->cxGrid2DBBandedTableView1->model()->index(0, DrugsTab::Quantity)));
+    QCOMPARE(line(0, u"QTY").toDouble(), 0.125);
+    QCOMPARE(written.count(), 0);
+
+    quantity = qobject_cast<QLineEdit *>(editCell(0, DrugsTab::Quantity));
+    quantity->selectAll();
+    QTest::keyClicks(quantity, "2.375");
+    QCOMPARE(line(0, u"QTY").toDouble(), 2.375);
+    m_record->save();
+    QCOMPARE(m_fixture->db.scalar("SELECT QTY FROM HIS_PHICDRUGS").toDouble(), 2.375);
+}
+
+void TestDrugs::editorWritesOnlyItsOwnLine_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("another line clicked") << "click";
+    QTest::newRow("generated again") << "generate";
+    QTest::newRow("saved") << "save";
+    QTest::newRow("the tab checked (a tab change)") << "check";
+    QTest::newRow("the grid refilled") << "reload";
+}
+
+void TestDrugs::editorWritesOnlyItsOwnLine()
+{
+    QFETCH(QString, then);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("editor|commitData")));
+    const QList<PharmacyBuilder::Item> items = generateThreeLines();
+    if (then == "reload")
+        click(m_tab->Update); // saved, so that the refill brings the lines back
+    showTab();
+    QTableView *view = m_tab->cxGrid2DBBandedTableView1;
+    const qint64 edited = items[1].id;
+    const QString original = line(0, u"DOSAGE").toString();
+
+    // A click selects the line, typing opens the cell's editor.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(lineOfItem(edited), DrugsTab::Dosage));
+    QTest::keyClicks(view, "2");
+    QWidget *editor = view->indexWidget(view->model()->index(lineOfItem(edited), DrugsTab::Dosage));
+    QVERIFY(editor && editor->hasFocus());
+    QTest::keyClicks(editor, " TABS");
+    if (then == "click")
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(lineOfItem(items[2].id), DrugsTab::Quantity));
+    else if (then == "generate")
+        click(m_tab->Generate);
+    else if (then == "save")
+        click(m_tab->Update);
+    else if (then == "check")
+        m_tab->check();
+    else
+        m_record->load(m_fixture->admission);
+
+    for (const PharmacyBuilder::Item &item : items) {
+        const QString expected = item.id == edited && then != "reload" ? QStringLiteral("2 TABS") : original;
+        QCOMPARE(line(lineOfItem(item.id), u"DOSAGE").toString(), expected);
+        if (then == "save")
+            QCOMPARE(saved("DOSSAGE", item.id).toString(), expected);
+    }
+    // The line the grid shows selected is the one a deletion or a look-up acts on.
+    QCOMPARE(lines().currentRow(), view->currentIndex().row());
 }
 
 void TestDrugs::noMedicineRule_data()
@@ -655,7 +935,11 @@ void TestDrugs::editingRule()
 void TestDrugs::loadFillsGenerationColumnsAndLabel()
 {
     const qint64 removedUser = m_fixture->addUser("gone", "REMOVED PHARMACIST", QVariant(), "Y");
-    const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15));
+    const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15, 30));
+    // The workstation's short date and long time, here those of the United States.
+    const QLocale workstation;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restoreLocale = qScopeGuard([&] { QLocale::setDefault(workstation); });
     const struct {
         QVariant cancelled, generatedBy, dateGenerated;
     } rows[] = {{"N", removedUser, stamped},
@@ -670,7 +954,7 @@ void TestDrugs::loadFillsGenerationColumnsAndLabel()
 
     QCOMPARE(lines().recordCount(), 3);
     QCOMPARE(line(0, u"GENERATEDBY").toString(), "REMOVED PHARMACIST");
-    QCOMPARE(line(0, u"DATEGENERATED").toString(), Values::asString(stamped));
+    QCOMPARE(line(0, u"DATEGENERATED").toString(), "3/7/21 2:15:30 PM");
     QCOMPARE(Values::asString(line(1, u"GENERATEDBY")), QString());
     QVERIFY(line(2, u"DATEGENERATED").isNull());
     QCOMPARE(line(0, u"TOTAL").toDouble(), 7.5);

@@ -35,6 +35,10 @@ private slots:
     void orderTextInput_data();
     void orderTextInput();
     void databaseErrorKeepsEarlierOrders();
+    void refusedWriteIsShownAndRetriedOnce_data();
+    void refusedWriteIsShownAndRetriedOnce();
+    void orderDatesStoreTheDateOnly();
+    void emptyValidationDateStartsToday();
 
 private:
     // A dialog step that picks the first requesting physician, types `text` and saves when it can.
@@ -168,7 +172,7 @@ void TestOrders::physicianValidationTakesTheServerClock()
     m_fixture->messages.clear();
 
     QStringList statements;
-    m_fixture->dm.db_1.setTrace([&](const QString &sql) { statements << sql; });
+    m_fixture->dm.db_1.setTrace([&](const QString &sql, const QSqlQuery &) { statements << sql; });
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
         Tf_DoctorOrder &order = orderDialog(dialog);
@@ -358,6 +362,89 @@ void TestOrders::databaseErrorKeepsEarlierOrders()
     QVERIFY2(errors[0].contains("orders are closed"), qPrintable(errors[0]));
     QCOMPARE(m_fixture->db.scalar("SELECT DOCTORSORDER FROM HIS_DOCTORSORDER").toString(), "FIRST ORDER");
     QCOMPARE(column("COUNT(*)").toInt(), 1);
+}
+
+void TestOrders::refusedWriteIsShownAndRetriedOnce_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("new order") << false;
+    QTest::newRow("edited order") << true;
+}
+
+void TestOrders::refusedWriteIsShownAndRetriedOnce()
+{
+    QFETCH(bool, editing);
+    m_fixture->signIn("doctor");
+    if (editing) {
+        m_fixture->dialogs.steps << fillOrder("first order");
+        QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    }
+    const int before = column("COUNT(*)").toInt();
+    const auto attempt = [&] {
+        m_fixture->messages.clear();
+        m_fixture->dialogs.steps << fillOrder(" changed");
+        QTest::mouseClick(editing ? m_tab->editOrder : m_tab->AddOrder, Qt::LeftButton);
+    };
+    const QString table = QStringLiteral("HIS_DOCTORSORDER");
+    m_fixture->db.refuseWrites(table);
+    attempt();
+    const QStringList errors = m_fixture->messages.texts(Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(TestDb::refusalText(table)), qPrintable(errors[0]));
+    QCOMPARE(m_fixture->messages.shown.size(), 1); // nothing claims success
+    QCOMPARE(column("COUNT(*)").toInt(), before);
+    if (editing)
+        QCOMPARE(column("DOCTORSORDER").toString(), "FIRST ORDER");
+    // The list shows what the database holds, not the refused order.
+    QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), before);
+    QVERIFY(!m_fixture->dm.qry_DocOrder.hasPendingUpdates());
+
+    m_fixture->db.allowWrites(table);
+    attempt();
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
+    QCOMPARE(column("COUNT(*)").toInt(), 1);
+    QCOMPARE(column("DOCTORSORDER").toString(), editing ? " CHANGEDFIRST ORDER" : " CHANGED"); // typed where the cursor stood
+    QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), 1);
+}
+
+void TestOrders::orderDatesStoreTheDateOnly()
+{
+    m_fixture->signIn("doctor");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    m_fixture->dialogs.steps << [](QDialog &dialog) {
+        orderDialog(dialog).DATEORDERED->setDate(QDate(2021, 3, 8)); // picked from the calendar
+        return fillOrder("ambulate")(dialog);
+    };
+    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QCOMPARE(Values::asDateTime(column("DATEORDERED")), QDateTime(QDate(2021, 3, 8), QTime(0, 0)));
+    // The validation date the dialog started with keeps the time it was set at.
+    QVERIFY(Values::asDateTime(column("ORDERVALIDATEDDATETIME")) >= before);
+}
+
+void TestOrders::emptyValidationDateStartsToday()
+{
+    m_fixture->signIn("doctor");
+    m_fixture->db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", m_fixture->admission}, {"CANCELLED", "N"}, {"VALIDATE", "N"},
+                                              {"ORDERREQUESTEDBY", 1}, {"DATEORDERED", QDateTime(QDate(2021, 3, 2), QTime(0, 0))},
+                                              {"DOCTORSORDER", "CBC"}});
+    m_tab->search();
+    m_fixture->dialogs.steps << [](QDialog &dialog) {
+        Tf_DoctorOrder &order = orderDialog(dialog);
+        [&] {
+            // A date stored at midnight shows as that date in a time zone ahead of UTC too.
+            QCOMPARE(order.DATEORDERED->date(), QDate(2021, 3, 2));
+            QVERIFY(order.ORDERVALIDATEDDATETIME->text().trimmed().isEmpty());
+            QVERIFY(!order.btnSave->isEnabled());
+            QTest::keyClick(order.ORDERVALIDATEDDATETIME, Qt::Key_Up);
+            QCOMPARE(order.ORDERVALIDATEDDATETIME->date(), QDate::currentDate());
+            QVERIFY(order.btnSave->isEnabled());
+        }();
+        QTest::mouseClick(order.btnSave, Qt::LeftButton);
+        return dialog.result();
+    };
+    QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
+    QCOMPARE(Values::asDateTime(column("ORDERVALIDATEDDATETIME")), QDate::currentDate().startOfDay());
+    QCOMPARE(Values::asDateTime(column("DATEORDERED")), QDateTime(QDate(2021, 3, 2), QTime(0, 0))); // not touched
 }
 
 QTEST_MAIN(TestOrders)

@@ -525,8 +525,8 @@ void TestSummaryTabs::postedSignsTab()
     QCOMPARE(tab->signs.size(), 36);
     for (QCheckBox *box : std::as_const(tab->signs))
         QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
-    QVERIFY(tab->PAIN_SITE->isEnabled());
-    QVERIFY(isMarked(tab->PAIN_SITE));
+    // The pain site stays with the posted summary: fixed, like every other entry.
+    QVERIFY(!tab->PAIN_SITE->isEnabled());
     QVERIFY(!tab->PERTINENT_OTHERS_STATE->isEnabled());
 }
 

@@ -1,0 +1,132 @@
+#include "ExportCommand.h"
+
+#include "DbError.h"
+#include "HeadlessSignIn.h"
+#include "ReportFonts.h"
+#include "ReportOutput.h"
+#include "Tf_Report.h"
+#include "ZudApp.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace ExportCommand {
+namespace {
+
+const char *const option = "--export-pdf";
+
+enum ExitCode {
+    Done = 0,
+    Failed = 1,        // the database or the file failed
+    Usage = 2,         // the command line is incomplete or names an unknown form
+    SignInRefused = 3, // no password, wrong user name or password
+    RightMissing = 4,  // the user may not print
+    NotFound = 5,      // no such admission
+};
+
+// Why the command stopped.
+struct Failure {
+    int exitCode;
+    QString message;
+};
+
+// The forms the command prints, by the name given after --form, with their numbers of the print panel.
+const std::pair<const char *, int> forms[] = {{"cf4", 1}};
+
+int formNumber(const QString &name)
+{
+    for (const auto &[known, number] : forms) {
+        if (name.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0)
+            return number;
+    }
+    QStringList names;
+    for (const auto &[known, number] : forms)
+        names << QString::fromLatin1(known);
+    throw Failure{Usage, QStringLiteral("Unknown form %1 (known: %2).").arg(name, names.join(u", "))};
+}
+
+int exportPdf(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption file(QStringLiteral("export-pdf"), QStringLiteral("The PDF file to write."), QStringLiteral("FILE"));
+    const QCommandLineOption admission(QStringLiteral("admission"), QStringLiteral("The admission (hospital record ID)."),
+                                       QStringLiteral("ID"));
+    const QCommandLineOption form(QStringLiteral("form"), QStringLiteral("The form to print."), QStringLiteral("NAME"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("The user's login name."), QStringLiteral("NAME"));
+    const QCommandLineOption passwordFile(QStringLiteral("password-file"),
+                                          QStringLiteral("A file holding the password; - reads standard input."), QStringLiteral("F"));
+    parser.addOptions({file, admission, form, user, passwordFile});
+    if (!parser.parse(arguments))
+        throw Failure{Usage, parser.errorText()};
+    for (const QCommandLineOption &required : {file, admission, form, user, passwordFile}) {
+        if (!parser.isSet(required))
+            throw Failure{Usage, QStringLiteral("Missing --%1.").arg(required.names().constFirst())};
+    }
+    bool isNumber = false;
+    const qint64 id = parser.value(admission).toLongLong(&isNumber);
+    if (!isNumber)
+        throw Failure{Usage, QStringLiteral("The admission must be a number: %1.").arg(parser.value(admission))};
+    const int number = formNumber(parser.value(form));
+
+    ReportFonts::registerFonts();
+    ZudApp app;
+    Tdm_1 &dm = *app.dm_1;
+    using Refusal = HeadlessSignIn::Refusal;
+    if (const Refusal refused = HeadlessSignIn::signIn(dm, app.session, parser.value(user), parser.value(passwordFile)))
+        throw Failure{refused.kind == Refusal::Kind::PostingRight ? RightMissing : SignInRefused, refused.text};
+    // The report holder's own connection, as at start-up, and the hospital's record.
+    DbSettings settings;
+    ZudApp::readConfig(settings);
+    app.f_Report->db_1.open(settings);
+    dm.openCompanyInfo();
+
+    // The admission as View Patient positions it; nothing is written.
+    if (!dm.findInpatient(id))
+        throw Failure{NotFound, QStringLiteral("Admission %1 not found.").arg(id)};
+    dm.openAdmission(id);
+    dm.openSummary();
+    dm.openFormRecords(id, dm.brw_RFA.recordCount() > 0);
+    dm.loadDrugRecord(id);
+    app.f_Report->startNotice();
+
+    PagePlan plan;
+    if (!app.f_Report->prepareForm(number, id, plan))
+        throw Failure{Usage, QStringLiteral("The form %1 has no printout yet.").arg(parser.value(form))};
+    try {
+        ReportOutput::writePdf(plan, parser.value(file));
+    } catch (const std::runtime_error &error) {
+        throw Failure{Failed, QString::fromLocal8Bit(error.what())};
+    }
+    QTextStream(stdout) << QStringLiteral("%1: %2 page(s)").arg(parser.value(file)).arg(plan.sheets.size()) << Qt::endl;
+    return Done;
+}
+
+} // namespace
+
+bool requested(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0 || std::strncmp(argv[i], "--export-pdf=", 13) == 0)
+            return true;
+    }
+    return false;
+}
+
+int run(const QStringList &arguments)
+{
+    const HeadlessSignIn::ConsoleMessages messages;
+    try {
+        return exportPdf(arguments);
+    } catch (const Failure &failure) {
+        QTextStream(stderr) << failure.message << Qt::endl;
+        return failure.exitCode;
+    } catch (const DbError &error) {
+        QTextStream(stderr) << error.text() << Qt::endl;
+        return Failed;
+    }
+}
+
+} // namespace ExportCommand

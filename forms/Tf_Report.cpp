@@ -1,0 +1,78 @@
+#include "Tf_Report.h"
+
+#include "Cf4Print.h"
+#include "Cf4Template.h"
+#include "Layouter.h"
+#include "Tdm_1.h"
+#include "Tf_Preview.h"
+#include "schema/Schema.h"
+
+Tf_Report::Tf_Report(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_preview(std::make_unique<Tf_Preview>())
+{
+    setObjectName(QStringLiteral("f_Report"));
+    tb_refForm.define("tb_refForm", {str("DATEOFREFFERAL", 55), str("TIMEOFREFFERAL", 55), str("HCINAME", 255),
+                                     str("ACCREDITATIONNO", 55), str("ADDRESSOFHCI", 255), str("PATIENTNAME", 55),
+                                     str("DOB", 55), str("AGE", 55), str("DIAGNOSIS", 255), str("ICD10CODE", 255),
+                                     str("REASONFORREFFERAL", 255), str("DATEOFRECEIPT", 55), str("TIMEOFRECEIPT", 55),
+                                     str("RHCIHCI", 255), str("RHCIACCREDITATION", 55), str("RHCIADDRESSOFHCI", 55),
+                                     str("RHCIRECEIVINGPHYSICIAN", 55), str("RHCINURSEONDUTY", 55), str("ATNDGPHYSICIAN", 55)});
+    tb_medicine.define("tb_medicine", {str("NOTICE", 100)});
+    brw_refLetter.define("brw_refLetter", {"SELECT *", "FROM HIS_REFFERALLETTER", "", ";"}, Schema::fieldsOf(u"HIS_REFFERALLETTER"));
+
+    const std::pair<const char *, const AbstractDataset *> sources[] = {
+        {"db_HCI", &dm.brw_HCI},         {"db_Patient", &dm.brw_Patient},         {"db_IPD", &dm.brw_IpdList},
+        {"db_HospRec", &dm.qry_HospRec}, {"ds_Room", &dm.qry_RoomRec},            {"db_User", &dm.brw_User},
+        {"db_RFA1", &dm.qry_RFA},        {"db_RFA", &dm.tb_RFA},                  {"db_DocOrder", &dm.tb_DocOrders},
+        {"db_DocOrderCont", &dm.tb_DocOrders}, {"db_Drugs", &dm.tb_Meds},         {"db_DrugsCont", &dm.tb_Meds2},
+        {"frxDBDataset1", &tb_medicine}, {"db_DS", &dm.qry_DisSum},               {"ds_OB", &dm.qry_OB},
+        {"db_MedAbs1", &dm.qry_MedAbs},  {"db_MedAbstract", &dm.tb_MedAbs},       {"db_PCR", &dm.qry_PCR},
+        {"db_CF3", &dm.qry_CF3},         {"db_CF31", &dm.tb_CF3},                 {"db_tb_refForm", &tb_refForm},
+        {"db_refLetter", &brw_refLetter},
+    };
+    for (const auto &[name, source] : sources)
+        m_data.bind(QString::fromLatin1(name), *source);
+
+    frp_CF4 = Cf4Template::make();
+}
+
+Tf_Report::~Tf_Report() = default;
+
+void Tf_Report::startNotice()
+{
+    tb_medicine.close();
+    tb_medicine.open();
+    tb_medicine.edit();
+}
+
+void Tf_Report::setNotice(const QString &text)
+{
+    if (!tb_medicine.isEditing())
+        startNotice();
+    tb_medicine[u"NOTICE"] = text;
+}
+
+PagePlan Tf_Report::prepare(const ReportTemplate &report) const
+{
+    ReportData data = m_data;
+    data.date = QDate::currentDate();
+    return layoutReport(report, data);
+}
+
+bool Tf_Report::prepareForm(int form, qint64 refid, PagePlan &plan)
+{
+    switch (form) {
+    case 1:
+        Cf4Print::prepare(*this, m_dm, refid);
+        plan = prepare(frp_CF4);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Tf_Report::printForm(int form, qint64 refid)
+{
+    PagePlan plan;
+    if (prepareForm(form, refid, plan))
+        m_preview->preview(plan);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ReportTemplate.h"
+
+#include <QFont>
+#include <QList>
+#include <QStringList>
+
+class QPaintDevice;
+
+// Fonts and line breaking in the template's units, alike on every device: text is measured as
+// it prints at 96 units an inch, and painted with a font sized for the painter's device, whose
+// painter is scaled to units.
+namespace TextFit {
+
+// Space between a text box's edges and its text (units).
+constexpr double gapX = 1;
+constexpr double gapY = 1;
+
+// A style's font as measured (at 96 units an inch).
+QFont font(const TextStyle &style);
+// The same font for painting on `device`, whose painter maps units onto the device's dots.
+QFont fontFor(const TextStyle &style, const QPaintDevice &device);
+
+// The width of `text` on one line.
+double advance(const QString &text, const TextStyle &style);
+
+struct Lines {
+    QStringList texts;
+    QList<double> widths;
+    double lineHeight = 0; // from one baseline to the next, the style's line gap included
+    double ascent = 0;
+    double height() const { return texts.size() * lineHeight; }
+};
+// `text` broken into lines no wider than `width`, at word boundaries where it can (a word too long
+// for the line is broken anywhere); line feeds and carriage returns start new lines.
+Lines breakLines(const QString &text, const TextStyle &style, double width);
+
+} // namespace TextFit

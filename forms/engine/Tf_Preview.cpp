@@ -1,0 +1,128 @@
+#include "Tf_Preview.h"
+
+#include "DialogRunner.h"
+#include "Guard.h"
+#include "ReportOutput.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tf_Preview::Tf_Preview(QWidget *parent) : QDialog(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("f_Preview"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    m_printer->setFullPage(true);
+
+    previewWidget = new QPrintPreviewWidget(m_printer.get(), this);
+    previewWidget->setObjectName(QStringLiteral("previewWidget"));
+    connect(previewWidget, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter *printer) { guarded([&] { ReportOutput::paintSheets(m_plan, *printer); }); });
+    connect(previewWidget, &QPrintPreviewWidget::previewChanged, this, &Tf_Preview::showPageNumber);
+
+    auto *bar = new QToolBar(this);
+    const auto action = [this, bar](const char *name, const QString &caption, QStyle::StandardPixmap icon) {
+        QAction *created = bar->addAction(style()->standardIcon(icon), caption);
+        created->setObjectName(QString::fromLatin1(name));
+        return created;
+    };
+    actPrint = action("actPrint", QStringLiteral("Print..."), QStyle::SP_DialogApplyButton);
+    actPrint->setShortcut(QKeySequence::Print);
+    actPageSetup = action("actPageSetup", QStringLiteral("Page Setup..."), QStyle::SP_FileDialogDetailedView);
+    actExportPdf = action("actExportPdf", QStringLiteral("Export PDF"), QStyle::SP_DriveFDIcon);
+    bar->addSeparator();
+    QAction *first = action("actFirstPage", QStringLiteral("First Page"), QStyle::SP_MediaSkipBackward);
+    QAction *previous = action("actPreviousPage", QStringLiteral("Previous Page"), QStyle::SP_MediaSeekBackward);
+    lblPages = new QLabel(this);
+    lblPages->setObjectName(QStringLiteral("lblPages"));
+    bar->addWidget(lblPages);
+    QAction *next = action("actNextPage", QStringLiteral("Next Page"), QStyle::SP_MediaSeekForward);
+    QAction *last = action("actLastPage", QStringLiteral("Last Page"), QStyle::SP_MediaSkipForward);
+    bar->addSeparator();
+    QAction *zoomIn = action("actZoomIn", QStringLiteral("Zoom In"), QStyle::SP_ArrowUp);
+    zoomIn->setShortcut(QKeySequence::ZoomIn);
+    QAction *zoomOut = action("actZoomOut", QStringLiteral("Zoom Out"), QStyle::SP_ArrowDown);
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+    QAction *fitWidth = action("actFitWidth", QStringLiteral("Fit Width"), QStyle::SP_TitleBarMaxButton);
+    QAction *wholePage = action("actWholePage", QStringLiteral("Whole Page"), QStyle::SP_TitleBarNormalButton);
+    bar->addSeparator();
+    actClose = action("actClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
+    // The commands say what they do; page moves and zoom are plain arrows.
+    for (QAction *command : {actPrint, actPageSetup, actExportPdf, actClose}) {
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(command)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+
+    connect(actPrint, &QAction::triggered, this, guard([this] { printClick(); }));
+    connect(actPageSetup, &QAction::triggered, this, guard([this] { pageSetupClick(); }));
+    connect(actExportPdf, &QAction::triggered, this, guard([this] { exportPdfClick(); }));
+    connect(first, &QAction::triggered, previewWidget, [this] { previewWidget->setCurrentPage(1); });
+    connect(previous, &QAction::triggered, previewWidget, [this] { previewWidget->setCurrentPage(previewWidget->currentPage() - 1); });
+    connect(next, &QAction::triggered, previewWidget, [this] { previewWidget->setCurrentPage(previewWidget->currentPage() + 1); });
+    connect(last, &QAction::triggered, previewWidget, [this] { previewWidget->setCurrentPage(previewWidget->pageCount()); });
+    connect(zoomIn, &QAction::triggered, previewWidget, [this] { previewWidget->zoomIn(); });
+    connect(zoomOut, &QAction::triggered, previewWidget, [this] { previewWidget->zoomOut(); });
+    connect(fitWidth, &QAction::triggered, previewWidget, &QPrintPreviewWidget::fitToWidth);
+    connect(wholePage, &QAction::triggered, previewWidget, &QPrintPreviewWidget::fitInView);
+    connect(actClose, &QAction::triggered, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(previewWidget, 1);
+    resize(900, 1000);
+}
+
+Tf_Preview::~Tf_Preview() = default;
+
+void Tf_Preview::preview(const PagePlan &plan)
+{
+    m_plan = plan;
+    setWindowTitle(QStringLiteral("Print Preview - ") + plan.title);
+    previewWidget->updatePreview();
+    previewWidget->setCurrentPage(1);
+    previewWidget->fitToWidth();
+    execDialog(*this);
+}
+
+void Tf_Preview::showPageNumber()
+{
+    lblPages->setText(QStringLiteral(" Page %1 of %2 ").arg(previewWidget->currentPage()).arg(previewWidget->pageCount()));
+}
+
+void Tf_Preview::printClick()
+{
+    QPrintDialog dialog(m_printer.get(), this);
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    if (execDialog(dialog) == QDialog::Accepted)
+        ReportOutput::print(m_plan, *m_printer);
+}
+
+void Tf_Preview::pageSetupClick()
+{
+    QPageSetupDialog dialog(m_printer.get(), this);
+    dialog.setObjectName(QStringLiteral("pageSetupDialog"));
+    if (execDialog(dialog) == QDialog::Accepted)
+        previewWidget->updatePreview();
+}
+
+void Tf_Preview::exportPdfClick()
+{
+    QFileDialog dialog(this, QStringLiteral("Export PDF"), QString(), QStringLiteral("PDF files (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("exportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(m_plan.title + QStringLiteral(".pdf"));
+    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ReportOutput::writePdf(m_plan, dialog.selectedFiles().constFirst());
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "PagePlan.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
+
+// The print preview: every printout is shown here before anything reaches paper. From it the user
+// prints (on the chosen printer), sets up the page, or exports a PDF file.
+class Tf_Preview : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tf_Preview(QWidget *parent = nullptr);
+    ~Tf_Preview() override;
+
+    // Shows the prepared sheets modally until the user closes the preview.
+    void preview(const PagePlan &plan);
+    const PagePlan &plan() const { return m_plan; }
+
+    void printClick();
+    void pageSetupClick();
+    void exportPdfClick();
+
+    QAction *actPrint, *actPageSetup, *actExportPdf, *actClose;
+    QPrintPreviewWidget *previewWidget;
+    QLabel *lblPages;
+
+private:
+    void showPageNumber();
+
+    PagePlan m_plan;
+    std::unique_ptr<QPrinter> m_printer;
+};

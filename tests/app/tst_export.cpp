@@ -1,0 +1,92 @@
+#include "AppFixture.h"
+#include "PdfPages.h"
+
+#include <QFile>
+#include <QProcess>
+
+// The command that prints a form into a PDF file without a window, run as a script runs it.
+class TestExport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void exitCodes_data();
+    void exitCodes();
+
+private:
+    std::unique_ptr<AppFixture> m_fixture;
+    qint64 m_admission = 0;
+};
+
+void TestExport::init()
+{
+    m_fixture = std::make_unique<AppFixture>();
+    m_admission = m_fixture->db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "MAGSAYSAY"}, {"FIRSTNAME", "RAMON"}, {"CANCELLED", "N"},
+                                                             {"DATETIMEADMITTED", QDateTime(QDate(2021, 3, 1), QTime(8, 0))}});
+    m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", double(m_admission)}, {"HISTORYOFPRESENTILLNESS", "COUGH"}});
+}
+
+void TestExport::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestExport::exitCodes_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("fromInput"); // the password on standard input
+    QTest::addColumn<QString>("admission"); // "this": the fixture's admission
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("printed") << "doctor" << "doc1" << false << "this" << "cf4" << 0 << "";
+    QTest::newRow("password on standard input") << "doctor" << "doc1" << true << "this" << "CF4" << 0 << "";
+    QTest::newRow("wrong password") << "doctor" << "doc2" << false << "this" << "cf4" << 3 << "wrong user name or password";
+    QTest::newRow("removed user") << "gone" << "gone1" << false << "this" << "cf4" << 3 << "wrong user name or password";
+    QTest::newRow("no posting right") << "admin" << "admin1" << false << "this" << "cf4" << 4 << "no posting right";
+    QTest::newRow("unknown admission") << "doctor" << "doc1" << false << "999999" << "cf4" << 5 << "Admission 999999 not found";
+    QTest::newRow("unknown form") << "doctor" << "doc1" << false << "this" << "cf9" << 2 << "Unknown form cf9 (known: cf4)";
+    QTest::newRow("admission not a number") << "doctor" << "doc1" << false << "12a" << "cf4" << 2 << "must be a number";
+}
+
+void TestExport::exitCodes()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, fromInput);
+    QFETCH(QString, admission);
+    QFETCH(QString, form);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString folder = m_fixture->db.folder();
+    const QString pdf = folder + "/out.pdf";
+    QFile secret(folder + "/password.txt");
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write(password.toUtf8() + "\n");
+    secret.close();
+
+    QProcess command;
+    command.setWorkingDirectory(folder);
+    command.start(ZUD_CF4, {"--export-pdf", pdf, "--admission", admission == "this" ? QString::number(m_admission) : admission,
+                            "--form", form, "--user", user, "--password-file", fromInput ? "-" : secret.fileName()});
+    QVERIFY(command.waitForStarted());
+    if (fromInput)
+        command.write(password.toUtf8() + "\n");
+    command.closeWriteChannel();
+    QVERIFY(command.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(command.readAllStandardError());
+    QCOMPARE(command.exitCode(), exitCode);
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+    QCOMPARE(QFile::exists(pdf), exitCode == 0);
+    if (exitCode == 0) {
+        const auto pages = PdfPages::words(pdf);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(!PdfPages::find(pages, 0, "MAGSAYSAY").isNull());
+        QVERIFY(!PdfPages::find(pages, 0, "COUGH").isNull());
+    }
+}
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"

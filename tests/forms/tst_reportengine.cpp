@@ -1,0 +1,368 @@
+#include "Layouter.h"
+#include "MemTable.h"
+#include "PdfPages.h"
+#include "Pictures.h"
+#include "PrinterOffset.h"
+#include "ReportData.h"
+#include "ReportOutput.h"
+#include "TemplateItems.h"
+#include "TextFit.h"
+
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TemplateItems;
+
+namespace {
+
+// A page of US letter with 10 mm margins.
+ReportPage letterPage()
+{
+    ReportPage page;
+    page.paperMm = {215.9, 279.4};
+    page.marginsMm = {10, 10, 10, 10};
+    return page;
+}
+
+Band band(Band::Role role, double height, const QList<ReportItem> &items, const QString &dataset = {})
+{
+    Band made;
+    made.role = role;
+    made.height = height;
+    made.items = items;
+    made.dataset = dataset;
+    return made;
+}
+
+// The items of a plan whose text is `text`, with the sheet each is on.
+QList<std::pair<int, PlannedItem>> itemsWithText(const PagePlan &plan, const QString &text)
+{
+    QList<std::pair<int, PlannedItem>> found;
+    for (int sheet = 0; sheet < plan.sheets.size(); ++sheet) {
+        for (const PlannedItem &item : plan.sheets[sheet].items) {
+            if (item.text() == text)
+                found.append({sheet, item});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void expressionsPrintTheirValues_data();
+    void expressionsPrintTheirValues();
+    void checkMarksOnlyForP_data();
+    void checkMarksOnlyForP();
+    void fixedBoxShowsTheLinesThatFit();
+    void cellsOfARowGrowTogether();
+    void rowsContinueOnFurtherSheetsUnderTheirHeads();
+    void bandTallerThanASheetIsSplitBetweenLines();
+    void hiddenPagesAreLeftOut();
+    void pdfKeepsTextAsTextAtItsPlace();
+    void pictureWordsPrintAsText();
+    void printerOffsetIsBoundedAndOnlyForPaper();
+
+private:
+    MemTable m_rows;
+    MemTable m_closed;
+    ReportData m_data;
+};
+
+void TestReportEngine::initTestCase()
+{
+    m_rows.define("tb_Rows", {str("NAME", 200), int32("COUNT"), flt("WEIGHT"), dateTime("SEEN"), str("MARK", 1)});
+    m_rows.open();
+    m_closed.define("tb_Closed", {str("NAME", 20)});
+    m_data.bind("rows", m_rows);
+    m_data.bind("closed", m_closed);
+    m_data.date = QDate(2021, 3, 7);
+}
+
+void TestReportEngine::expressionsPrintTheirValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("printed");
+    const QStringList both = {"rows", "closed"};
+    QTest::newRow("fixed text") << "NAME:" << both << "NAME:";
+    QTest::newRow("field of the current row") << "Name: [rows.\"NAME\"]!" << both << "Name: SANTOS!";
+    QTest::newRow("whole number") << "[rows.\"WEIGHT\"]" << both << "160";
+    QTest::newRow("number") << "[rows.\"COUNT\"]" << both << "12";
+    QTest::newRow("date with time") << "[rows.\"SEEN\"]" << both << "03/07/2021 02:05 PM";
+    QTest::newRow("date of the report") << "on [DATE]" << both << "on 03/07/2021";
+    QTest::newRow("dataset not in the template's list") << "[rows.\"NAME\"]" << QStringList{"closed"} << "";
+    QTest::newRow("dataset not open") << "x[closed.\"NAME\"]x" << both << "xx";
+    QTest::newRow("unknown field") << "[rows.\"NOSUCH\"]" << both << "";
+    QTest::newRow("unknown dataset") << "[nosuch.\"NAME\"]" << both << "";
+    QTest::newRow("no expression") << "[not one]" << both << "[not one]";
+}
+
+void TestReportEngine::expressionsPrintTheirValues()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, printed);
+    m_rows.close();
+    m_rows.open();
+    m_rows.append();
+    m_rows[u"NAME"] = "SANTOS";
+    m_rows[u"COUNT"] = 12;
+    m_rows[u"WEIGHT"] = 160.0;
+    m_rows[u"SEEN"] = QDateTime(QDate(2021, 3, 7), QTime(14, 5));
+    m_rows.post();
+    QCOMPARE(m_data.restrictedTo(listed).expand(text), printed);
+}
+
+void TestReportEngine::checkMarksOnlyForP_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("P") << "P" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("Y") << "Y" << false;
+    QTest::newRow("p") << "p" << false;
+}
+
+void TestReportEngine::checkMarksOnlyForP()
+{
+    QFETCH(QString, mark);
+    QFETCH(bool, checked);
+    m_rows.close();
+    m_rows.open();
+    m_rows.append();
+    m_rows[u"MARK"] = mark;
+    m_rows.post();
+    ReportTemplate report;
+    report.datasets = {"rows"};
+    report.pages = {letterPage()};
+    report.pages[0].items = {check(10, 20, field("rows", "MARK"))};
+    const PagePlan plan = layoutReport(report, m_data);
+    QCOMPARE(plan.sheets.size(), 1);
+    QCOMPARE(plan.sheets[0].items[0].checked, checked);
+}
+
+void TestReportEngine::fixedBoxShowsTheLinesThatFit()
+{
+    ReportTemplate report;
+    report.pages = {letterPage()};
+    const QString longText = QStringLiteral("WORD ").repeated(60).trimmed();
+    const TextStyle look = style(8);
+    const double lineHeight = TextFit::breakLines("X", look, 100).lineHeight;
+    report.pages[0].items = {text({0, 0, 100, 2 * lineHeight + 2 * TextFit::gapY}, longText, look),
+                             text({0, 100, 100, 5}, longText, look)};
+    const PagePlan plan = layoutReport(report, m_data);
+    const QList<PlannedItem> &items = plan.sheets[0].items;
+    QCOMPARE(items[0].lines.size(), 2);
+    QCOMPARE(items[1].lines.size(), 1); // the first line even where none fits
+    // The first line starts at the box's corner (with the margin of the page) inside its gaps.
+    const double margin = Units::fromMm(10.0);
+    QCOMPARE(items[0].origins[0].x(), margin + TextFit::gapX);
+    QVERIFY(items[0].origins[0].y() > margin + TextFit::gapY);
+    QCOMPARE(items[0].rect, QRectF(margin, margin, 100, items[0].rect.height()));
+}
+
+void TestReportEngine::cellsOfARowGrowTogether()
+{
+    m_rows.close();
+    m_rows.open();
+    for (const QString &name : {QStringLiteral("SHORT"), QStringLiteral("LONG ").repeated(40).trimmed()}) {
+        m_rows.append();
+        m_rows[u"NAME"] = name;
+        m_rows[u"COUNT"] = int(name.size());
+        m_rows.post();
+    }
+    ReportTemplate report;
+    report.datasets = {"rows"};
+    report.pages = {letterPage()};
+    report.pages[0].bands = {band(Band::Role::Master, 14,
+                                  {growing({0, 0, 60, 14}, field("rows", "COUNT"), style(8), true),
+                                   growing({60, 0, 120, 14}, field("rows", "NAME"), style(8), true)},
+                                  "rows"),
+                             band(Band::Role::Title, 20, {text({0, 0, 100, 20}, "AFTER")})};
+    const PagePlan plan = layoutReport(report, m_data);
+    const QList<PlannedItem> &items = plan.sheets[0].items;
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(items[0].rect.height(), 14.0); // a row of one line keeps the band's height
+    QCOMPARE(items[1].rect.height(), 14.0);
+    QVERIFY(items[3].lines.size() > 3);     // the long text grows its cell …
+    QCOMPARE(items[2].rect.height(), items[3].rect.height()); // … and its neighbour with it
+    QCOMPARE(items[2].rect.top(), items[0].rect.bottom());
+    QCOMPARE(items[4].rect.top(), items[3].rect.bottom()); // the next band follows the taller row
+}
+
+void TestReportEngine::rowsContinueOnFurtherSheetsUnderTheirHeads()
+{
+    m_rows.close();
+    m_rows.open();
+    constexpr int rows = 150;
+    for (int row = 0; row < rows; ++row) {
+        m_rows.append();
+        m_rows[u"NAME"] = QStringLiteral("ROW%1").arg(row);
+        m_rows.post();
+    }
+    ReportTemplate report;
+    report.datasets = {"rows"};
+    report.pages = {letterPage()};
+    report.pages[0].frame = Qt::black;
+    report.pages[0].bands = {band(Band::Role::Title, 30, {text({0, 0, 200, 20}, "TITLE")}),
+                             band(Band::Role::Header, 16, {text({0, 0, 200, 16}, "HEADS")}),
+                             band(Band::Role::Master, 16, {text({0, 0, 200, 16}, field("rows", "NAME"))}, "rows"),
+                             band(Band::Role::Title, 30, {text({0, 0, 200, 20}, "SUMMARY")}),
+                             band(Band::Role::PageFooter, 16, {text({0, 0, 200, 16}, "FOOTER")})};
+    const PagePlan plan = layoutReport(report, m_data);
+
+    QVERIFY(plan.sheets.size() >= 3);
+    QCOMPARE(itemsWithText(plan, "TITLE").size(), 1);
+    QCOMPARE(itemsWithText(plan, "FOOTER").size(), plan.sheets.size());
+    QCOMPARE(itemsWithText(plan, "HEADS").size(), plan.sheets.size()); // once, then on each further sheet
+    int previousSheet = 0;
+    double previousTop = 0;
+    for (int row = 0; row < rows; ++row) {
+        const auto found = itemsWithText(plan, QStringLiteral("ROW%1").arg(row));
+        QCOMPARE(found.size(), 1);
+        const auto &[sheet, item] = found[0];
+        QVERIFY(sheet > previousSheet || item.rect.top() > previousTop); // in order
+        const QRectF area = plan.sheets[sheet].printableArea();
+        QVERIFY(item.rect.bottom() <= area.bottom() - 16 + 0.01); // above the footer
+        if (sheet != previousSheet) {
+            // A further sheet begins with the heads, then the rows go on.
+            const auto heads = itemsWithText(plan, "HEADS");
+            QVERIFY(std::any_of(heads.cbegin(), heads.cend(), [&](const auto &head) {
+                return head.first == sheet && qFuzzyCompare(head.second.rect.top(), area.top());
+            }));
+            QCOMPARE(item.rect.top(), area.top() + 16);
+        }
+        previousSheet = sheet;
+        previousTop = item.rect.top();
+    }
+    const auto summary = itemsWithText(plan, "SUMMARY");
+    QCOMPARE(summary.size(), 1);
+    QCOMPARE(summary[0].first, previousSheet); // after the last row
+    QVERIFY(summary[0].second.rect.top() >= previousTop + 16);
+}
+
+void TestReportEngine::bandTallerThanASheetIsSplitBetweenLines()
+{
+    QStringList paragraphs;
+    for (int line = 0; line < 200; ++line)
+        paragraphs << QStringLiteral("LINE%1").arg(line);
+    m_rows.close();
+    m_rows.open();
+    m_rows.append();
+    m_rows[u"NAME"] = QString(); // the text does not come from the 200-character field
+    m_rows.post();
+    ReportTemplate report;
+    report.pages = {letterPage()};
+    report.pages[0].bands = {band(Band::Role::Title, 20, {text({0, 0, 300, 20}, "HEADING"), growing({0, 20, 300, 15}, paragraphs.join('\n'))})};
+    const PagePlan plan = layoutReport(report, m_data);
+
+    QVERIFY(plan.sheets.size() >= 2);
+    QStringList printed;
+    for (const PlannedSheet &sheet : plan.sheets) {
+        for (const PlannedItem &item : sheet.items) {
+            if (item.text() != u"HEADING")
+                printed << item.lines;
+            QVERIFY(item.rect.bottom() <= sheet.printableArea().bottom() + 0.01);
+        }
+    }
+    QCOMPARE(printed, paragraphs); // every line once, in order
+    QCOMPARE(itemsWithText(plan, "HEADING").size(), 1);
+}
+
+void TestReportEngine::hiddenPagesAreLeftOut()
+{
+    ReportTemplate report;
+    report.pages = {letterPage(), letterPage(), letterPage()};
+    for (int page = 0; page < 3; ++page)
+        report.pages[page].items = {text({0, 0, 100, 20}, QStringLiteral("PAGE%1").arg(page))};
+    report.pages[1].visible = false;
+    const PagePlan plan = layoutReport(report, m_data);
+    QCOMPARE(plan.sheets.size(), 2);
+    QCOMPARE(plan.sheets[0].page, 0);
+    QCOMPARE(plan.sheets[1].page, 2);
+    QCOMPARE(plan.sheets[1].items[0].text(), "PAGE2");
+}
+
+void TestReportEngine::pdfKeepsTextAsTextAtItsPlace()
+{
+    ReportTemplate report;
+    report.pages = {letterPage()};
+    report.pages[0].items = {text({100, 200, 300, 20}, "LEFTWORD"), text({100, 300, 300, 20}, "RIGHTWORD", style(10, true, Qt::AlignRight | Qt::AlignTop)),
+                             box({100, 400, 300, 40}, Qt::black, Qt::lightGray)};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    ReportOutput::writePdf(layoutReport(report, m_data), pdf);
+
+    const auto pages = PdfPages::words(pdf);
+    QCOMPARE(pages.size(), 1);
+    const double margin = Units::fromMm(10.0);
+    const QRectF left = PdfPages::find(pages, 0, "LEFTWORD");
+    QVERIFY(!left.isNull());
+    QVERIFY(qAbs(left.left() - (margin + 100)) <= 2);
+    QVERIFY(qAbs(left.top() - (margin + 200)) <= 2);
+    const QRectF right = PdfPages::find(pages, 0, "RIGHTWORD");
+    QVERIFY(qAbs(right.right() - (margin + 400)) <= 2);
+    // The shaded box is drawn where it stands.
+    const QImage page = PdfPages::raster(pdf, 0);
+    QCOMPARE(page.size(), QSize(816, 1056));
+    QVERIFY(PdfPages::darkPixels(page, QRectF(margin + 99, margin + 399, 302, 3)) > 250);
+}
+
+void TestReportEngine::pictureWordsPrintAsText()
+{
+    Pictures::add("test-picture", R"svg(<svg xmlns="http://www.w3.org/2000/svg" version="1.2" baseProfile="tiny" width="215.9mm" height="279.4mm" viewBox="0 0 816 1056">
+        <g transform="translate(100,50)" font-family="Tahoma" stroke="#000000">
+          <rect x="0" y="0" width="200" height="100" fill="none"/>
+          <g stroke="none"><text x="10" y="30" font-size="12">FORMWORD</text>
+          <text x="190" y="60" font-size="12" text-anchor="end">ENDWORD</text></g>
+        </g></svg>)svg");
+    ReportTemplate report;
+    report.pages = {letterPage()};
+    report.pages[0].background = "test-picture";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("picture.pdf");
+    ReportOutput::writePdf(layoutReport(report, m_data), pdf);
+
+    const auto pages = PdfPages::words(pdf);
+    const QRectF word = PdfPages::find(pages, 0, "FORMWORD");
+    QVERIFY2(!word.isNull(), qPrintable(PdfPages::allText(pages)));
+    QVERIFY(qAbs(word.left() - 110) <= 2);
+    QVERIFY(qAbs(word.bottom() - 80) <= 5);
+    QVERIFY(qAbs(PdfPages::find(pages, 0, "ENDWORD").right() - 290) <= 2);
+    QVERIFY(PdfPages::darkPixels(PdfPages::raster(pdf, 0), QRectF(99, 49, 3, 100)) > 50); // the frame
+}
+
+void TestReportEngine::printerOffsetIsBoundedAndOnlyForPaper()
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    PrinterOffset::save({25, -3.5});
+    QCOMPARE(PrinterOffset::load(), QPointF(20, -3.5));
+
+    QPrinter file;
+    file.setOutputFileName(dir.filePath("printed.pdf"));
+    QCOMPARE(ReportOutput::paperOffset(file), QPointF()); // a file is no paper
+
+    // The shift moves everything printed by as much.
+    ReportTemplate report;
+    report.pages = {letterPage()};
+    report.pages[0].items = {text({100, 200, 300, 20}, "SHIFTED")};
+    {
+        QPdfWriter writer(dir.filePath("shifted.pdf"));
+        ReportOutput::paintSheets(layoutReport(report, m_data), writer, {Units::fromMm(5), Units::fromMm(-2)});
+    }
+    const QRectF word = PdfPages::find(PdfPages::words(dir.filePath("shifted.pdf")), 0, "SHIFTED");
+    QVERIFY(qAbs(word.left() - (Units::fromMm(10 + 5) + 100)) <= 2);
+    QVERIFY(qAbs(word.top() - (Units::fromMm(10 - 2) + 200)) <= 2);
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"
