@@ -1,12 +1,12 @@
 #include "FormTab.h"
 
 #include "Bindings.h"
+#include "DateBox.h"
 #include "Guard.h"
 #include "MessageService.h"
 #include "UpperCase.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -52,12 +52,10 @@ QCheckBox *FormTab::checkBox(AbstractDataset &record, const char *column, const 
     return box;
 }
 
-QDateEdit *FormTab::dateBox(AbstractDataset &record, const char *column, const QString &caption)
+DateBox *FormTab::dateBox(AbstractDataset &record, const char *column, const QString &caption)
 {
-    auto *box = new QDateEdit(this);
+    auto *box = new DateBox(this);
     box->setObjectName(QString::fromLatin1(column));
-    box->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    box->setCalendarPopup(true);
     bind(box, record, box->objectName());
     m_captions.insert(box->objectName(), caption);
     return box;

@@ -7,7 +7,7 @@
 
 class AbstractDataset;
 class QCheckBox;
-class QDateEdit;
+class DateBox;
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -32,7 +32,7 @@ protected:
     QPlainTextEdit *memo(AbstractDataset &record, const char *column, const QString &caption, bool capitals = false);
     QLineEdit *textBox(AbstractDataset &record, const char *column, const QString &caption, bool capitals = false);
     QCheckBox *checkBox(AbstractDataset &record, const char *column, const QString &caption);
-    QDateEdit *dateBox(AbstractDataset &record, const char *column, const QString &caption);
+    DateBox *dateBox(AbstractDataset &record, const char *column, const QString &caption);
 
     // The "Copy Info from CF4" button: asks `question`; Yes copies and saves, No saves only. A
     // copied text longer than its column keeps is cut, and the physician is told which.

@@ -5,7 +5,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "DateBox.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -42,12 +42,13 @@ void TestExport::exitCodes_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::newRow("printed") << "doctor" << "doc1" << false << "this" << "cf4" << 0 << "";
+    QTest::newRow("CF3 printed") << "doctor" << "doc1" << false << "this" << "cf3" << 0 << "";
     QTest::newRow("password on standard input") << "doctor" << "doc1" << true << "this" << "CF4" << 0 << "";
     QTest::newRow("wrong password") << "doctor" << "doc2" << false << "this" << "cf4" << 3 << "wrong user name or password";
     QTest::newRow("removed user") << "gone" << "gone1" << false << "this" << "cf4" << 3 << "wrong user name or password";
     QTest::newRow("no posting right") << "admin" << "admin1" << false << "this" << "cf4" << 4 << "no posting right";
     QTest::newRow("unknown admission") << "doctor" << "doc1" << false << "999999" << "cf4" << 5 << "Admission 999999 not found";
-    QTest::newRow("unknown form") << "doctor" << "doc1" << false << "this" << "cf9" << 2 << "Unknown form cf9 (known: cf4)";
+    QTest::newRow("unknown form") << "doctor" << "doc1" << false << "this" << "cf9" << 2 << "Unknown form cf9 (known: cf4, ds, medabs, pcr, ob, cf3)";
     QTest::newRow("admission not a number") << "doctor" << "doc1" << false << "12a" << "cf4" << 2 << "must be a number";
 }
 
@@ -83,8 +84,10 @@ void TestExport::exitCodes()
     if (exitCode == 0) {
         const auto pages = PdfPages::words(pdf);
         QCOMPARE(pages.size(), 2);
-        QVERIFY(!PdfPages::find(pages, 0, "MAGSAYSAY").isNull());
-        QVERIFY(!PdfPages::find(pages, 0, "COUGH").isNull());
+        const QString firstPage = PdfPages::allText({pages[0]});
+        QVERIFY2(firstPage.contains("MAGSAYSAY"), qPrintable(firstPage));
+        // The summary's history prints on the CF4; the CF3 takes the OB history's.
+        QCOMPARE(firstPage.contains("COUGH"), form.compare("cf4", Qt::CaseInsensitive) == 0);
     }
 }
 
