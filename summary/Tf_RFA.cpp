@@ -776,15 +776,35 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
 bool Tf_RFA::settleUnsavedChanges()
 {
     if (m_dm.summaryPosted() || !m_dm.summaryModified())
-        return true;
+        return settleUnsavedForm();
     QStringList answers = {QStringLiteral("Yes"), QStringLiteral("No")};
     if (!m_ending)
         answers << QStringLiteral("Cancel");
     switch (Messages::choose(QStringLiteral("Save changes to the clinical summary?"), answers)) {
     case 0:
-        return SaveExecute();
+        return SaveExecute() && settleUnsavedForm();
     case 1:
         m_dm.discardSummaryEdits();
+        return settleUnsavedForm();
+    default:
+        return false;
+    }
+}
+
+bool Tf_RFA::settleUnsavedForm()
+{
+    Dataset *record = m_dm.formRecord(report);
+    if (!record || !record->isModified())
+        return true;
+    static const char *const names[] = {"discharge summary", "medical abstract", "patient's clinical record", "OB history", "CF3"};
+    QStringList answers = {QStringLiteral("Yes"), QStringLiteral("No")};
+    if (!m_ending)
+        answers << QStringLiteral("Cancel");
+    switch (Messages::choose(QStringLiteral("Save changes to the %1?").arg(QLatin1StringView(names[report - DischargeSummary])), answers)) {
+    case 0:
+        return guarded([this] { SaveForms(report); });
+    case 1:
+        record->cancel();
         return true;
     default:
         return false;

@@ -112,6 +112,8 @@ private:
     // Asks whether to save what was typed and not yet written; false when the user keeps the
     // window open (Cancel, or a save that did not go through).
     bool settleUnsavedChanges();
+    // The same for what was typed in the chosen form's tabs (forms 2 to 6).
+    bool settleUnsavedForm();
     void FormClose();
     // The signed-in user on this workstation, as the holder columns name them.
     Tdm_1::Holder holder() const;

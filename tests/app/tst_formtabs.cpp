@@ -22,7 +22,10 @@ private slots:
     void copyAsksFirst();
     void copyCutShortIsTold();
     void cf3ChosenAgainCopiesAgain();
+    void boxesHoldTheirColumnsWidth();
     void chiefComplaintFixedOncePosted();
+    void closingAsksForTheTypedForm_data();
+    void closingAsksForTheTypedForm();
     void printShowsTheChosenForm_data();
     void printShowsTheChosenForm();
 
@@ -227,6 +230,24 @@ void TestFormTabs::cf3ChosenAgainCopiesAgain()
     QCOMPARE(rows("HIS_PHICCF3"), 1);
 }
 
+void TestFormTabs::boxesHoldTheirColumnsWidth()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    QTest::mouseClick(window().cxButton12, Qt::LeftButton);
+    QTest::keyClicks(box<QLineEdit>("TEMP_2"), "37"); // one character wide
+    QLineEdit *menarche = box<QLineEdit>("CLIN_C_AOM");
+    menarche->insert(QString(150, u'Ñ')); // as a paste
+    window().cxPageControl1->setCurrentIndex(12);
+    box<QPlainTextEdit>("PERINEALWOUNDCARE_REMARKS")->insertPlainText(QString(600, u'É'));
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QCOMPARE(stored("HIS_PHICCF3", "TEMP_2", id).toString(), "3");
+    QCOMPARE(stored("HIS_PHICCF3", "CLIN_C_AOM", id).toString(), QString(100, u'Ñ'));
+    QCOMPARE(stored("HIS_PHICCF3", "PERINEALWOUNDCARE_REMARKS", id).toString(), QString(500, u'É'));
+}
+
 void TestFormTabs::chiefComplaintFixedOncePosted()
 {
     const qint64 draft = admit(), posted = admit({{"CF4POSTED", "Y"}});
@@ -237,6 +258,34 @@ void TestFormTabs::chiefComplaintFixedOncePosted()
         QCOMPARE(window().dsTab->chiefComplaint->isReadOnly(), fixed);
         QTest::mouseClick(window().cxButton2, Qt::LeftButton);
     }
+}
+
+void TestFormTabs::closingAsksForTheTypedForm_data()
+{
+    QTest::addColumn<int>("answer"); // Yes, No, Cancel
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("yes") << 0 << true << true;
+    QTest::newRow("no") << 1 << false << true;
+    QTest::newRow("cancel") << 2 << false << false;
+}
+
+void TestFormTabs::closingAsksForTheTypedForm()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    QFETCH(bool, closed);
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    QTest::mouseClick(window().cxButton19, Qt::LeftButton); // OB history
+    box<QPlainTextEdit>("PRENATALHISTORY")->setPlainText("REGULAR CHECK-UPS");
+    m_fixture->messages.clear();
+    m_fixture->messages.choices << answer;
+    window().close(); // the close box
+    QCOMPARE(m_fixture->messages.texts(), QStringList{"Save changes to the OB history?"});
+    QCOMPARE(window().isVisible(), !closed);
+    QCOMPARE(stored("HIS_PHICOB", "PRENATALHISTORY", id).toString(), written ? "REGULAR CHECK-UPS" : "");
 }
 
 void TestFormTabs::printShowsTheChosenForm_data()
