@@ -28,11 +28,13 @@ QGroupBox *group(const QString &title, QWidget *parent)
 PrenatalTab::PrenatalTab(Tdm_1 &dm, Session &session, QWidget *parent) : FormTab(dm, session, parent)
 {
     setObjectName(QStringLiteral("PrenatalTab"));
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(buildHistory(), 0, 0);
-    layout->addWidget(buildRisks(), 0, 1);
-    layout->addWidget(buildVisits(), 1, 0, 1, 2);
-    layout->setRowStretch(2, 1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(buildHistory(), 3);
+    top->addWidget(buildRisks(), 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buildVisits());
+    layout->addStretch(1);
 }
 
 QWidget *PrenatalTab::buildHistory()
@@ -124,7 +126,7 @@ QWidget *PrenatalTab::buildVisits()
     QGroupBox *visits = group(QStringLiteral("7. Follow-up Prenatal Consultation"), this);
     auto *grid = new QGridLayout(visits);
     grid->addWidget(new QLabel(QStringLiteral("a. Prenatal Consultation No.")), 0, 0);
-    const char *const rows[] = {"b. Date of visits (mm/dd/yyyy)", "c. AOG in weeks", "d. Weight && Vital Signs:",
+    const char *const rows[] = {"b. Date of visits (mm/dd/yyyy)", "c. AOG in weeks", "d. Weight & Vital Signs:",
                                 "d.1. Weight", "d.2 Cardiac Rate", "d.3 Respiratory Rate", "d.4. Blood Pressure", "d.5. Temperature"};
     for (int row = 0; row < 8; ++row)
         grid->addWidget(new QLabel(QString::fromLatin1(rows[row])), row + 1, 0);
@@ -137,12 +139,16 @@ QWidget *PrenatalTab::buildVisits()
         head->setAlignment(Qt::AlignCenter);
         grid->addWidget(head, 0, x);
         const QByteArray date = "DOV_" + QByteArray::number(visit);
-        grid->addWidget(dateBox(record, date.constData(), ordinal + QStringLiteral(" visit")), 1, x);
+        DateBox *day = dateBox(record, date.constData(), ordinal + QStringLiteral(" visit"));
+        day->setMinimumWidth(0);
+        day->setMaximumWidth(104);
+        grid->addWidget(day, 1, x);
         for (int i = 0; i < 6; ++i) {
             const QByteArray name = QByteArray(columns[i]) + QByteArray::number(visit);
             QLineEdit *box = textBox(record, name.constData(), QStringLiteral("%1 %2").arg(ordinal, QString::fromLatin1(rows[columnRows[i] - 1])));
             box->setMinimumWidth(40);
-            grid->addWidget(box, columnRows[i] + 1, x);
+            box->setMaximumWidth(104);
+            grid->addWidget(box, columnRows[i], x);
         }
     }
     return visits;

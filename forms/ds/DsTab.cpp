@@ -17,8 +17,11 @@ DsTab::DsTab(Tdm_1 &dm, Session &session, QWidget *parent) : FormTab(dm, session
     addTitled(grid, 0, 0, captionOf(QStringLiteral("CHIEFCOMPLAINT")), chiefComplaint);
     addTitled(grid, 1, 0, QStringLiteral("2. BRIEF CLINICAL HISTORY && PERTINENT P.E."),
               memo(record, "BRIEFCLINICALHISTORY", QStringLiteral("2. BRIEF CLINICAL HISTORY & PERTINENT P.E."), true));
-    addTitled(grid, 2, 0, QStringLiteral("3. PERTINENT LAB FINDINGS (X-RAY, ECG, AND OTHER DIAGNOSTIC PROCEDURE)"),
-              memo(record, "PERTINENTLABFINDINGS", QStringLiteral("3. PERTINENT LAB FINDINGS"), true));
+    QPlainTextEdit *findings = memo(record, "PERTINENTLABFINDINGS", QStringLiteral("3. PERTINENT LAB FINDINGS"), true);
+    addTitled(grid, 2, 0, QStringLiteral("3. PERTINENT LAB FINDINGS (X-RAY, ECG, AND OTHER DIAGNOSTIC PROCEDURE)"), findings);
+    // The history and the course take the height; the complaint and the findings are short.
+    chiefComplaint->setMaximumHeight(64);
+    findings->setMaximumHeight(96);
     addTitled(grid, 3, 0, captionOf(QStringLiteral("COURSEINTHEWARD")), courseInTheWard);
     grid->setRowStretch(1, 2);
     grid->setRowStretch(3, 2);
