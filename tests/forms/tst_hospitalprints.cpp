@@ -5,6 +5,7 @@
 #include "TestDb.h"
 #include "Tf_Report.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 class TestHospitalPrints : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -23,11 +25,12 @@ private slots:
     void cf3VisitAndDeliveryBoxes();
     void cf3OrientationAndEmptyDate();
     void medicalAbstractSectionsInOrder();
+    void letterheadWithTheLogoOfTheSettings();
 
 private:
     void admit();
     // The admission positioned as View Patient does, `form` prepared and written to a PDF.
-    QList<QList<PdfPages::Word>> print(int form, PagePlan *kept = nullptr);
+    QList<QList<PdfPages::Word>> print(int form, PagePlan *kept = nullptr, QString *written = nullptr);
     // The words printed inside `box` of `page`, joined with blanks.
     static QString wordsIn(const QList<QList<PdfPages::Word>> &pages, int page, const QRectF &box);
 
@@ -38,6 +41,11 @@ private:
     QTemporaryDir m_dir;
     qint64 m_admission = 0;
 };
+
+void TestHospitalPrints::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
+}
 
 void TestHospitalPrints::init()
 {
@@ -68,7 +76,7 @@ void TestHospitalPrints::admit()
     m_db->insert("HIS_PHICCF4", {{"HOSPITALRECORDID", double(m_admission)}, {"OBAPPLICABLE", "N"}, {"ABDTENDER", "Y"}});
 }
 
-QList<QList<PdfPages::Word>> TestHospitalPrints::print(int form, PagePlan *kept)
+QList<QList<PdfPages::Word>> TestHospitalPrints::print(int form, PagePlan *kept, QString *written)
 {
     Tdm_1 &dm = *m_dm;
     [&] { QVERIFY(dm.findInpatient(m_admission)); }();
@@ -82,6 +90,8 @@ QList<QList<PdfPages::Word>> TestHospitalPrints::print(int form, PagePlan *kept)
         *kept = plan;
     const QString file = m_dir.filePath(QStringLiteral("form%1-%2.pdf").arg(form).arg(QDateTime::currentMSecsSinceEpoch()));
     ReportOutput::writePdf(plan, file);
+    if (written)
+        *written = file;
     return PdfPages::words(file);
 }
 
@@ -220,6 +230,25 @@ void TestHospitalPrints::medicalAbstractSectionsInOrder()
         QVERIFY2(at >= 0, qPrintable(text + " | " + all));
         from = at + text.size();
     }
+}
+
+void TestHospitalPrints::letterheadWithTheLogoOfTheSettings()
+{
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    const QString logoFile = m_dir.filePath("logo.png");
+    QVERIFY(logo.save(logoFile));
+    const QRectF logoBox(38 + 4, 38 + 4, 76, 76); // at the strip's left, inside the page's margins
+    for (const bool withLogo : {false, true}) {
+        QSettings().setValue("letterhead/logo", withLogo ? logoFile : QString());
+        m_report = std::make_unique<Tf_Report>(*m_dm); // the templates read the setting when made
+        QString file;
+        const auto pages = print(3, nullptr, &file);
+        QVERIFY(PdfPages::allText(pages).startsWith("MERCYHOSPITAL TAGUM, PhilHealth Accreditation No. H11004821"));
+        const int dark = PdfPages::darkPixels(PdfPages::raster(file, 0), logoBox);
+        QVERIFY2(withLogo ? dark > 70 * 70 : dark == 0, qPrintable(QString::number(dark)));
+    }
+    QSettings().remove("letterhead/logo");
 }
 
 QTEST_MAIN(TestHospitalPrints)
