@@ -3,6 +3,9 @@
 #include "Cf4Print.h"
 #include "Cf4Template.h"
 #include "Layouter.h"
+#include "MessageService.h"
+#include "RefFormTemplate.h"
+#include "RefLetterTemplate.h"
 #include "Tdm_1.h"
 #include "Tf_Preview.h"
 #include "schema/Schema.h"
@@ -33,6 +36,8 @@ Tf_Report::Tf_Report(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_
         m_data.bind(QString::fromLatin1(name), *source);
 
     frp_CF4 = Cf4Template::make();
+    frp_RefForm = RefFormTemplate::make();
+    frp_RefLetter = RefLetterTemplate::make();
 }
 
 Tf_Report::~Tf_Report() = default;
@@ -65,9 +70,26 @@ bool Tf_Report::prepareForm(int form, qint64 refid, PagePlan &plan)
         Cf4Print::prepare(*this, m_dm, refid);
         plan = prepare(frp_CF4);
         return true;
+    case 7:
+        prepareReferralForm(plan);
+        return true;
+    case 8:
+        m_dm.prepareReferralLetter(brw_refLetter, refid);
+        plan = prepare(frp_RefLetter);
+        return true;
     default:
         return false;
     }
+}
+
+void Tf_Report::prepareReferralForm(PagePlan &plan)
+{
+    const QStringList cut = m_dm.prepareReferralForm(tb_refForm);
+    // Said before the preview shows it: the form's lines hold only so much.
+    if (!cut.isEmpty())
+        Messages::warning(QStringLiteral("These entries are longer than the referral form holds and print cut:\r\n\r\n") +
+                          cut.join(QStringLiteral("\r\n")));
+    plan = prepare(frp_RefForm);
 }
 
 void Tf_Report::printForm(int form, qint64 refid)

@@ -27,6 +27,8 @@ public:
     Dataset brw_refLetter{db_1, this};
 
     ReportTemplate frp_CF4;
+    ReportTemplate frp_RefForm;
+    ReportTemplate frp_RefLetter;
 
     // The clinical summary window's show step: an empty notice row, being edited.
     void startNotice();
@@ -46,6 +48,9 @@ public:
     Tf_Preview &preview() { return *m_preview; }
 
 private:
+    // refForm, telling the user of entries cut to the form's widths, then the form laid out.
+    void prepareReferralForm(PagePlan &plan);
+
     Tdm_1 &m_dm;
     ReportData m_data;
     std::unique_ptr<Tf_Preview> m_preview;

@@ -6,8 +6,11 @@
 #include "DrugsTab.h"
 #include "ExamTab.h"
 #include "Guard.h"
+#include "IcdListPanel.h"
 #include "OrdersTab.h"
 #include "ReasonTab.h"
+#include "RefFormTab.h"
+#include "RefLetterTab.h"
 #include "Session.h"
 #include "SignsTab.h"
 #include "Tdm_1.h"
@@ -261,6 +264,46 @@ void Tf_RFA::attachReport(Tf_Report &report)
     m_report = &report;
 }
 
+namespace {
+constexpr int referralFormTab = 13, referralLetterTab = 14;
+} // namespace
+
+void Tf_RFA::attachReferral(Tf_brwICD &selection)
+{
+    refFormTab = new RefFormTab(m_dm, m_session, selection);
+    refLetterTab = new RefLetterTab(m_dm);
+    m_switchingTabs = true;
+    for (const auto &[tab, page] : {std::pair<int, QWidget *>{referralFormTab, refFormTab}, {referralLetterTab, refLetterTab}}) {
+        delete cxPageControl1->widget(tab);
+        cxPageControl1->insertTab(tab, scrolled(page), QString::fromLatin1(tabCaptions[tab]));
+        cxPageControl1->setTabVisible(tab, false);
+    }
+    m_switchingTabs = false;
+}
+
+void Tf_RFA::loadReferrals()
+{
+    m_dm.openReferrals(refid);
+    refFormTab->icdList->setAdmission(refid);
+    refLetterTab->setAdmission(refid);
+}
+
+void Tf_RFA::saveShownReferral()
+{
+    if (m_activeTab == referralFormTab)
+        m_dm.saveReferral(m_dm.qry_refForm, refid, m_session.userid);
+    else if (m_activeTab == referralLetterTab)
+        m_dm.saveReferral(m_dm.qry_refLetter, refid, m_session.userid);
+}
+
+void Tf_RFA::prepareReferral(int form)
+{
+    if (form == ReferralForm)
+        m_dm.fillReferralForm(refid, cxDBLookupComboBox1->currentText());
+    else
+        m_dm.fillReferralLetter(refid);
+}
+
 Tdm_1::Holder Tf_RFA::holder() const
 {
     return {m_session.userid, m_session.username, GetIPAddress()};
@@ -281,6 +324,8 @@ bool Tf_RFA::SaveExecute()
         m_hold = stamp;
     if (written && prompt)
         Messages::information(created ? QStringLiteral("Created successfully") : QStringLiteral("Updated successfully"));
+    if (written)
+        saveShownReferral();
     return written;
 }
 
@@ -353,6 +398,7 @@ void Tf_RFA::btnSaveClick()
 {
     prompt = true;
     if (m_dm.summaryPosted()) {
+        saveShownReferral();
         Messages::information(QStringLiteral("Saved successfully"));
     } else {
         if (report == CF4) {
@@ -377,6 +423,8 @@ void Tf_RFA::cxButton8Click()
         const auto restorePrompt = qScopeGuard([this, shown = std::exchange(prompt, false)] { prompt = shown; });
         if (!SaveExecute())
             return;
+    } else {
+        saveShownReferral();
     }
     SaveForms(report);
     m_report->printForm(report, refid);
@@ -500,7 +548,9 @@ void Tf_RFA::selectForm(int form)
     case ReferralLetter:
         report = form;
         manageui2(form);
-        break;
+        cxButton8->setText(QString::fromLatin1(pagesOf(form).print));
+        prepareReferral(form);
+        return;
     default:
         prompt = false;
         SaveExecute();
@@ -638,6 +688,7 @@ void Tf_RFA::FormShow()
 {
     m_open = true;
     m_report->startNotice();
+    loadReferrals();
     raise();
     activateWindow();
     const Dataset &list = m_dm.brw_IpdList;

@@ -107,7 +107,8 @@ private:
 class DateEditBinding : public FieldBinding {
 public:
     DateEditBinding(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName)
-        : FieldBinding(edit, dataset, fieldName), m_edit(edit)
+        : FieldBinding(edit, dataset, fieldName), m_edit(edit),
+          m_timeOnly(dataset.fields()[fieldIndex()].type == FieldType::Time)
     {
         edit->setSpecialValueText(QStringLiteral(" "));
         edit->installEventFilter(this);
@@ -116,6 +117,8 @@ public:
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
             if (value == m_edit->minimumDateTime())
                 write(QVariant());
+            else if (m_timeOnly) // a time box on a time-of-day column
+                write(value.time());
             else if (m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask)
                 write(QDateTime(value.date(), value.time()));
             else // a date box stores the date a user sets, not the time of day the box held
@@ -128,6 +131,10 @@ protected:
     {
         if (value.isNull()) {
             m_edit->setDateTime(m_edit->minimumDateTime());
+            return;
+        }
+        if (m_timeOnly) {
+            m_edit->setTime(value.toTime());
             return;
         }
         const QDateTime local = Values::asDateTime(value);
@@ -149,12 +156,16 @@ protected:
         } else if (event->type() != QEvent::MouseButtonPress && !step) {
             return false;
         }
-        m_edit->setDate(QDate::currentDate());
+        if (m_timeOnly)
+            m_edit->setTime(QTime::currentTime());
+        else
+            m_edit->setDate(QDate::currentDate());
         return step;
     }
 
 private:
     QDateTimeEdit *m_edit;
+    bool m_timeOnly; // the column holds a time of day only
 };
 
 class RadioGroupBinding : public FieldBinding {

@@ -41,7 +41,7 @@ private:
 FieldBinding *bind(QCheckBox *box, AbstractDataset &dataset, const QString &fieldName);
 FieldBinding *bind(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName);
 FieldBinding *bind(QPlainTextEdit *memo, AbstractDataset &dataset, const QString &fieldName);
-// A date box; null shows empty (the box's minimum stands for it).
+// A date box (a time box on a time-of-day column); null shows empty (the box's minimum stands for it).
 FieldBinding *bind(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName);
 // A radio group whose button ids index `values`: the checked button stores its value.
 FieldBinding *bind(QButtonGroup *group, const QStringList &values, AbstractDataset &dataset, const QString &fieldName);
