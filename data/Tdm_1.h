@@ -408,7 +408,8 @@ public:
     // stored summary's physical examination into the letter being edited (not saved).
     void copyLetterFromSummary(qint64 refid);
     // Saves a referral record being edited (qry_refForm or qry_refLetter): a new row as created,
-    // a stored one as updated, by `userId` at the server time as last read; then reloads both.
+    // a stored one as updated, by `userId` at the server time as last read (also one whose last
+    // write was refused); then reloads both.
     void saveReferral(Dataset &record, qint64 refid, qint32 userId);
     // refForm: the print row of the referral form from qry_refForm and the diagnoses. Returns the
     // captions of the entries cut to the printed form's widths.

@@ -147,7 +147,7 @@ void Tdm_1::openFormRecords(qint64 refid, bool hasSummary)
 void Tdm_1::stampFormRecord(Dataset &record, qint32 userId, const QDateTime &now)
 {
     const FormStamps stamps = stampsOf(record);
-    const bool created = record.state() == AbstractDataset::State::Insert;
+    const bool created = record.currentRowIsNew(); // also a new row whose insert was refused
     record[created ? stamps.createdBy : stamps.updatedBy] = userId;
     record[created ? stamps.createdAt : stamps.updatedAt] = now;
 }

@@ -274,8 +274,11 @@ void Tdm_1::copyLetterFromSummary(qint64 refid)
 
 void Tdm_1::saveReferral(Dataset &record, qint64 refid, qint32 userId)
 {
-    if (!record.isEditing())
+    // Being edited, or posted by a save the database refused and waiting to be written.
+    const bool refused = record.state() == AbstractDataset::State::Browse && record.hasPendingUpdates();
+    if (!record.isEditing() && !refused)
         return;
+    record.edit();
     stampFormRecord(record, userId, lastServerTime());
     record.post();
     record.applyUpdates();
