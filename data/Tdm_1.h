@@ -407,9 +407,14 @@ public:
     // "Copy Info from CF4": history, final diagnosis, course in the ward, medicines and the
     // stored summary's physical examination into the letter being edited (not saved).
     void copyLetterFromSummary(qint64 refid);
+    // Opens the admission's newest row of a referral record (qry_refForm or qry_refLetter) for
+    // editing; a new row when there is none.
+    void openReferralRecord(Dataset &record, qint64 refid);
+    // A referral record holds what is not yet stored: edits, a filled new row, or a refused save.
+    static bool referralChanged(const Dataset &record);
     // Saves a referral record being edited (qry_refForm or qry_refLetter): a new row as created,
     // a stored one as updated, by `userId` at the server time as last read (also one whose last
-    // write was refused); then reloads both.
+    // write was refused); then opens it again (the other keeps its edits).
     void saveReferral(Dataset &record, qint64 refid, qint32 userId);
     // refForm: the print row of the referral form from qry_refForm and the diagnoses. Returns the
     // captions of the entries cut to the printed form's widths.

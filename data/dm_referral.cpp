@@ -150,13 +150,34 @@ void Tdm_1::cancelDiagnosis(qint64 id, qint32 userId)
     qry_icdrecord.applyUpdates();
 }
 
+void Tdm_1::openReferralRecord(Dataset &record, qint64 refid)
+{
+    Dataset &finder = &record == &qry_refForm ? brw_refForm : brw_refLetter;
+    requery(finder, 2, QStringLiteral("WHERE HOSPRECID = :id ORDER BY ID DESC"), {{"id", refid}});
+    requery(record, 2, QStringLiteral("WHERE ID = :id"), {{"id", finder.isEmpty() ? 0 : finder[u"ID"].asLargeInt()}});
+    record.edit();
+}
+
 void Tdm_1::getReferralRecord(qint64 refid)
 {
-    const std::pair<Dataset *, Dataset *> records[] = {{&brw_refForm, &qry_refForm}, {&brw_refLetter, &qry_refLetter}};
-    for (const auto &[finder, record] : records) {
-        requery(*finder, 2, QStringLiteral("WHERE HOSPRECID = :id ORDER BY ID DESC"), {{"id", refid}});
-        requery(*record, 2, QStringLiteral("WHERE ID = :id"), {{"id", finder->isEmpty() ? 0 : (*finder)[u"ID"].asLargeInt()}});
-        record->edit();
+    openReferralRecord(qry_refForm, refid);
+    openReferralRecord(qry_refLetter, refid);
+}
+
+bool Tdm_1::referralChanged(const Dataset &record)
+{
+    switch (record.state()) {
+    case AbstractDataset::State::Edit:
+        return record.isModified();
+    case AbstractDataset::State::Insert:
+        // A new record counts once something was put in it (the pre-fill of its menu item).
+        for (const FieldDef &field : record.fields()) {
+            if (!record[field.name].isNull())
+                return true;
+        }
+        return false;
+    default:
+        return record.hasPendingUpdates(); // a save the database refused
     }
 }
 
@@ -282,7 +303,8 @@ void Tdm_1::saveReferral(Dataset &record, qint64 refid, qint32 userId)
     stampFormRecord(record, userId, lastServerTime());
     record.post();
     record.applyUpdates();
-    getReferralRecord(refid);
+    // Only this record is read again: the other one may hold edits not yet saved.
+    openReferralRecord(record, refid);
 }
 
 QStringList Tdm_1::prepareReferralForm(MemTable &printRow)

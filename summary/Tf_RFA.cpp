@@ -775,17 +775,32 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
 
 bool Tf_RFA::settleUnsavedChanges()
 {
-    if (m_dm.summaryPosted() || !m_dm.summaryModified())
+    const bool summaryChanged = !m_dm.summaryPosted() && m_dm.summaryModified();
+    QList<Dataset *> referrals;
+    for (Dataset *record : {&m_dm.qry_refForm, &m_dm.qry_refLetter}) {
+        if (Tdm_1::referralChanged(*record))
+            referrals << record;
+    }
+    if (!summaryChanged && referrals.isEmpty())
         return true;
     QStringList answers = {QStringLiteral("Yes"), QStringLiteral("No")};
     if (!m_ending)
         answers << QStringLiteral("Cancel");
-    switch (Messages::choose(QStringLiteral("Save changes to the clinical summary?"), answers)) {
+    const QString question = summaryChanged ? QStringLiteral("Save changes to the clinical summary?")
+                                            : QStringLiteral("Save changes to the referral form and letter?");
+    switch (Messages::choose(question, answers)) {
     case 0:
-        return SaveExecute();
-    case 1:
-        m_dm.discardSummaryEdits();
+        if (summaryChanged && !SaveExecute())
+            return false;
+        for (Dataset *record : referrals) {
+            if (Tdm_1::referralChanged(*record)) // the save step may have saved the one shown
+                m_dm.saveReferral(*record, refid, m_session.userid);
+        }
         return true;
+    case 1:
+        if (summaryChanged)
+            m_dm.discardSummaryEdits();
+        return true; // the referral records are read again at the next opening
     default:
         return false;
     }

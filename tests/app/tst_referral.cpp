@@ -37,6 +37,7 @@ private slots:
     void choosingTheFormAgainKeepsItsDate();
     void newestReferralRowIsTheOneEdited();
     void refusedReferralSaveRetriesOnce();
+    void unsavedReferralEditsAreAskedForOnClose();
     void postedSummaryStillSavesTheReferral();
     void referralFormPrintsOnItsLines();
     void longReceivingAddressIsCutAndTold();
@@ -400,6 +401,47 @@ void TestReferral::refusedReferralSaveRetriesOnce()
     QTest::mouseClick(window().btnSave, Qt::LeftButton);
     QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 1);
     QCOMPARE(stored("SELECT REFFEREDTO FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toString(), "DR. ANDRES BONIFACIO");
+}
+
+void TestReferral::unsavedReferralEditsAreAskedForOnClose()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalForm");
+    QTest::keyClicks(window().refFormTab->edtRHCINURSE, "NURSE JOY");
+    choose("RefferalLetter");
+    window().refLetterTab->memREFFEREDTO->setPlainText("DR. ANDRES BONIFACIO");
+    // Saving the letter leaves the form's typing alone.
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 1);
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toInt(), 0);
+    QCOMPARE(dm().qry_refForm[u"RHCINURSE"].asString(), "NURSE JOY");
+
+    // Closing asks; Cancel keeps the window open, Yes saves what was typed.
+    ScriptedMessages &messages = m_fixture->messages;
+    messages.clear();
+    messages.choices = {2};
+    window().close();
+    QVERIFY(window().isVisible());
+    QCOMPARE(messages.texts(), QStringList{"Save changes to the referral form and letter?"});
+    messages.choices = {0};
+    window().close();
+    QVERIFY(!window().isVisible());
+    QCOMPARE(stored("SELECT RHCINURSE FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "NURSE JOY");
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 1);
+
+    // No drops it; opening without touching the referrals asks nothing.
+    open(id);
+    choose("RefferalForm");
+    window().refFormTab->edtRHCINURSE->setText("NOT KEPT");
+    messages.choices = {1};
+    window().close();
+    QCOMPARE(stored("SELECT RHCINURSE FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "NURSE JOY");
+    open(id);
+    messages.clear();
+    window().close();
+    QVERIFY(messages.shown.isEmpty());
 }
 
 void TestReferral::postedSummaryStillSavesTheReferral()
