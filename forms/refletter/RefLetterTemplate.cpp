@@ -50,13 +50,13 @@ ReportTemplate make()
     head << text({0, Letterhead::height + 8, width, 24}, QStringLiteral("REFFERAL LETTER"),
                  style(13, true, Qt::AlignHCenter | Qt::AlignVCenter));
     bands << band(Letterhead::height + 44, head);
-    bands << band(20, {caption(0, 90, QStringLiteral("REFFERED TO:")), value(92, 430, "REFFEREDTO", true),
-                       caption(548, 40, QStringLiteral("DATE:")), value(590, 150, "REFFEREDDATE")});
-    bands << band(20, {caption(0, 90, QStringLiteral("ADDRESS:")), value(92, 648, "REFFEREDADDRESS", true)});
+    bands << band(20, {caption(0, 110, QStringLiteral("REFFERED TO:")), value(112, 410, "REFFEREDTO", true),
+                       caption(548, 60, QStringLiteral("DATE:")), value(610, 130, "REFFEREDDATE")});
+    bands << band(20, {caption(0, 110, QStringLiteral("ADDRESS:")), value(112, 628, "REFFEREDADDRESS", true)});
     bands << band(28, {caption(0, 110, QStringLiteral("PATIENT'S NAME:")), value(112, 410, "PATIENTNAME"),
                        caption(548, 60, QStringLiteral("HOSP NO.")), value(610, 130, "HOSPNO")});
-    bands << band(20, {caption(0, 90, QStringLiteral("ADDRESS:")), value(92, 648, "ADDRESS", true)});
-    bands << band(24, {caption(0, 90, QStringLiteral("OCCUPATION:")), value(92, 300, "OCCUPATION"),
+    bands << band(20, {caption(0, 110, QStringLiteral("ADDRESS:")), value(112, 628, "ADDRESS", true)});
+    bands << band(24, {caption(0, 110, QStringLiteral("OCCUPATION:")), value(112, 290, "OCCUPATION"),
                        caption(420, 34, QStringLiteral("SEX:")), value(456, 90, "SEX"),
                        caption(580, 34, QStringLiteral("AGE:")), value(616, 124, "AGE")});
     bands << section(QStringLiteral("HISTORY OF PRESENT ILLNESS:"), "HISTORYOFPRESENTILLNESS")

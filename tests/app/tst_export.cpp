@@ -25,8 +25,8 @@ void TestExport::init()
     m_admission = m_fixture->db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "MAGSAYSAY"}, {"FIRSTNAME", "RAMON"}, {"CANCELLED", "N"},
                                                              {"DATETIMEADMITTED", QDateTime(QDate(2021, 3, 1), QTime(8, 0))}});
     m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", double(m_admission)}, {"HISTORYOFPRESENTILLNESS", "COUGH"}});
-    m_fixture->db.insert("HIS_REFFERALFORM", {{"HOSPRECID", m_admission}, {"PIPATIENTNAME", "MAGSAYSAY, RAMON"}, {"RHCIHCI", "COUGH CLINIC"}});
-    m_fixture->db.insert("HIS_REFFERALLETTER", {{"HOSPRECID", m_admission}, {"PATIENTNAME", "MAGSAYSAY, RAMON"},
+    m_fixture->db.insert("HIS_REFFERALFORM", {{"HOSPRECID", m_admission}, {"PIPATIENTNAME", "RAMON MAGSAYSAY"}, {"RHCIHCI", "COUGH CLINIC"}});
+    m_fixture->db.insert("HIS_REFFERALLETTER", {{"HOSPRECID", m_admission}, {"PATIENTNAME", "RAMON MAGSAYSAY"},
                                                 {"HISTORYOFPRESENTILLNESS", "COUGH"}});
 }
 
