@@ -27,7 +27,7 @@ QString likeContaining(const QString &text)
 }
 
 // A system of the physical examination as the letter writes it: its label, then "Essentially
-// Normal", or the findings ticked and its others text.
+// Normal", or the findings ticked and its others text, separated by commas.
 struct ExamPart {
     const char16_t *label, *normal;
     QList<std::pair<const char16_t *, const char16_t *>> findings;
@@ -238,17 +238,20 @@ QString Tdm_1::physicalExamination(const AbstractDataset &summary)
 {
     QStringList parts;
     for (const ExamPart &part : examParts()) {
-        QString text = QString::fromUtf16(part.label);
         if (summary[part.normal].isY()) {
-            text += QStringLiteral("Essentially Normal");
-        } else {
-            for (const auto &[flag, finding] : part.findings) {
-                if (summary[flag].isY())
-                    text += QString::fromUtf16(finding);
-            }
-            text += summary[part.others].asString();
+            parts << QString::fromUtf16(part.label) + QStringLiteral("Essentially Normal");
+            continue;
         }
-        parts << text;
+        // One finding after the other, each once separated ("Rales/crackles/rhonchi, Wheezes"):
+        // some of the texts end in a comma, others do not.
+        QStringList findings;
+        for (const auto &[flag, finding] : part.findings) {
+            if (summary[flag].isY())
+                findings << QString::fromUtf16(finding).chopped(QStringView(finding).endsWith(u',') ? 1 : 0);
+        }
+        if (const QString others = summary[part.others].asString().trimmed(); !others.isEmpty())
+            findings << others;
+        parts << QString::fromUtf16(part.label) + findings.join(QStringLiteral(", "));
     }
     return parts.join(separator);
 }

@@ -34,8 +34,9 @@ IcdListPanel::IcdListPanel(Tdm_1 &dm, const Session &session, Tf_brwICD &selecti
                            QStringLiteral("cxGrid2DBTableView1"), this);
     grid->fitRowsToText();
     cxGrid2DBTableView1 = grid->view();
+    // The code column keeps its width; the description takes the rest.
+    cxGrid2DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     cxGrid2DBTableView1->setColumnWidth(0, 89);
-    cxGrid2DBTableView1->setColumnWidth(1, 379);
     cxGrid2DBTableView1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     cxGrid2DBTableView1->horizontalHeader()->setStretchLastSection(true);
     cxGrid2DBTableView1->setWordWrap(true);

@@ -43,8 +43,9 @@ Tf_brwICD::Tf_brwICD(Tdm_1 &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
                            QStringLiteral("cxGrid1DBTableView1"), this);
     cxGrid1DBTableView1 = grid->view();
     cxGrid1DBTableView1->setSortingEnabled(false);
+    // The code column keeps its width; the description takes the rest.
+    cxGrid1DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     cxGrid1DBTableView1->setColumnWidth(0, 112);
-    cxGrid1DBTableView1->setColumnWidth(1, 409);
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);

@@ -113,7 +113,8 @@ qint64 TestReferral::admit(bool posted)
                       {"ATNDGPHYSNAME", "DR. JOSE RIZAL"}, {"PRINCIPALDIAGNOSIS", "COMMUNITY ACQUIRED PNEUMONIA"}});
     db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", double(m_id)}, {"CF4POSTED", posted ? "Y" : "N"},
                               {"HISTORYOFPRESENTILLNESS", "COUGH FOR A WEEK"}, {"CVSEN", "Y"}, {"CVSOTHERS", "NOT PRINTED"},
-                              {"CHESTEN", "N"}, {"CHESTRALES", "Y"}, {"CHESTWHEEZING", "Y"}, {"CHESOTHERS", " AT BASES"}});
+                              {"CHESTEN", "N"}, {"CHESTRALES", "Y"}, {"CHESTWHEEZING", "Y"}, {"CHESOTHERS", " AT BASES"},
+                              {"SKINCLUBBING", "Y"}, {"SKINCOLD", "Y"}});
     return m_id;
 }
 
@@ -572,8 +573,9 @@ void TestReferral::letterCopiesFromTheSummaryOnlyAfterYes()
     const QStringList exam = letter[u"PHYSICALEXAMINATION"].asString().split('\n');
     QCOMPARE(exam.size(), 7);
     QCOMPARE(exam[0], "Heen: ");
-    QCOMPARE(exam[1], "Chest/Lungs: Rales/crackles/rhonchiWheezes AT BASES");
+    QCOMPARE(exam[1], "Chest/Lungs: Rales/crackles/rhonchi, Wheezes, AT BASES");
     QCOMPARE(exam[2], "CVS: Essentially Normal"); // its others text left out
+    QCOMPARE(exam[5], "SKIN/EXTREMITIES: Clubbing, Cold clammy");
     QCOMPARE(tab.memHISTORYOFPRESENTILLNESS->toPlainText(), "COUGH FOR A WEEK"); // shown at once
     // Copied, not saved.
     QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 0);
