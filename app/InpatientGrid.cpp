@@ -3,58 +3,18 @@
 #include "AbstractDataset.h"
 #include "DatasetGrid.h"
 #include "DatasetTableModel.h"
+#include "Icons.h"
 #include "SpanBar.h"
 
+#include <QActionGroup>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
-#include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
-// Sorting (by record number or posting state) and the POSTED column's filter.
-class PostedFilterProxy : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    void setState(const QString &state)
-    {
-        m_state = state;
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
-    {
-        if (m_state.isEmpty())
-            return true;
-        const QString state = sourceModel()->index(sourceRow, InpatientGrid::Posted).data(Qt::EditRole).toString();
-        return (state == u"Y") == (m_state == u"Y");
-    }
-
-private:
-    QString m_state;
-};
-
 namespace {
-
-QIcon stateIcon(bool posted)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(posted ? QColor(0, 128, 0) : QColor(160, 160, 160));
-    painter.drawEllipse(1, 1, 14, 14);
-    painter.setPen(QPen(Qt::white, 2));
-    if (posted)
-        painter.drawPolyline(QPolygonF({{4.5, 8.5}, {7, 11}, {11.5, 5}}));
-    else
-        painter.drawLine(QPointF(5, 8), QPointF(11, 8));
-    return QIcon(pixmap);
-}
 
 QString dateTimeText(const QVariant &value)
 {
@@ -66,15 +26,15 @@ QVariant stateBackground(const AbstractDataset &list, int row)
 {
     const QString state = Values::asString(list.valueAt(row, list.fieldIndex(u"CF4POSTED")));
     if (state == u"Y")
-        return QBrush(QColor(0, 128, 0));
+        return QBrush(InpatientGrid::postedColour());
     if (state == u"N")
-        return QBrush(QColor(255, 255, 0));
+        return QBrush(InpatientGrid::draftColour());
     return {};
 }
 
 QList<ColumnSpec> gridColumns()
 {
-    static const QIcon posted = stateIcon(true), notPosted = stateIcon(false);
+    static const QIcon posted = Icons::posted(true), notPosted = Icons::posted(false);
     const Qt::Alignment centred = Qt::AlignCenter;
     return {
         {"HOSPREC NO.", "ID"},
@@ -99,6 +59,61 @@ QList<ColumnSpec> gridColumns()
 
 } // namespace
 
+// Sorting (by record number or posting state) and the POSTED column's filter, which its header
+// shows while it is on.
+class PostedFilterProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    const QString &state() const { return m_state; }
+    void setState(const QString &state)
+    {
+        m_state = state;
+        invalidateFilter();
+        emit headerDataChanged(Qt::Horizontal, InpatientGrid::Posted, InpatientGrid::Posted);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section != InpatientGrid::Posted || m_state.isEmpty())
+            return QSortFilterProxyModel::headerData(section, orientation, role);
+        static const QIcon funnel = Icons::filter();
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_state == u"Y" ? QStringLiteral("POSTED\n(posted only)") : QStringLiteral("POSTED\n(not posted only)");
+        case Qt::DecorationRole:
+            return funnel;
+        case Qt::ToolTipRole:
+            return QStringLiteral("Filtered: right-click the header to show all patients");
+        default:
+            return QSortFilterProxyModel::headerData(section, orientation, role);
+        }
+    }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
+    {
+        if (m_state.isEmpty())
+            return true;
+        const QString state = sourceModel()->index(sourceRow, InpatientGrid::Posted).data(Qt::EditRole).toString();
+        return (state == u"Y") == (m_state == u"Y");
+    }
+
+private:
+    QString m_state;
+};
+
+QColor InpatientGrid::postedColour()
+{
+    // Light enough for black text to read at well over the 4.5:1 contrast asked of normal text.
+    return QColor(124, 205, 124);
+}
+
+QColor InpatientGrid::draftColour()
+{
+    return QColor(255, 255, 0);
+}
+
 InpatientGrid::InpatientGrid(AbstractDataset &list, QWidget *parent) : QWidget(parent)
 {
     m_proxy = new PostedFilterProxy;
@@ -109,8 +124,8 @@ InpatientGrid::InpatientGrid(AbstractDataset &list, QWidget *parent) : QWidget(p
     layout->addWidget(m_grid);
 
     QTableView *grid = m_grid->view();
-    // Two lines a row: long diagnoses wrap without measuring every row of a large list.
-    grid->verticalHeader()->setDefaultSectionSize(2 * grid->fontMetrics().lineSpacing() + 6);
+    // Long names and diagnoses wrap: each row grows to its text as it comes into view.
+    m_grid->fitRowsToText();
     QHeaderView *header = grid->horizontalHeader();
     // Long captions wrap onto a second line rather than being cut at narrow widths.
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
@@ -118,26 +133,33 @@ InpatientGrid::InpatientGrid(AbstractDataset &list, QWidget *parent) : QWidget(p
     header->setSectionsClickable(true);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    // Only the record number and the posting state sort by their header.
-    connect(header, &QHeaderView::sectionClicked, this, [this, header](int section) {
-        if (section != HospRecNo && section != Posted)
-            return;
-        const bool ascending = m_proxy->sortColumn() != section || m_proxy->sortOrder() == Qt::DescendingOrder;
-        m_proxy->sort(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-        header->setSortIndicatorShown(true);
-        header->setSortIndicator(section, m_proxy->sortOrder());
+    // Only the record number and the posting state sort by their header; the arrow stays on the
+    // column the rows are sorted by (the header would move it to any column clicked).
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == HospRecNo || section == Posted) {
+            const bool ascending = m_proxy->sortColumn() != section || m_proxy->sortOrder() == Qt::DescendingOrder;
+            m_proxy->sort(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        }
+        showSortColumn();
     });
     connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint &at) {
         if (header->logicalIndexAt(at) != Posted)
             return;
         QMenu menu;
-        menu.addAction(QStringLiteral("(All)"), this, [this] { setPostedFilter({}); });
-        menu.addAction(QStringLiteral("Posted"), this, [this] { setPostedFilter(QStringLiteral("Y")); });
-        menu.addAction(QStringLiteral("Not posted"), this, [this] { setPostedFilter(QStringLiteral("N")); });
+        auto *choices = new QActionGroup(&menu);
+        for (const auto &[caption, state] : {std::pair{"(All)", ""}, {"Posted", "Y"}, {"Not posted", "N"}}) {
+            QAction *choice = menu.addAction(QString::fromLatin1(caption), this,
+                                             [this, state = QString::fromLatin1(state)] { setPostedFilter(state); });
+            choice->setCheckable(true);
+            choice->setChecked(m_proxy->state() == QLatin1StringView(state));
+            choices->addAction(choice);
+        }
         menu.exec(header->mapToGlobal(at));
     });
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &InpatientGrid::updateFooter);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &InpatientGrid::updateFooter);
     connect(m_grid, &DatasetGrid::rowDoubleClicked, this, &InpatientGrid::rowDoubleClicked);
+    showSortColumn();
     updateFooter();
 }
 
@@ -162,10 +184,28 @@ void InpatientGrid::setPostedFilter(const QString &state)
     updateFooter();
 }
 
+QString InpatientGrid::postedFilter() const
+{
+    return m_proxy->state();
+}
+
+void InpatientGrid::showSortColumn()
+{
+    QHeaderView *header = m_grid->view()->horizontalHeader();
+    const QSignalBlocker quiet(header);
+    header->setSortIndicatorShown(m_proxy->sortColumn() >= 0);
+    header->setSortIndicator(m_proxy->sortColumn(), m_proxy->sortOrder());
+}
+
 void InpatientGrid::updateFooter()
 {
-    m_grid->footer()->setSpans({{HospRecNo, HospRecNo,
-                                 QStringLiteral("No of Pat(s): ") + QLocale(QLocale::English).toString(m_proxy->rowCount()),
+    // While the filter is on, the count says of how many (and takes the next column's room too).
+    const QLocale english(QLocale::English);
+    const bool filtered = !m_proxy->state().isEmpty();
+    QString count = english.toString(m_proxy->rowCount());
+    if (filtered)
+        count += QStringLiteral(" of ") + english.toString(m_proxy->sourceModel()->rowCount());
+    m_grid->footer()->setSpans({{HospRecNo, filtered ? CaseNo : HospRecNo, QStringLiteral("No of Pat(s): ") + count,
                                  Qt::AlignLeft | Qt::AlignVCenter}});
     m_grid->footer()->show();
 }

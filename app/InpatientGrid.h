@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class AbstractDataset;
@@ -22,13 +23,20 @@ public:
     SpanBar *footer() const;
     void setDispositionVisible(bool visible);
     // Shows only posted ("Y") or only not posted ("N": drafts and empty) rows; empty: all rows.
+    // The filter stays through new searches, shown on the POSTED header and in the count.
     void setPostedFilter(const QString &state);
+    QString postedFilter() const;
+
+    // The name cell's background of a posted summary and of a draft.
+    static QColor postedColour();
+    static QColor draftColour();
 
 signals:
     void rowDoubleClicked();
 
 private:
     void updateFooter();
+    void showSortColumn();
 
     DatasetGrid *m_grid;
     PostedFilterProxy *m_proxy;

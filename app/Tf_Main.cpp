@@ -4,6 +4,7 @@
 #include "BuildInfo.h"
 #include "Config.h"
 #include "DateRange.h"
+#include "DateSections.h"
 #include "DialogRunner.h"
 #include "Guard.h"
 #include "InpatientFilter.h"
@@ -23,7 +24,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -116,14 +116,10 @@ void Tf_Main::connectListHandlers()
         else
             tmr_Refresh->stop();
     });
-    // Only a date picked from the calendar counts; a typed date is written back by the next search.
-    for (auto [box, date] : {std::pair{deFrom, &d1}, std::pair{deTo, &d2}}) {
-        const auto take = [this, box, date](const QDate &picked) {
-            *date = box == deFrom ? picked.startOfDay() : QDateTime(picked, QTime(23, 59, 59, 999));
-        };
-        connect(box->calendarWidget(), &QCalendarWidget::clicked, this, take);
-        connect(box->calendarWidget(), &QCalendarWidget::activated, this, take);
-    }
+    // The range is what the boxes show, however the date got there: typed, stepped with the
+    // arrow keys or picked from the calendar.
+    connect(deFrom, &QDateEdit::dateChanged, this, [this](const QDate &date) { d1 = date.startOfDay(); });
+    connect(deTo, &QDateEdit::dateChanged, this, [this](const QDate &date) { d2 = QDateTime(date, QTime(23, 59, 59, 999)); });
     connect(grid, &InpatientGrid::rowDoubleClicked, ViewPat, &QAction::trigger);
     connect(ViewPat, &QAction::triggered, this, guard([this] { ViewPatExecute(); }));
 }
@@ -182,7 +178,12 @@ void Tf_Main::ViewPatExecute()
         if (!summary.close() || !dm.brw_IpdList.locate(u"ID", id))
             return;
     }
-    dm.openAdmission(id);
+    if (!dm.openAdmission(id)) {
+        Messages::information(QStringLiteral("This admission is no longer available: it was cancelled or removed after "
+                                             "the list was loaded. The list is refreshed."));
+        search(edtSearch->text().trimmed());
+        return;
+    }
     tmr_Refresh->stop();
     hospid = qint32(id);
     m_app.f_RFA->refid = id;
@@ -282,6 +283,7 @@ QWidget *Tf_Main::buildFilterBar()
     for (QDateEdit *box : {deFrom, deTo}) {
         box->setCalendarPopup(true);
         box->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        typeOverDateSections(box);
         layout->addWidget(box);
     }
 
@@ -305,7 +307,7 @@ QWidget *Tf_Main::buildFilterBar()
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     layout->addWidget(picture);
     auto *note = new QLabel(QStringLiteral("Note: Double click to view patient"), bar);
-    note->setStyleSheet(QStringLiteral("color: red;"));
+    note->setStyleSheet(QStringLiteral("color: #a40000;")); // a red that reads on the window's grey
     layout->addWidget(note);
     layout->addStretch(1);
     return bar;
@@ -332,8 +334,8 @@ QWidget *Tf_Main::buildLegendBar()
     };
     // The system's inactive-caption gradient colour of the hospital's workstations.
     lblEmpty = addEntry(QColor(215, 228, 242), QStringLiteral("lblEmpty"), QStringLiteral("Empty"));
-    lblDraft = addEntry(QColor(255, 255, 0), QStringLiteral("lblDraft"), QStringLiteral("Draft"));
-    lblPosted = addEntry(QColor(0, 128, 0), QStringLiteral("lblPosted"), QStringLiteral("Posted"));
+    lblDraft = addEntry(InpatientGrid::draftColour(), QStringLiteral("lblDraft"), QStringLiteral("Draft"));
+    lblPosted = addEntry(InpatientGrid::postedColour(), QStringLiteral("lblPosted"), QStringLiteral("Posted"));
     layout->addStretch(1);
     chkAutoRefresh = new QCheckBox(QStringLiteral("Auto-Refresh"), bar);
     chkAutoRefresh->setObjectName(QStringLiteral("chkAutoRefresh"));

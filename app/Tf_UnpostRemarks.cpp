@@ -1,6 +1,6 @@
 #include "Tf_UnpostRemarks.h"
 
-#include "TextLimit.h"
+#include "InputFilter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +18,7 @@ Tf_UnpostRemarks::Tf_UnpostRemarks(QWidget *parent) : QDialog(parent)
     cxLabel1->setFont(bold);
     cxMemo1 = new QPlainTextEdit(this);
     cxMemo1->setObjectName(QStringLiteral("cxMemo1"));
-    limitLength(cxMemo1, remarksLength);
+    InputFilter::limit(cxMemo1, remarksLength);
     cxButton1 = new QPushButton(QStringLiteral("Unpost"), this);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     cxButton2 = new QPushButton(QStringLiteral("Close"), this);

@@ -1,5 +1,6 @@
 #include "ZudApp.h"
 
+#include "BusyCursor.h"
 #include "Config.h"
 #include "DialogRunner.h"
 #include "DrugActions.h"
@@ -26,6 +27,7 @@
 
 ZudApp::ZudApp()
 {
+    installBusyCursor();
     dm_1 = std::make_unique<Tdm_1>();
     f_Main = std::make_unique<Tf_Main>(*this);
     f_ChangePassword = std::make_unique<Tf_ChangePassword>();

@@ -2,6 +2,7 @@
 #include "Cf4XmlCommand.h"
 #include "CheckDbCommand.h"
 #include "ExportCommand.h"
+#include "ReadablePalette.h"
 #include "ReportFonts.h"
 #include "TerminationSignal.h"
 #include "Tf_Main.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleFactory>
 
 int main(int argc, char *argv[])
@@ -32,6 +34,7 @@ int main(int argc, char *argv[])
         return ExportCommand::run(QApplication::arguments());
 
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(readablePalette(QApplication::style()->standardPalette()));
     ReportFonts::registerFonts();
     ZudApp zud;
     // Ended by another copy's update (or by the workstation): close as if the user had exited.

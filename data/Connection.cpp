@@ -46,6 +46,41 @@ QString sqlServerConnectionString(const DbSettings &settings, const QString &app
 
 namespace {
 
+std::function<void(bool)> &busyHook()
+{
+    static std::function<void(bool)> hook;
+    return hook;
+}
+int busyDepth = 0;
+
+// The first sentence of a failure: what could not be done, and what to look at.
+QString whatFailed(DbError::Action action, SqlEngine engine, const QString &file)
+{
+    const bool embedded = engine == SqlEngine::SQLite;
+    switch (action) {
+    case DbError::Action::Connect:
+        return embedded ? QStringLiteral("Could not open the database file %1. Check the \"db:\" line of config.txt and "
+                                         "that the file exists.")
+                              .arg(file)
+                        : QStringLiteral("Could not connect to the database server. Check the \"server:\" and \"db:\" "
+                                         "lines of config.txt, that the server is running and that this workstation "
+                                         "reaches it over the network.");
+    case DbError::Action::Read:
+        return embedded ? QStringLiteral("Could not read from the database file %1. Check that the file is still there "
+                                         "and that this account may read it.")
+                              .arg(file)
+                        : QStringLiteral("Could not read from the database. Check that the database server is running "
+                                         "and reachable from this workstation.");
+    case DbError::Action::Write:
+        return embedded ? QStringLiteral("Could not save to the database file %1; nothing was saved. Check that the file "
+                                         "is still there, is not read-only, and that this account may write to its folder.")
+                              .arg(file)
+                        : QStringLiteral("Could not save to the database; nothing was saved. Check that the database "
+                                         "server is reachable and that the program's login may change these records.");
+    }
+    return {};
+}
+
 QString unusedName(const QString &name)
 {
     static QHash<QString, int> made;
@@ -56,6 +91,41 @@ QString unusedName(const QString &name)
 } // namespace
 
 Connection::Connection(QString name) : m_name(unusedName(name)) {}
+
+void Connection::setBusyHook(std::function<void(bool)> hook)
+{
+    busyHook() = std::move(hook);
+}
+
+Connection::Busy::Busy()
+{
+    if (busyDepth++ == 0 && busyHook())
+        busyHook()(true);
+}
+
+Connection::Busy::~Busy()
+{
+    if (--busyDepth == 0 && busyHook())
+        busyHook()(false);
+}
+
+DbError Connection::failure(DbError::Action action, const QSqlError &error) const
+{
+    if (DbError::isLockWait(error)) {
+        return DbError(QStringLiteral("The database is busy: another workstation is saving to it. Wait a moment and try "
+                                      "again; nothing was changed.\n\n") +
+                       DbError::driverWords(error));
+    }
+    return failure(action, DbError::driverWords(error));
+}
+
+DbError Connection::failure(DbError::Action action, const QString &driverWords) const
+{
+    QString text = whatFailed(action, engine(), m_file);
+    if (!driverWords.isEmpty())
+        text += QStringLiteral("\n\n") + driverWords;
+    return DbError(text);
+}
 
 Connection::~Connection()
 {
@@ -70,16 +140,24 @@ void Connection::open(const DbSettings &settings)
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
     m_dialect = Dialect(settings.engine());
+    m_file = engine() == SqlEngine::SQLite ? settings.database : QString();
+    const Busy busy;
 
+    const QString driver = engine() == SqlEngine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        throw DbError(QStringLiteral("The database driver %1 is not installed on this workstation. Install the "
+                                     "program's database drivers (for SQL Server: Qt's ODBC driver, unixODBC and FreeTDS).")
+                          .arg(driver));
+    }
     bool opened = false;
-    QString failure;
+    QSqlError refusal;
     {
         QSqlDatabase db;
         if (engine() == SqlEngine::SQLite) {
             // The SQLite driver would quietly create a missing file and every query would then fail.
             if (!QFileInfo::exists(settings.database))
-                throw DbError(QStringLiteral("Database file not found: %1").arg(settings.database));
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+                throw failure(DbError::Action::Connect, QStringLiteral("No such file."));
+            db = QSqlDatabase::addDatabase(driver, m_name);
             db.setDatabaseName(settings.database);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         } else {
@@ -87,17 +165,17 @@ void Connection::open(const DbSettings &settings)
             // driver would append it unbraced.
             const QString connectionString =
                 sqlServerConnectionString(settings, QString::fromLatin1(applicationName), QSysInfo::machineHostName());
-            db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+            db = QSqlDatabase::addDatabase(driver, m_name);
             db.setDatabaseName(connectionString);
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds));
         }
         opened = db.open();
         if (!opened)
-            failure = db.lastError().text();
+            refusal = db.lastError();
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(m_name);
-        throw DbError(failure);
+        throw failure(DbError::Action::Connect, refusal);
     }
 }
 
@@ -127,27 +205,28 @@ QSqlQuery Connection::statement(const QString &written)
     return query;
 }
 
-QSqlQuery Connection::execute(const QString &written, const QVariantList &values)
+QSqlQuery Connection::execute(const QString &written, const QVariantList &values, DbError::Action action)
 {
+    const Busy busy;
     QSqlQuery query = statement(written);
     if (!query.prepare(m_dialect.adapt(written)))
-        throw DbError(query.lastError().text());
+        throw failure(action, query.lastError());
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw DbError(query.lastError().text());
+        throw failure(action, query.lastError());
     return query;
 }
 
 QVariant Connection::insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
                                const QString &identityColumn)
 {
-    QSqlQuery query = execute(m_dialect.insertStatement(table, columns, identityColumn), values);
+    QSqlQuery query = execute(m_dialect.insertStatement(table, columns, identityColumn), values, DbError::Action::Write);
     if (identityColumn.isEmpty())
         return {};
     const QVariant id = m_dialect.insertYieldsIdentity() ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
     if (id.isNull())
-        throw DbError(QStringLiteral("%1: the new row's %2 could not be read back").arg(table, identityColumn));
+        throw failure(DbError::Action::Write, QStringLiteral("%1: the new row's %2 could not be read back").arg(table, identityColumn));
     return id;
 }
 
@@ -155,7 +234,8 @@ int Connection::updateRow(const QString &table, const QStringList &columns, cons
                           const QString &keyColumn, const QVariant &key, const QStringList &conditions,
                           const QVariantList &conditionValues)
 {
-    return execute(m_dialect.updateStatement(table, columns, keyColumn, conditions), QVariantList(values) << key << conditionValues)
+    return execute(m_dialect.updateStatement(table, columns, keyColumn, conditions), QVariantList(values) << key << conditionValues,
+                   DbError::Action::Write)
         .numRowsAffected();
 }
 
@@ -163,15 +243,16 @@ Connection::Transaction::Transaction(Connection &connection) : m_connection(conn
 {
     if (connection.m_inTransaction)
         return;
+    const Busy busy;
     QSqlDatabase db = connection.database();
     if (connection.engine() == SqlEngine::SQLite) {
         // Takes the write lock at once, so that what the transaction reads first stays true until
         // it commits (SQL Server holds such reads with the statements' lock hints).
         QSqlQuery begin(db);
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            throw DbError(begin.lastError().text());
+            throw connection.failure(DbError::Action::Write, begin.lastError());
     } else if (!db.transaction()) {
-        throw DbError(db.lastError().text());
+        throw connection.failure(DbError::Action::Write, db.lastError());
     }
     m_outermost = true;
     connection.m_inTransaction = true;
@@ -204,9 +285,10 @@ void Connection::Transaction::commit()
     }
     if (m_connection.m_transactionDoomed)
         throw DbError(QStringLiteral("A part of the changes failed; nothing was written."));
+    const Busy busy;
     QSqlDatabase db = m_connection.database();
     if (!db.commit())
-        throw DbError(db.lastError().text());
+        throw m_connection.failure(DbError::Action::Write, db.lastError());
     m_committed = true;
     m_connection.m_inTransaction = false;
     const QList<std::function<void()>> applied = std::exchange(m_connection.m_onCommit, {});

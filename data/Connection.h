@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Config.h"
+#include "DbError.h"
 #include "Dialect.h"
 
 #include <QList>
@@ -19,8 +20,8 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Connects with the settings of config.txt; throws DbError with the driver's text (never
-    // the password) when the database cannot be reached.
+    // Connects with the settings of config.txt; throws DbError (never with the password) when the
+    // database cannot be reached.
     void open(const DbSettings &settings);
     void close();
     bool isOpen() const;
@@ -29,6 +30,22 @@ public:
     const Dialect &dialect() const { return m_dialect; }
     QSqlDatabase database() const;
     const QString &name() const { return m_name; }
+
+    // The failure of `action` on this connection as the user reads it: what could not be done and
+    // what to check (the server and network, the file, the login's rights), then the driver's words.
+    DbError failure(DbError::Action action, const QSqlError &error) const;
+    DbError failure(DbError::Action action, const QString &driverWords) const;
+
+    // Work that waits on the database is shown (a busy cursor): the hook hears true when the first
+    // piece of such work begins and false when the last one ends. A Busy lives while work waits.
+    static void setBusyHook(std::function<void(bool busy)> hook);
+    class Busy {
+    public:
+        Busy();
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+    };
 
     // A query for one statement, the one place where statements are made: it is forward-only,
     // reads and writes alike. A scrollable query would make the ODBC driver ask FreeTDS for a
@@ -49,8 +66,10 @@ public:
                   const QVariant &key, const QStringList &conditions = {}, const QVariantList &conditionValues = {});
 
     // Prepares the statement as written (the dialect adapts it) with positional `values`, runs
-    // it and returns it positioned before its first row; throws DbError with the driver's text.
-    QSqlQuery execute(const QString &written, const QVariantList &values = {});
+    // it and returns it positioned before its first row; throws the connection's failure of
+    // `action` when the database refuses.
+    QSqlQuery execute(const QString &written, const QVariantList &values = {},
+                      DbError::Action action = DbError::Action::Read);
 
     // The number of statements made, and a trace that sees each as written together with its
     // query: for diagnostics and for checking the statements.
@@ -84,6 +103,7 @@ private:
     void endTransaction(bool commit);
 
     QString m_name;
+    QString m_file; // the database file of the embedded engine
     Dialect m_dialect{SqlEngine::SqlServer};
     quint64 m_statementCount = 0;
     Trace m_trace;

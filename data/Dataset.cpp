@@ -32,7 +32,9 @@ void Dataset::setLine(int number, const QString &text, const QVariantMap &values
     if (number < 0 || number >= m_lines.size())
         throw std::logic_error(QStringLiteral("%1: no SQL line %2").arg(name()).arg(number).toStdString());
     m_lines[number] = text;
-    m_lineValues[number] = values;
+    m_lineValues[number].clear();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        m_lineValues[number].insert(it.key(), Values::forBinding(it.value()));
 }
 
 QVariantMap Dataset::boundValues() const
@@ -43,10 +45,32 @@ QVariantMap Dataset::boundValues() const
     return all;
 }
 
+QString Dataset::sqlText() const
+{
+    if (m_selectLine.isEmpty())
+        return m_lines.join(u'\n');
+    QStringList lines = m_lines;
+    lines[0] = m_selectLine;
+    return lines.join(u'\n');
+}
+
 void Dataset::open()
+{
+    m_selectLine.clear();
+    run();
+}
+
+void Dataset::openSelecting(const QString &selectLine)
+{
+    m_selectLine = selectLine;
+    run();
+}
+
+void Dataset::run()
 {
     if (isActive())
         close();
+    const Connection::Busy busy;
     QSqlQuery query = m_connection.statement(sqlText());
     const QString sql = m_connection.dialect().adapt(sqlText());
     const QVariantMap values = boundValues();
@@ -60,7 +84,7 @@ void Dataset::open()
         ok = ok && query.exec();
     }
     if (!ok)
-        throw DbError(query.lastError().text());
+        throw m_connection.failure(DbError::Action::Read, query.lastError());
 
     // Map each stored field to its column of the result once, then read the rows.
     const QSqlRecord record = query.record();
@@ -68,8 +92,8 @@ void Dataset::open()
     QList<int> columns; // the result column of each field; -1 for a calculated one
     for (const FieldDef &def : defs) {
         const int column = def.calculated ? -1 : record.indexOf(def.name);
-        if (column < 0 && !def.calculated)
-            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(name(), def.name));
+        if (column < 0 && !def.calculated && m_selectLine.isEmpty())
+            throw m_connection.failure(DbError::Action::Read, QStringLiteral("%1: Field '%2' not found").arg(name(), def.name));
         columns.append(column);
     }
     QList<Row> rows;
@@ -83,7 +107,7 @@ void Dataset::open()
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())
-        throw DbError(query.lastError().text());
+        throw m_connection.failure(DbError::Action::Read, query.lastError());
     query.finish();
     setRows(std::move(rows));
 }

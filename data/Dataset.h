@@ -27,12 +27,18 @@ public:
     // line's placeholders.
     void setLine(int number, const QString &text, const QVariantMap &values = {});
     const QStringList &lines() const { return m_lines; }
-    QString sqlText() const { return m_lines.join(u'\n'); }
+    // The text an opening sends: the lines joined (line 0 as the last openSelecting chose, until
+    // the next open()).
+    QString sqlText() const;
     QVariantMap boundValues() const;
 
     // Runs the text and reads every row (the result set is released at once); the first row
     // becomes current. Throws DbError with the driver's text; the dataset then stays closed.
     void open() override;
+    // The same with line 0 replaced, for this opening only, by `selectLine`: a select of fewer
+    // columns, for a reader that needs only those. The fields it does not select read as null; the
+    // next open() selects what line 0 says again.
+    void openSelecting(const QString &selectLine);
 
     // Sends the posted rows in one transaction (or as part of the connection's open one): an
     // INSERT of each new row (reading back its identity) and an UPDATE of only the changed columns
@@ -61,6 +67,7 @@ protected:
     bool isReadOnly() const override { return m_updateTable.isEmpty(); }
 
 private:
+    void run();
     QStringList writableChanges(const Row &row, QList<int> &fieldIndexes) const;
     // The version conditions of an UPDATE of `row`, with the values they bind.
     QStringList versionConditions(const Row &row, QVariantList &values) const;
@@ -69,6 +76,7 @@ private:
     Connection &m_connection;
     QStringList m_lines;
     QList<QVariantMap> m_lineValues;
+    QString m_selectLine; // line 0 of the last openSelecting
     QString m_updateTable;
     QString m_keyField;
     bool m_keyIsIdentity = true;

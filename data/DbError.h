@@ -4,13 +4,28 @@
 
 #include <stdexcept>
 
+class QSqlError;
+
 // A failure of the database server or driver. Handlers let it travel up to the guard around the
-// user's action, which shows the driver's text through the message service; the action stops there.
+// user's action, which shows its text through the message service; the action stops there.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &driverText)
-        : std::runtime_error(driverText.toStdString()), m_text(driverText) {}
+    // What the program was doing when the database failed.
+    enum class Action { Connect, Read, Write };
+
+    // A failure shown with this text as it is.
+    explicit DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+
+    // The text shown: a plain sentence of what could not be done and what to check, a blank line,
+    // then the driver's own words once.
     const QString &text() const { return m_text; }
+
+    // What the database said of `error`, once (Qt joins the database's text and its own driver
+    // text, which repeats it or adds a generic line: "Driver not loaded Driver not loaded").
+    static QString driverWords(const QSqlError &error);
+    // Whether the database refused because another connection holds a lock (SQLite's "database
+    // is locked", SQL Server's lock time-out).
+    static bool isLockWait(const QSqlError &error);
 
 private:
     QString m_text;

@@ -10,6 +10,7 @@ namespace SummaryCatalogue {
 struct CheckItem {
     QString column; // the summary's column, also the box's name
     QString caption;
+    int tabOrder = -1; // the box's place in its tab's order, where it is not the order of the list
 };
 
 // The 36 pertinent signs and symptoms, in tab order ("Pain" and "Others" carry a text each).
@@ -37,6 +38,7 @@ struct ExamSystem {
     QString others;      // the others text
     QString memo;        // the others memo's name; empty for the general survey (a text box of its own)
     int tab;             // 2 or 3
+    int othersTabOrder;  // the others memo's (the general survey's text box's) place in the tab order
 
     bool hasBox(const QString &column) const; // column 0 or a finding box
 };

@@ -129,7 +129,8 @@ public:
     void recordSignIn();
     bool isSignedIn() const;
     // Password change: opens qry_User on the user with this name and password (also a removed
-    // user); false when none. changePassword then writes the new password of that row.
+    // user); false when none. changePassword then writes the new password of that row; a write
+    // the database refuses throws, and nothing of it stays pending.
     bool findUserForPasswordChange(const QString &name, const QString &password);
     void changePassword(const QString &newPassword);
 
@@ -148,15 +149,17 @@ public:
     qint64 saveUser(qint32 byUserId, bool added);
 
     // The in-patient list: brw_RFA and brw_IpdList (when a user has signed in) with the filter,
-    // and the counts of empty, draft and posted summaries.
+    // and the counts of empty, draft and posted summaries. brw_RFA reads only what the list
+    // needs of each summary (its admission and posting flag).
     void searchInpatients(const InpatientFilter &filter);
     // Puts the in-patient list on the one admission `id` (not cancelled), without a search: for
     // commands that print an admission without the main window. False when there is none.
     bool findInpatient(qint64 id);
     // Positions the datasets of one admission for the clinical summary window: the users and
     // physicians to choose from, the summary browse, the patient, rooms and the admission record
-    // (being edited).
-    void openAdmission(qint64 id);
+    // (being edited). False when the admission is no longer there (cancelled or removed since
+    // the list was loaded): nothing is then being edited.
+    bool openAdmission(qint64 id);
     // Then opens the admission's summary (as brw_RFA found it) for editing, or starts a new one
     // when it has none yet.
     void openSummary();
@@ -182,11 +185,14 @@ private:
     static void editIfOpen(Dataset &record);
     // Clears the holder columns of qry_RecordHolder's rows, each while still as read.
     void clearHolds();
-    // "Y" posted, "N" draft (also a null CF4POSTED), "E" no summary: the first brw_RFA row of the
-    // admission decides. brw_RFA is indexed once per opening, not searched per list row.
-    char16_t summaryState(qint64 hospitalRecordId);
-    QHash<qint64, char16_t> m_summaryStateByAdmission;
-    quint64 m_summaryIndexGeneration = 0;
+    // The posting state of each listed admission's summary, taken from brw_RFA once by the search
+    // and kept until the next one, whatever later narrows brw_RFA (View Patient): "Y" posted, "N"
+    // draft (also a null CF4POSTED); an admission without a summary is not held ("E", empty). The
+    // first summary of an admission decides.
+    void takeListStates();
+    char16_t listState(qint64 hospitalRecordId) const { return m_listStates.value(hospitalRecordId, u'E'); }
+    QHash<qint64, char16_t> m_listStates;
+    bool m_listStatesTaken = false;
 
     // Orders and medicines
 public:

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <limits>
+
 namespace Values {
 namespace {
 
@@ -43,10 +45,36 @@ QMetaType metaTypeOf(FieldType type)
     }
 }
 
+constexpr qsizetype noZone = std::numeric_limits<qsizetype>::min();
+
+// The offset a date-time text's zone suffix names ("Z", "+08:00", "-0500"), in seconds; noZone
+// when the text has no such suffix.
+qsizetype zoneOffsetSeconds(QStringView suffix)
+{
+    if (suffix == u"Z")
+        return 0;
+    if (suffix.size() < 5 || (suffix[0] != u'+' && suffix[0] != u'-'))
+        return noZone;
+    const qsizetype minutesAt = suffix[3] == u':' ? 4 : 3;
+    if (suffix.size() != minutesAt + 2)
+        return noZone;
+    const int hours = digits(suffix, 1, 2), minutes = digits(suffix, minutesAt, 2);
+    if (hours < 0 || minutes < 0)
+        return noZone;
+    return (suffix[0] == u'-' ? -1 : 1) * (hours * 3600 + minutes * 60);
+}
+
+// Whether an ISO text carries a zone ("…Z", "…+08:00", "…-0500") after its date.
+bool hasZoneSuffix(QStringView text)
+{
+    const QStringView time = text.mid(std::min<qsizetype>(10, text.size()));
+    return time.endsWith(u'Z') || time.contains(u'+') || time.contains(u'-');
+}
+
 QDateTime toDateTime(const QVariant &raw)
 {
     if (raw.metaType() == QMetaType::fromType<QDateTime>())
-        return raw.toDateTime();
+        return localTime(raw.toDateTime());
     if (raw.metaType() == QMetaType::fromType<QDate>())
         return raw.toDate().startOfDay();
     return parseIsoDateTime(raw.toString());
@@ -56,7 +84,7 @@ QDateTime toDateTime(const QVariant &raw)
 
 QDateTime parseIsoDateTime(QStringView text)
 {
-    // yyyy-MM-dd[(T| )hh:mm[:ss[.zzz]]]
+    // yyyy-MM-dd[(T| )hh:mm[:ss[.fraction]]][Z|(+|-)hh[:]mm]
     if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
         return {};
     const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
@@ -66,16 +94,26 @@ QDateTime parseIsoDateTime(QStringView text)
         return date.startOfDay();
     const int hour = digits(text, 11, 2);
     const int minute = digits(text, 14, 2);
-    const int second = text.size() >= 19 ? digits(text, 17, 2) : 0;
+    qsizetype at = 16;
+    int second = 0;
+    if (text.size() >= 19 && text[16] == u':') {
+        second = digits(text, 17, 2);
+        at = 19;
+    }
     int msec = 0;
-    if (text.size() >= 21 && text[19] == u'.') {
-        const qsizetype count = std::min<qsizetype>(3, text.size() - 20);
-        msec = digits(text, 20, count);
-        for (qsizetype i = count; i < 3; ++i)
-            msec *= 10;
+    if (at < text.size() && text[at] == u'.') {
+        ++at;
+        int scale = 100;
+        for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at, scale /= 10)
+            msec += scale * (text[at].unicode() - u'0');
     }
     const QTime time(hour, minute, second, msec);
-    return time.isValid() ? QDateTime(date, time) : QDateTime();
+    if (!time.isValid())
+        return {};
+    const qsizetype zone = zoneOffsetSeconds(text.mid(at));
+    if (zone == noZone)
+        return QDateTime(date, time);
+    return localTime(QDateTime(date, time, Qt::OffsetFromUTC, int(zone)));
 }
 
 QVariant toField(const FieldDef &def, const QVariant &raw)
@@ -170,9 +208,10 @@ QString mdy(const QVariant &value)
     if (value.isNull())
         return {};
     if (value.metaType() == QMetaType::fromType<QString>()) {
-        // ISO text "yyyy-MM-dd…": the characters rearranged, without making a date of them.
+        // ISO text "yyyy-MM-dd…": the characters rearranged, without making a date of them
+        // (unless a zone suffix may move the local date).
         const QString text = value.toString();
-        if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+        if (!hasZoneSuffix(text) && text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
             QString out(10, Qt::Uninitialized);
             const QChar *from = text.constData();
             QChar *to = out.data();
@@ -202,6 +241,20 @@ QString asString(const QVariant &value)
 int asInt(const QVariant &value) { return value.isNull() ? 0 : value.toInt(); }
 qint64 asInt64(const QVariant &value) { return value.isNull() ? 0 : value.toLongLong(); }
 double asFloat(const QVariant &value) { return value.isNull() ? 0.0 : value.toDouble(); }
+
+QDateTime localTime(const QDateTime &value)
+{
+    if (!value.isValid() || value.timeSpec() == Qt::LocalTime)
+        return value;
+    return value.toLocalTime();
+}
+
+QVariant forBinding(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QDateTime>())
+        return localTime(value.toDateTime());
+    return value;
+}
 
 QDateTime zeroDateTime()
 {

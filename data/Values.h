@@ -28,6 +28,13 @@ inline QVariant read(const FieldDef &def, const QVariant &value)
     return isDeferred(def, value) ? toField(def, value) : value;
 }
 
+// The hospital's date-time columns hold the workstation's local time without a zone (as SQL
+// Server's DATETIME does): a value with a zone (UTC, an offset) becomes the local time it names.
+QDateTime localTime(const QDateTime &value);
+// A value to bind into a statement: a date-time as local time, so that no engine stores it with
+// a zone or shifted by one; anything else as it is.
+QVariant forBinding(const QVariant &value);
+
 // A null of the field's type, for binding (ODBC needs the type of a null parameter).
 QVariant typedNull(FieldType type);
 
@@ -40,7 +47,8 @@ QDateTime asDateTime(const QVariant &value);
 QDateTime zeroDateTime(); // 30 December 1899 00:00
 
 // Parses the ISO text SQLite keeps ("2021-03-07T14:15:00.000", also with a blank for the "T",
-// without milliseconds, or a date alone); an invalid QDateTime when the text is no such date.
+// without milliseconds, or a date alone) as local time; a text with a zone ("…Z", "…+08:00")
+// gives the local time it names. An invalid QDateTime when the text is no such date.
 QDateTime parseIsoDateTime(QStringView text);
 
 // "mm/dd/yyyy", the date form of the in-patient list and the printed forms; empty for null.

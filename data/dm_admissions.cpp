@@ -150,6 +150,6 @@ void Tdm_1::calcInpatientRow(CalcRow &row)
     row[u"DATE"] = discharged;
     row[u"ADMITTED"] = Values::mdy(row.stored(u"DATETIMEADMITTED"));
     row[u"MEDABSDISCHARGE"] = discharged.isEmpty() ? QStringLiteral("STILL ADMITTED") : discharged;
-    if (brw_RFA.isActive())
-        row[u"CF4POSTED"] = QString(QChar(summaryState(row[u"ID"].asLargeInt())));
+    if (m_listStatesTaken)
+        row[u"CF4POSTED"] = QString(QChar(listState(row[u"ID"].asLargeInt())));
 }

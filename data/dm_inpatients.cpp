@@ -24,7 +24,12 @@ QString inpatientFilterText(const QString &alias, const InpatientFilter &filter)
 void Tdm_1::searchInpatients(const InpatientFilter &filter)
 {
     const QVariantMap values = {{"s", filter.start}, {"e", filter.end}, {"t", u'%' + filter.text + u'%'}};
-    requery(brw_RFA, 3, inpatientFilterText(QStringLiteral("HOSP"), filter), values);
+    // The list reads three columns of each summary; the whole rows (two hundred columns) would
+    // be most of what a search fetches. View Patient's re-query reads them whole again.
+    brw_RFA.close();
+    brw_RFA.setLine(3, inpatientFilterText(QStringLiteral("HOSP"), filter), values);
+    brw_RFA.openSelecting(QStringLiteral("SELECT CF4.ID, CF4.HOSPITALRECORDID, CF4.CF4POSTED"));
+    takeListStates();
     brw_RFA.disableControls();
     posted = draft = empty = 0;
     if (isSignedIn()) {
@@ -33,7 +38,7 @@ void Tdm_1::searchInpatients(const InpatientFilter &filter)
         // fields when it shows the row).
         const int id = brw_IpdList.fieldIndex(u"ID");
         for (int row = 0; row < brw_IpdList.recordCount(); ++row) {
-            const char16_t state = summaryState(Values::asInt64(brw_IpdList.valueAt(row, id)));
+            const char16_t state = listState(Values::asInt64(brw_IpdList.valueAt(row, id)));
             ++(state == u'Y' ? posted : state == u'N' ? draft : empty);
         }
     }
@@ -46,7 +51,7 @@ bool Tdm_1::findInpatient(qint64 id)
     return brw_IpdList.recordCount() > 0;
 }
 
-void Tdm_1::openAdmission(qint64 id)
+bool Tdm_1::openAdmission(qint64 id)
 {
     const QVariantMap admission = {{"id", id}};
     requery(qry_User, 2, QStringLiteral("WHERE CANCELLED = 'N'"));
@@ -58,7 +63,12 @@ void Tdm_1::openAdmission(qint64 id)
     requery(brw_DocOrder, 2, QStringLiteral("where CANCELLED = 'N' and HOSPITALRECNO = :id"), admission);
     openDosingLists();
     requery(qry_HospRec, 3, QStringLiteral("WHERE H.ID = :id AND H.CANCELLED = 'N'"), admission);
+    // Editing an empty result would start a new row, and saving it would insert an admission:
+    // this program never creates one.
+    if (qry_HospRec.recordCount() == 0)
+        return false;
     qry_HospRec.edit();
+    return true;
 }
 
 void Tdm_1::openSummary()

@@ -110,21 +110,18 @@ void Tdm_1::defineSummaryDatasets()
     tb_RFA.define("tb_RFA", printRowFields());
 }
 
-char16_t Tdm_1::summaryState(qint64 hospitalRecordId)
+void Tdm_1::takeListStates()
 {
-    if (m_summaryIndexGeneration != brw_RFA.generation()) {
-        m_summaryStateByAdmission.clear();
-        m_summaryStateByAdmission.reserve(brw_RFA.recordCount());
-        const int admission = brw_RFA.fieldIndex(u"HOSPITALRECORDID");
-        const int posted = brw_RFA.fieldIndex(u"CF4POSTED");
-        // Backwards, so that the first summary of an admission is the one that stays.
-        for (int row = brw_RFA.recordCount() - 1; row >= 0; --row) {
-            const bool isPosted = Values::asString(brw_RFA.valueAt(row, posted)) == u"Y";
-            m_summaryStateByAdmission[qint64(Values::asFloat(brw_RFA.valueAt(row, admission)))] = isPosted ? u'Y' : u'N';
-        }
-        m_summaryIndexGeneration = brw_RFA.generation();
+    m_listStates.clear();
+    m_listStates.reserve(brw_RFA.recordCount());
+    const int admission = brw_RFA.fieldIndex(u"HOSPITALRECORDID");
+    const int posted = brw_RFA.fieldIndex(u"CF4POSTED");
+    // Backwards, so that the first summary of an admission is the one that stays.
+    for (int row = brw_RFA.recordCount() - 1; row >= 0; --row) {
+        const bool isPosted = Values::asString(brw_RFA.valueAt(row, posted)) == u"Y";
+        m_listStates[qint64(Values::asFloat(brw_RFA.valueAt(row, admission)))] = isPosted ? u'Y' : u'N';
     }
-    return m_summaryStateByAdmission.value(hospitalRecordId, u'E');
+    m_listStatesTaken = true;
 }
 
 void Tdm_1::manageCheckBox()

@@ -74,7 +74,13 @@ void Tdm_1::changePassword(const QString &newPassword)
     qry_User.edit();
     qry_User[u"LOGINPASSWORD"] = newPassword;
     qry_User.post();
-    qry_User.applyUpdates();
+    try {
+        qry_User.applyUpdates();
+    } catch (const DbError &) {
+        // Not kept for a later save of the users: the user changes the password again (F3).
+        qry_User.close();
+        throw;
+    }
 }
 
 void Tdm_1::openUsers()

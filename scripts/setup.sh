@@ -10,7 +10,7 @@ packages=(
   libsodium-dev libarchive-dev zip
   poppler-utils xvfb xauth x11-apps xdotool imagemagick
   libxml2-dev libxml2-utils
-  fonts-dejavu-core fonts-liberation fonts-wine
+  fonts-dejavu-core fonts-liberation fonts-wine tzdata
 )
 # Node.js only runs the T-SQL syntax check of the tests; keep a Node.js that is already there.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -9,4 +9,8 @@ if [[ ! -d "$root/tools/sqlcheck/node_modules/node-sql-parser" ]]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build"
+# Twice: in the machine's own time zone, then in the Philippines' (UTC+8, where every user is),
+# so that a date stored or read with a zone slip fails.
 ctest --output-on-failure "$@"
+echo "== again under TZ=Asia/Manila"
+TZ=Asia/Manila ctest --output-on-failure "$@"

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -51,6 +52,9 @@ const int firstLineOfVitals = 5; // BP to temperature on the first line, the res
 const QStringList bpStatusItems = {"W/ BP", "N/A", "Palpatory"};
 const QStringList bpStatusValues = {"W", "N", "P"};
 const QStringList bpPlaceholders = {QString(), "1", "2"};
+// The BP status comes last in the tab order of tab 2, after the general survey (the vital signs
+// take the first places, in their table's order).
+constexpr int bpStatusTabOrder = 52;
 
 const QString lineBreak = QStringLiteral("\r\n");
 
@@ -81,6 +85,32 @@ ExamTab::ExamTab(Tdm_1 &dm, int tab, QWidget *parent)
     for (const ExamSystem *system : std::as_const(m_systems))
         systems->addWidget(buildSystem(*system), 1);
     layout->addLayout(systems, 1);
+    setTabOrderOfForm();
+}
+
+void ExamTab::setTabOrderOfForm()
+{
+    QMap<int, QList<QWidget *>> places;
+    for (qsizetype i = 0; i < m_vitals.size(); ++i)
+        places[int(i)] << m_vitals[i];
+    if (m_bpStatus) {
+        for (QAbstractButton *item : m_bpStatus->buttons())
+            places[bpStatusTabOrder] << item;
+    }
+    for (const ExamSystem *system : std::as_const(m_systems)) {
+        places[system->normal.tabOrder] << box(system->normal.column);
+        for (const SummaryCatalogue::CheckItem &finding : system->findings)
+            places[finding.tabOrder] << box(finding.column);
+        places[system->othersTabOrder] << (system->memo.isEmpty() ? static_cast<QWidget *>(cxdbTextEdit400) : m_memos.value(system->number));
+    }
+    QWidget *previous = nullptr;
+    for (const QList<QWidget *> &controls : std::as_const(places)) {
+        for (QWidget *control : controls) {
+            if (previous)
+                setTabOrder(previous, control);
+            previous = control;
+        }
+    }
 }
 
 QWidget *ExamTab::buildVitalSigns()
@@ -102,6 +132,8 @@ QWidget *ExamTab::buildVitalSigns()
         const QString column = QString::fromLatin1(sign.column);
         if (sign.isFloat)
             bindFloat(box, m_dm.qry_RFA, column);
+        else if (sign.number == InputFilter::Number::Decimal)
+            bindNumberText(box, m_dm.qry_RFA, column);
         else
             bind(box, m_dm.qry_RFA, column);
         onLeave(box, guard([this] { UIPEExecute(); }));
@@ -130,7 +162,16 @@ QWidget *ExamTab::buildVitalSigns()
     connect(&m_dm.qry_RFA, &AbstractDataset::currentChanged, this, &ExamTab::showMissingBpStatus);
     connect(&m_dm.qry_RFA, &AbstractDataset::rowChanged, this, &ExamTab::showMissingBpStatus);
     showMissingBpStatus();
-    connect(m_bpStatus, &QButtonGroup::idClicked, this, guard([this] { cxDBRadioGroup2Click(m_bpStatus->checkedId()); }));
+    // The rule runs when the status changes; a click on the item already picked (it is pressed
+    // before it is checked) would only clear the blood pressure typed under it.
+    connect(m_bpStatus, &QButtonGroup::idPressed, this, [this] { m_bpStatusPressedOn = m_bpStatus->checkedId(); });
+    connect(m_bpStatus, &QButtonGroup::idClicked, this, guard([this] {
+                const int item = m_bpStatus->checkedId();
+                if (item != m_bpStatusPressedOn)
+                    cxDBRadioGroup2Click(item);
+                else // also the "W/ BP" that stood for a missing status is stored
+                    setColumn(m_dm.qry_RFA, QStringLiteral("BPSTATUS"), bpStatusValues[item]);
+            }));
     auto *layout = new QHBoxLayout(group);
     layout->addLayout(values, 1);
     layout->addWidget(cxDBRadioGroup2);
@@ -218,6 +259,9 @@ void ExamTab::activate()
     if (posted) {
         for (QCheckBox *box : std::as_const(m_boxes))
             box->setEnabled(false);
+        // A posted summary asks for nothing: no mark stays from the summary shown before.
+        for (QLineEdit *box : std::as_const(m_vitals))
+            setMarked(box, false);
         return;
     }
 

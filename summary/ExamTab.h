@@ -51,6 +51,8 @@ public:
 private:
     QWidget *buildVitalSigns();
     QWidget *buildSystem(const SummaryCatalogue::ExamSystem &system);
+    // Tab goes through the controls in the order of the examination form's numbering.
+    void setTabOrderOfForm();
     QCheckBox *box(const QString &column) const { return m_boxes.value(column); }
     // A summary without a BP status shows "W/ BP" without storing it.
     void showMissingBpStatus();
@@ -66,4 +68,5 @@ private:
     QHash<int, QPlainTextEdit *> m_memos; // the others memos by system
     QList<QLineEdit *> m_vitals;          // in the order of the vital-sign table
     QButtonGroup *m_bpStatus = nullptr;
+    int m_bpStatusPressedOn = -1; // the item checked when the last BP status click began
 };

@@ -1,6 +1,7 @@
 #include "ReasonTab.h"
 
 #include "Bindings.h"
+#include "DateBox.h"
 #include "Guard.h"
 #include "InputFilter.h"
 #include "Marking.h"
@@ -9,7 +10,6 @@
 #include "Tdm_1.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -143,10 +143,8 @@ QWidget *ReasonTab::buildObHistory()
         form->addRow(QString::fromLatin1(count.label), box);
         obCounts << box;
     }
-    cxDBDateEdit1 = new QDateEdit(group);
+    cxDBDateEdit1 = new DateBox(group);
     cxDBDateEdit1->setObjectName(QStringLiteral("cxDBDateEdit1"));
-    cxDBDateEdit1->setCalendarPopup(true);
-    cxDBDateEdit1->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     bind(cxDBDateEdit1, m_dm.qry_RFA, QStringLiteral("LMP"));
     onLeave(cxDBDateEdit1, guard([this] { UIRFAExecute(); }));
     form->addRow(QStringLiteral("LAST MENSTRUATION PERIOD"), cxDBDateEdit1);
@@ -173,6 +171,11 @@ void ReasonTab::UIRFAExecute()
     if (posted) {
         PMH_OTHERSTEXT->setEnabled(false);
         setObEnabled(false);
+        // A posted summary asks for nothing: no mark stays from the summary shown before.
+        for (QWidget *box : std::initializer_list<QWidget *>{cxDBMemo22, cxDBMemo23, PMH_OTHERSTEXT, cxDBDateEdit1})
+            setMarked(box, false);
+        for (QLineEdit *box : std::as_const(obCounts))
+            setMarked(box, false);
     } else {
         setMarked(cxDBMemo22, m_dm.qry_HospRec[u"CHIEFCOMPLAINT"].isBlank());
         setMarked(cxDBMemo23, summary[u"HISTORYOFPRESENTILLNESS"].isBlank());

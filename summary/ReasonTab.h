@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
+class DateBox;
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class Tdm_1;
@@ -33,7 +33,7 @@ public:
     QLineEdit *PMH_OTHERSTEXT;
     QCheckBox *cxDBCheckBox55; // "NOT APPLICABLE"
     QList<QLineEdit *> obCounts; // gravidity to living
-    QDateEdit *cxDBDateEdit1;    // last menstruation period
+    DateBox *cxDBDateEdit1;      // last menstruation period
 
 signals:
     // The end of every refresh: the window's own controls follow the posting state (the ZUD

@@ -72,6 +72,13 @@ SignsTab::SignsTab(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     for (QLineEdit *box : {PAIN_SITE, PERTINENT_OTHERS_STATE})
         onLeave(box, guard([this] { UIROSExecute(); }));
 
+    // Tab order: the signs down the columns, then the pain site, "Others" and its text.
+    QList<QWidget *> order(signs.cbegin(), signs.cend());
+    order.removeOne(PERTINENT_OTHERS);
+    order << PAIN_SITE << PERTINENT_OTHERS << PERTINENT_OTHERS_STATE;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addStretch(1);

@@ -2,9 +2,12 @@
 
 #include "AbstractDataset.h"
 #include "Bindings.h"
+#include "InputFilter.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -16,10 +19,15 @@ public:
     }
 
 protected:
+    // Leaving is moving on to another control: not the box's own drop-down opening, nor the
+    // window losing the focus to another (a message box, another program).
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut)
-            m_action();
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                m_action();
+        }
         return false;
     }
 
@@ -32,33 +40,51 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.isNull() == b.isNull() && Values::asString(a) == Values::asString(b);
 }
 
-QVariant floatOf(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? QVariant(value) : QVariant();
-}
-
-class FloatEditBinding : public FieldBinding {
+// A text box that holds a number, on a float column or on a text column (blood pressure,
+// temperature). While the user types, the box keeps the text that reads as the stored value
+// ("12." is 12); a text that is no number (".", or ".5" on a text column) stores null and is
+// cleared when the box is left, so that the box shows what is stored.
+class NumberEditBinding : public FieldBinding {
 public:
-    FloatEditBinding(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName)
-        : FieldBinding(edit, dataset, fieldName), m_edit(edit)
+    NumberEditBinding(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName, bool asText)
+        : FieldBinding(edit, dataset, fieldName), m_edit(edit), m_asText(asText)
     {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { write(floatOf(text)); });
+        InputFilter::limit(edit, width());
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { write(valueOf(text)); });
+        connect(edit, &QLineEdit::editingFinished, this, [this] {
+            if (!m_edit->text().isEmpty() && valueOf(m_edit->text()).isNull())
+                m_edit->clear();
+        });
     }
 
 protected:
     void show(const QVariant &value) override
     {
-        // "12." and "12" hold the same number: a box being typed into keeps its text.
-        const QVariant shown = floatOf(m_edit->text());
-        if (shown.isNull() == value.isNull() && (value.isNull() || shown.toDouble() == value.toDouble()))
+        const QVariant shown = valueOf(m_edit->text());
+        const bool same = shown.isNull() == value.isNull() &&
+                          (value.isNull() || (m_asText ? shown.toString() == value.toString() : shown.toDouble() == value.toDouble()));
+        if (same)
             return;
-        m_edit->setText(value.isNull() ? QString() : QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+        if (value.isNull())
+            m_edit->clear();
+        else
+            m_edit->setText(m_asText ? value.toString() : QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
     }
 
 private:
+    QVariant valueOf(const QString &text) const
+    {
+        static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
+        const QString trimmed = text.trimmed();
+        if (m_asText)
+            return number.match(trimmed).hasMatch() ? QVariant(trimmed) : QVariant();
+        bool ok = false;
+        const double value = trimmed.toDouble(&ok);
+        return ok ? QVariant(value) : QVariant();
+    }
+
     QLineEdit *m_edit;
+    bool m_asText;
 };
 
 } // namespace
@@ -70,7 +96,14 @@ void onLeave(QWidget *box, std::function<void()> action)
 
 FieldBinding *bindFloat(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName)
 {
-    auto *binding = new FloatEditBinding(edit, dataset, fieldName);
+    auto *binding = new NumberEditBinding(edit, dataset, fieldName, false);
+    binding->refresh();
+    return binding;
+}
+
+FieldBinding *bindNumberText(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName)
+{
+    auto *binding = new NumberEditBinding(edit, dataset, fieldName, true);
     binding->refresh();
     return binding;
 }

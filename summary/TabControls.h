@@ -17,6 +17,9 @@ void onLeave(QWidget *box, std::function<void()> action);
 
 // A text box on a float column: an empty box stores null, "98.6" stores 98.6.
 FieldBinding *bindFloat(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName);
+// A text box on a text column that holds a number: "120" or "37.5" is stored as typed; a text
+// that is no number (".", ".5") stores null and is cleared when the box is left.
+FieldBinding *bindNumberText(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName);
 
 // A rule's write into the open row: nothing when the field already holds `value` (so a refresh
 // does not mark an untouched row changed), editing started when needed, nothing on a closed or

@@ -1,6 +1,9 @@
 #include "Bindings.h"
 
 #include "AbstractDataset.h"
+#include "DateBox.h"
+#include "DateSections.h"
+#include "InputFilter.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -21,6 +24,12 @@ FieldBinding::FieldBinding(QObject *control, AbstractDataset &dataset, const QSt
         if (row == m_dataset.currentRow())
             refresh();
     });
+}
+
+int FieldBinding::width() const
+{
+    const FieldDef &def = m_dataset.fields()[m_field];
+    return def.type == FieldType::String || def.type == FieldType::FixedString ? def.size : 0;
 }
 
 void FieldBinding::refresh()
@@ -65,6 +74,7 @@ public:
     LineEditBinding(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName)
         : FieldBinding(edit, dataset, fieldName), m_edit(edit)
     {
+        InputFilter::limit(edit, width());
         connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { write(text); });
     }
 
@@ -89,6 +99,9 @@ public:
     MemoBinding(QPlainTextEdit *memo, AbstractDataset &dataset, const QString &fieldName)
         : FieldBinding(memo, dataset, fieldName), m_memo(memo)
     {
+        // Held to the column's width as it is typed: a longer text would be cut in the row and the
+        // memo refilled under the cursor.
+        InputFilter::limit(memo, width());
         connect(memo, &QPlainTextEdit::textChanged, this, [this] { write(m_memo->toPlainText()); });
     }
 
@@ -104,25 +117,25 @@ private:
     QPlainTextEdit *m_memo;
 };
 
+// A date box of Qt's: the workstation's local time both ways (a QDateEdit would otherwise work in
+// UTC and store a picked day shifted by the zone); a box that shows no time stores the day at 00:00.
 class DateEditBinding : public FieldBinding {
 public:
     DateEditBinding(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName)
         : FieldBinding(edit, dataset, fieldName), m_edit(edit),
           m_timeOnly(dataset.fields()[fieldIndex()].type == FieldType::Time)
     {
+        edit->setTimeSpec(Qt::LocalTime);
         edit->setSpecialValueText(QStringLiteral(" "));
+        typeOverDateSections(edit);
         edit->installEventFilter(this);
-        // A box keeps its value in its own time spec (a date box in UTC), the row in local time:
-        // both ways the date and the time of day carry over as they read.
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
             if (value == m_edit->minimumDateTime())
                 write(QVariant());
             else if (m_timeOnly) // a time box on a time-of-day column
                 write(value.time());
-            else if (m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask)
-                write(QDateTime(value.date(), value.time()));
-            else // a date box stores the date a user sets, not the time of day the box held
-                write(QDateTime(value.date(), QTime(0, 0)));
+            else
+                write(showsTime() ? value : value.date().startOfDay());
         });
     }
 
@@ -164,8 +177,26 @@ protected:
     }
 
 private:
+    bool showsTime() const { return m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask; }
+
     QDateTimeEdit *m_edit;
     bool m_timeOnly; // the column holds a time of day only
+};
+
+class DateBoxBinding : public FieldBinding {
+public:
+    DateBoxBinding(DateBox *box, AbstractDataset &dataset, const QString &fieldName)
+        : FieldBinding(box, dataset, fieldName), m_box(box)
+    {
+        connect(box, &DateBox::dateEdited, this,
+                [this](const QDate &date) { write(date.isNull() ? QVariant() : QVariant(date.startOfDay())); });
+    }
+
+protected:
+    void show(const QVariant &value) override { m_box->setDate(value.isNull() ? QDate() : Values::asDateTime(value).date()); }
+
+private:
+    DateBox *m_box;
 };
 
 class RadioGroupBinding : public FieldBinding {
@@ -271,6 +302,11 @@ FieldBinding *bind(QPlainTextEdit *memo, AbstractDataset &dataset, const QString
 FieldBinding *bind(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName)
 {
     return make<DateEditBinding>(edit, dataset, fieldName);
+}
+
+FieldBinding *bind(DateBox *box, AbstractDataset &dataset, const QString &fieldName)
+{
+    return make<DateBoxBinding>(box, dataset, fieldName);
 }
 
 FieldBinding *bind(QButtonGroup *group, const QStringList &values, AbstractDataset &dataset, const QString &fieldName)

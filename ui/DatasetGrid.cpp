@@ -3,11 +3,13 @@
 #include "AbstractDataset.h"
 #include "DatasetTableModel.h"
 
-#include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -45,6 +47,7 @@ DatasetGrid::DatasetGrid(DatasetTableModel *model, QSortFilterProxyModel *proxy,
     m_emptyNote = new QLabel(QStringLiteral("No Data To Display"), m_view->viewport());
     m_emptyNote->setAlignment(Qt::AlignCenter);
     m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -72,9 +75,60 @@ DatasetGrid::DatasetGrid(DatasetTableModel *model, QSortFilterProxyModel *proxy,
 
 void DatasetGrid::fitRowsToText()
 {
-    connect(m_model, &QAbstractItemModel::modelReset, m_view, &QTableView::resizeRowsToContents);
-    connect(m_model, &QAbstractItemModel::dataChanged, m_view, &QTableView::resizeRowsToContents);
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_view, &QTableView::resizeRowsToContents);
+    if (m_fitRows)
+        return;
+    m_fitRows = true;
+    QAbstractItemModel *shown = m_view->model();
+    connect(shown, &QAbstractItemModel::modelReset, this, &DatasetGrid::remeasureRows);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &DatasetGrid::remeasureRows);
+    connect(shown, &QAbstractItemModel::rowsInserted, this, &DatasetGrid::remeasureRows);
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, &DatasetGrid::remeasureRows);
+    connect(shown, &QAbstractItemModel::dataChanged, this, &DatasetGrid::remeasureRows);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &DatasetGrid::remeasureRows);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &DatasetGrid::measureShownRows);
+    remeasureRows();
+}
+
+void DatasetGrid::remeasureRows()
+{
+    m_measured.clear();
+    if (m_measurePending)
+        return;
+    m_measurePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_measurePending = false;
+        measureShownRows();
+    });
+}
+
+void DatasetGrid::measureShownRows()
+{
+    const int rows = m_view->model()->rowCount();
+    m_measured.resize(rows);
+    const auto measure = [this](int row) {
+        if (m_measured[row])
+            return false;
+        m_measured[row] = true;
+        m_view->resizeRowToContents(row);
+        return true;
+    };
+    const int height = m_view->viewport()->height();
+    for (int row = std::max(0, m_view->rowAt(0)); row < rows && m_view->rowViewportPosition(row) <= height; ++row)
+        measure(row);
+    // At the end of the scroll range, the last rows too, as many as fill the view: the range is
+    // reckoned from their heights, so measured they widen it, and the view goes on to the end.
+    const QScrollBar *scroll = m_view->verticalScrollBar();
+    if (scroll->value() < scroll->maximum())
+        return;
+    bool grew = false;
+    for (int row = rows - 1, filled = 0; row >= 0 && filled < height; --row) {
+        grew = measure(row) || grew;
+        filled += m_view->rowHeight(row);
+    }
+    if (grew) {
+        m_view->doItemsLayout();
+        m_view->scrollToBottom();
+    }
 }
 
 void DatasetGrid::setEmptyText(const QString &text)
@@ -122,7 +176,17 @@ void DatasetGrid::updateEmptyNote()
 
 bool DatasetGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         m_emptyNote->resize(m_view->viewport()->size());
+        if (m_fitRows)
+            measureShownRows();
+    }
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
+            emit rowDoubleClicked();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }

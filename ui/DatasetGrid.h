@@ -28,12 +28,15 @@ public:
     SpanBar *bands() const { return m_bands; }
     SpanBar *footer() const { return m_footer; }
 
-    // Rows grow in height to show their whole text.
+    // Rows grow in height to show their whole text. Only the rows in view are measured, as they
+    // come into view: measuring every row of a list of tens of thousands would take longer than
+    // loading it.
     void fitRowsToText();
     // The note shown over an empty grid ("No Data To Display" unless set).
     void setEmptyText(const QString &text);
 
 signals:
+    // A row was double-clicked, or Enter pressed on it (the keyboard's double-click).
     void rowDoubleClicked();
 
 protected:
@@ -42,6 +45,10 @@ protected:
 private:
     void showCurrentRow();
     void updateEmptyNote();
+    // Forgets the measured heights (the rows or the column widths changed) and measures the rows
+    // in view once the view has taken the change.
+    void remeasureRows();
+    void measureShownRows();
 
     DatasetTableModel *m_model;
     QSortFilterProxyModel *m_proxy;
@@ -50,4 +57,7 @@ private:
     SpanBar *m_footer;
     QLabel *m_emptyNote;
     bool m_syncing = false;
+    bool m_fitRows = false;
+    bool m_measurePending = false;
+    QList<bool> m_measured; // by row of the view
 };

@@ -50,6 +50,11 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
         const QVariant value = m_dataset.valueAt(index.row(), m_fieldIndexes[index.column()]);
         return column.format ? column.format(value) : Values::asString(value);
     }
+    case Qt::ToolTipRole: {
+        // The whole text, also where the cell cuts it.
+        const QString text = column.showText ? data(index, Qt::DisplayRole).toString() : QString();
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+    }
     case Qt::EditRole:
         return m_dataset.valueAt(index.row(), m_fieldIndexes[index.column()]);
     case Qt::TextAlignmentRole:

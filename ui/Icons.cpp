@@ -53,4 +53,33 @@ QIcon eye(bool open)
     return QIcon(pixmap);
 }
 
+QIcon posted(bool yes)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(yes ? QColor(0, 128, 0) : QColor(160, 160, 160));
+    painter.drawEllipse(1, 1, 14, 14);
+    painter.setPen(QPen(Qt::white, 2));
+    if (yes)
+        painter.drawPolyline(QPolygonF({{4.5, 8.5}, {7, 11}, {11.5, 5}}));
+    else
+        painter.drawLine(QPointF(5, 8), QPointF(11, 8));
+    return QIcon(pixmap);
+}
+
+QIcon filter()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(20, 20, 20), 1));
+    painter.setBrush(QColor(20, 20, 20));
+    painter.drawPolygon(QPolygonF({{1.5, 2.5}, {14.5, 2.5}, {9.5, 8.5}, {9.5, 14}, {6.5, 12.5}, {6.5, 8.5}}));
+    return QIcon(pixmap);
+}
+
 } // namespace Icons

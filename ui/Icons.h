@@ -10,4 +10,8 @@ QIcon answer(bool yes);
 QIcon add();
 // An eye, crossed out while what it shows is hidden (a password).
 QIcon eye(bool open);
+// The posting state of a summary: a white tick on green for posted, a grey dash for not posted.
+QIcon posted(bool yes);
+// A funnel: the sign of a column whose filter is on.
+QIcon filter();
 } // namespace Icons

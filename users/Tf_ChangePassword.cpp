@@ -2,7 +2,7 @@
 
 #include "MessageService.h"
 
-#include <QEvent>
+#include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +26,6 @@ Tf_ChangePassword::Tf_ChangePassword(QWidget *parent) : QDialog(parent)
     for (QLineEdit *box : {cxTextEdit1, cxTextEdit2}) {
         box->setEchoMode(QLineEdit::Password);
         box->setMaxLength(passwordLength);
-        box->installEventFilter(this);
     }
     Label3 = new QLabel(QStringLiteral("Be sure to remember your password"), this);
     cxButton1 = new QPushButton(QStringLiteral("&Change Password"), this);
@@ -37,7 +36,22 @@ Tf_ChangePassword::Tf_ChangePassword(QWidget *parent) : QDialog(parent)
     layout->addRow(Label3);
     layout->addRow(cxButton1);
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
-    connect(cxButton1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cxButton1, &QPushButton::clicked, this, [this] {
+        if (matches())
+            accept();
+        else
+            sayMismatch();
+    });
+    // The button follows the boxes as they are typed into, so that no key (Alt+C) can take a
+    // new password the confirmation does not repeat.
+    for (QLineEdit *box : {cxTextEdit1, cxTextEdit2})
+        connect(box, &QLineEdit::textChanged, this, &Tf_ChangePassword::updateButton);
+    // Leaving the confirmation for another box of the dialog says when it does not match; the
+    // focus leaving the dialog (closed, another window) says nothing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old == cxTextEdit2 && now && now != cxTextEdit2 && isAncestorOf(now) && !matches())
+            sayMismatch();
+    });
 }
 
 void Tf_ChangePassword::prepare()
@@ -45,7 +59,7 @@ void Tf_ChangePassword::prepare()
     cxTextEdit1->clear();
     cxTextEdit2->clear();
     setWindowTitle(QStringLiteral("Change your password"));
-    updateButton(false);
+    updateButton();
     cxTextEdit1->setFocus();
 }
 
@@ -54,23 +68,17 @@ QString Tf_ChangePassword::newPassword() const
     return cxTextEdit1->text();
 }
 
-bool Tf_ChangePassword::eventFilter(QObject *watched, QEvent *event)
+bool Tf_ChangePassword::matches() const
 {
-    if (event->type() == QEvent::FocusOut)
-        updateButton(watched == cxTextEdit2);
-    return QDialog::eventFilter(watched, event);
+    return !(cxTextEdit1->text().isEmpty() && cxTextEdit2->text().isEmpty()) && cxTextEdit1->text() == cxTextEdit2->text();
 }
 
-void Tf_ChangePassword::updateButton(bool leavingConfirmation)
+void Tf_ChangePassword::updateButton()
 {
-    const QString first = cxTextEdit1->text(), second = cxTextEdit2->text();
-    if (first.isEmpty() && second.isEmpty()) {
-        cxButton1->setEnabled(false);
-    } else if (first == second) {
-        cxButton1->setEnabled(true);
-    } else {
-        if (leavingConfirmation)
-            Messages::information(QStringLiteral("Confirm password does not match. Please enter again."));
-        cxButton1->setEnabled(false);
-    }
+    cxButton1->setEnabled(matches());
+}
+
+void Tf_ChangePassword::sayMismatch()
+{
+    Messages::information(QStringLiteral("Confirm password does not match. Please enter again."));
 }

@@ -20,11 +20,10 @@ public:
     QLineEdit *cxTextEdit1, *cxTextEdit2;
     QPushButton *cxButton1;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    // The button is enabled while both boxes agree and are not both empty; leaving the
-    // confirmation with a different text says so.
-    void updateButton(bool leavingConfirmation);
+    // Both boxes hold the same password, and not none.
+    bool matches() const;
+    // The button is enabled exactly while the boxes match, as they are at that moment.
+    void updateButton();
+    void sayMismatch();
 };

@@ -57,7 +57,9 @@ bool Tf_Login::login(const QString &name, const QString &password)
 {
     if (!m_dm.findUser(name, password)) {
         Messages::information(QStringLiteral("Please try again. User Name and Password are case sensitive."));
+        // Selected, so that the name typed next replaces it.
         edit_username->setFocus();
+        edit_username->selectAll();
         return false;
     }
     m_dm.recordSignIn();
@@ -76,10 +78,12 @@ void Tf_Login::loginClick()
 
 void Tf_Login::done(int result)
 {
-    // However the dialog closes, only a valid sign-in lets the program go on.
+    // However the dialog closes, only a valid sign-in lets the program go on; a database that
+    // could not say (its error shown) leaves the dialog open for another try.
     if (!m_signedIn) {
         bool valid = false;
-        guarded([&] { valid = login(edit_username->text(), edit_password->text()); });
+        if (!guarded([&] { valid = login(edit_username->text(), edit_password->text()); }))
+            return;
         if (!valid) {
             QDialog::done(Rejected);
             AppExit::terminate();
@@ -148,5 +152,9 @@ void Tf_Login::keyPressEvent(QKeyEvent *event)
         guarded([this] { loginClick(); });
         return;
     }
+    // Esc does nothing: closing the dialog without a sign-in ends the program, which a key
+    // pressed by habit (after Log off, say) must not do.
+    if (event->key() == Qt::Key_Escape)
+        return;
     QDialog::keyPressEvent(event);
 }

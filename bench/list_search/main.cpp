@@ -1,10 +1,15 @@
 // Times the in-patient list search on demo databases of a given size: the raw list query and the
 // raw summaries query with the same filter, against the whole search as the program runs it
-// (datasets opened, calculated fields and counts, grid model refilled and painted). The worst case
-// is measured: "Discharged" with a range that covers every admission.
+// (datasets opened, calculated fields and counts, grid model refilled and painted). Two searches
+// are measured: the default one (admitted patients, the default range) and the worst case
+// ("Discharged" with a range that covers every admission). The last line reads
+//     list-search ratio R at N admissions, T ms
+// with R the worst case's search time over its raw statements' and T the default search's time.
 //
 // Usage: zud-bench-list [ADMISSIONS ...]   (default: 10000 100000)
+// With ZUD_BENCH_CACHE set to a folder, each size's demo database is made once and kept there.
 
+#include "DateRange.h"
 #include "DemoGenerator.h"
 #include "DialogRunner.h"
 #include "InpatientFilter.h"
@@ -30,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -100,11 +106,66 @@ qint64 rawQueryMs(Connection &connection, const Dataset &dataset, int &rows)
     return timer.elapsed();
 }
 
-double measure(int admissions)
+// The processor time the process has used: unlike the clock, it does not count the time the
+// machine's other work takes from the benchmark.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Timing {
+    qint64 searchMs = std::numeric_limits<qint64>::max(); // the whole search, best of three
+    double searchCpuMs = std::numeric_limits<double>::max();
+    qint64 rawMs = std::numeric_limits<qint64>::max();    // its two statements run raw, best of three
+    int listed = 0, summaries = 0;
+    double ratio() const { return double(searchMs) / double(std::max<qint64>(1, rawMs)); }
+};
+
+// Three rounds of the search and of its statements on the same connection, the best of each
+// counted (the first round also warms the file cache): what is left is the work, not the
+// machine's other load. The raw statements are the ones the search sent (its summaries query
+// selects only what the list reads).
+Timing timeSearch(Tf_Main &main, Tdm_1 &dm)
+{
+    Timing timing;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = cpuMs();
+        main.search(QString());
+        QCoreApplication::processEvents(); // the grid takes the new rows and paints
+        timing.searchMs = std::min(timing.searchMs, timer.elapsed());
+        timing.searchCpuMs = std::min(timing.searchCpuMs, cpuMs() - cpuStart);
+        const qint64 raw = rawQueryMs(dm.db_1, dm.brw_IpdList, timing.listed) + rawQueryMs(dm.db_1, dm.brw_RFA, timing.summaries);
+        timing.rawMs = std::min(timing.rawMs, raw);
+    }
+    return timing;
+}
+
+void report(const char *what, int admissions, const Timing &timing, const Tdm_1 &dm)
+{
+    std::fprintf(stderr, "%d admissions, %s: %d listed, %d summaries; raw statements %lld ms, search %lld ms "
+                         "(processor %.0f ms), ratio %.2f (empty %d, draft %d, posted %d)\n",
+                 admissions, what, timing.listed, timing.summaries, timing.rawMs, timing.searchMs, timing.searchCpuMs,
+                 timing.ratio(), dm.empty, dm.draft, dm.posted);
+}
+
+void measure(int admissions)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench.sqlite"));
-    makeDatabase(path, admissions);
+    // ZUD_BENCH_CACHE names a folder that keeps each size's demo database for the next run.
+    const QString cache = qEnvironmentVariable("ZUD_BENCH_CACHE");
+    const QString kept = QDir(cache).filePath(QStringLiteral("bench-%1.sqlite").arg(admissions));
+    if (cache.isEmpty() || !QFile::exists(kept)) {
+        makeDatabase(path, admissions);
+        if (!cache.isEmpty())
+            QFile::copy(path, kept);
+    } else {
+        QFile::copy(kept, path);
+    }
 
     QFile config(folder.filePath(QStringLiteral("config.txt")));
     config.open(QIODevice::WriteOnly);
@@ -133,31 +194,24 @@ double measure(int admissions)
     main.show();
     main.startUp();
     QCoreApplication::processEvents();
+
+    // The search a user meets first: admitted patients in the default range, on the demo's day.
+    const QDateTime demoNow(today, QTime(6, 0));
+    main.rgStatus->button(0)->setChecked(true);
+    main.d1 = defaultRangeStart(demoNow);
+    main.d2 = defaultRangeEnd(demoNow);
+    const Timing usual = timeSearch(main, dm);
+    report("default search", admissions, usual, dm);
+
+    // The worst case: every discharged patient.
     main.rgStatus->button(1)->setChecked(true);
     main.d1 = rangeStart;
     main.d2 = rangeEnd;
+    const Timing worst = timeSearch(main, dm);
+    report("every discharge", admissions, worst, dm);
 
-    // Three rounds of each on the same connection, the best of each counted (the first round
-    // also warms the file cache): what is left is the work, not the machine's other load.
-    qint64 searchMs = std::numeric_limits<qint64>::max(), listMs = searchMs, summaryMs = searchMs;
-    int listRows = 0, summaryRows = 0;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        main.search(QString());
-        QCoreApplication::processEvents(); // the grid takes the new rows and paints
-        searchMs = std::min(searchMs, timer.elapsed());
-        listMs = std::min(listMs, rawQueryMs(dm.db_1, dm.brw_IpdList, listRows));
-        summaryMs = std::min(summaryMs, rawQueryMs(dm.db_1, dm.brw_RFA, summaryRows));
-    }
-    const double ratio = double(searchMs) / double(std::max<qint64>(1, listMs + summaryMs));
-    std::fprintf(stderr, "%d admissions: %d listed, %d summaries; raw list %lld ms + raw summaries %lld ms = %lld ms; "
-                "search %lld ms (empty %d, draft %d, posted %d)\n",
-                admissions, listRows, summaryRows, listMs, summaryMs, listMs + summaryMs, searchMs, dm.empty, dm.draft,
-                dm.posted);
-    std::printf("list-search ratio %.2f at %d admissions\n", ratio, admissions);
+    std::printf("list-search ratio %.2f at %d admissions, %lld ms\n", worst.ratio(), admissions, usual.searchMs);
     std::fflush(stdout);
-    return ratio;
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "RefFormTab.h"
 
 #include "Bindings.h"
+#include "DateBox.h"
 #include "IcdListPanel.h"
 #include "Tdm_1.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,10 +21,9 @@ RefFormTab::RefFormTab(Tdm_1 &dm, const Session &session, Tf_brwICD &selection, 
         widget->setObjectName(name);
         return widget;
     };
-    const auto dateTime = [&](QDateEdit *&date, QTimeEdit *&time, const QString &dateField, const QString &timeField) {
-        date = new QDateEdit(this);
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    const auto dateTime = [&](DateBox *&date, QTimeEdit *&time, const QString &dateField, const QString &timeField) {
+        date = new DateBox(this);
+        date->setFixedWidth(110);
         time = new QTimeEdit(this);
         time->setDisplayFormat(QStringLiteral("hh:mm AP"));
         named(date, QStringLiteral("edt") + dateField);

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class IcdListPanel;
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimeEdit;
@@ -19,7 +19,7 @@ class RefFormTab : public QWidget {
 public:
     RefFormTab(Tdm_1 &dm, const Session &session, Tf_brwICD &selection, QWidget *parent = nullptr);
 
-    QDateEdit *edtRFDATE, *edtRHCIRECEIPTDATE;
+    DateBox *edtRFDATE, *edtRHCIRECEIPTDATE;
     QTimeEdit *edtRFTIME, *edtRHCIRECEIPTTIME;
     QLineEdit *edtRHCIHCIPHICNO, *edtRHCIRECIEVINGPHYSCIAN, *edtRHCINURSE;
     QPlainTextEdit *memRHCIHCI, *memRHCCIADDRESS;

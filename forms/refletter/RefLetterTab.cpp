@@ -1,10 +1,10 @@
 #include "RefLetterTab.h"
 
 #include "Bindings.h"
+#include "DateBox.h"
 #include "Guard.h"
 #include "Tdm_1.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,10 +45,9 @@ RefLetterTab::RefLetterTab(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(d
 
     memREFFEREDTO = memo(QStringLiteral("Reffered To"), QStringLiteral("REFFEREDTO"), 44);
     memREFFEREDADDRESS = memo(QStringLiteral("Address"), QStringLiteral("REFFEREDADDRESS"), 44);
-    edtREFFEREDDATE = new QDateEdit(this);
+    edtREFFEREDDATE = new DateBox(this);
     edtREFFEREDDATE->setObjectName(QStringLiteral("edtREFFEREDDATE"));
-    edtREFFEREDDATE->setCalendarPopup(true);
-    edtREFFEREDDATE->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    edtREFFEREDDATE->setFixedWidth(110);
     bind(edtREFFEREDDATE, letter, QStringLiteral("REFFEREDDATE"));
     memPHYSICALEXAMINATION = memo(QStringLiteral("Physical Examination"), QStringLiteral("PHYSICALEXAMINATION"));
     memHISTORYOFPRESENTILLNESS = memo(QStringLiteral("History of Present Illness"), QStringLiteral("HISTORYOFPRESENTILLNESS"));

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,7 +22,7 @@ public:
 
     QPushButton *cxButton20;
     QPlainTextEdit *memREFFEREDTO, *memREFFEREDADDRESS;
-    QDateEdit *edtREFFEREDDATE;
+    DateBox *edtREFFEREDDATE;
     QPlainTextEdit *memPHYSICALEXAMINATION, *memHISTORYOFPRESENTILLNESS, *memCOURSEINTHEWARD, *memMEDICATIONGIVEN;
     QPlainTextEdit *memLABORATORYEXAMINATION, *memFINALDIAGNOSIS, *memLATESTPHYSICALEXAMINATION, *memPLANS, *memREASONFORREFFERAL;
     QLineEdit *edtREFFEREDBY;

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "InpatientGrid.h"
+#include "ReadablePalette.h"
 #include "SpanBar.h"
 #include "Tf_RFA.h"
 
@@ -9,9 +10,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -34,14 +42,23 @@ private slots:
     void calculatedFields();
     void dispositionColumnOnlyForDischarged();
     void reselectsTheLastOpenedAdmission();
-    void typedDatesAreNotTaken();
+    void rangeIsWhatTheDateBoxesShow();
     void autoRefreshComesTwentySecondsLater();
     void noListWithoutSignedInUser();
     void databaseErrorDuringSearch();
     void viewPatientPositionsTheAdmission();
+    void rowsKeepTheirStateAfterViewPatient();
+    void searchReadsOnlyWhatTheListNeeds();
+    void viewPatientOnAnAdmissionGoneSinceTheList();
+    void rowsGrowAsTheyComeIntoView();
+    void sortArrowAndFilterSign();
+    void enterOpensThePatient();
+    void textsKeepTheirContrast();
 
 private:
     qint64 admit(const QVariantMap &values);
+    void showMain();
+    void clickHeader(int section);
     QStringList listedNames();
     void searchFor(const QString &text, int filterItem = 0, bool discharged = false);
 
@@ -64,6 +81,21 @@ qint64 TestList::admit(const QVariantMap &values)
                        {"DATETIMEADMITTED", now.addDays(-3)}};
     row.insert(values);
     return m_fixture->db.insert("HIS_HOSPITALRECORD", row);
+}
+
+void TestList::showMain()
+{
+    Tf_Main &main = m_fixture->main();
+    main.resize(1280, 720);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+}
+
+void TestList::clickHeader(int section)
+{
+    QHeaderView *header = m_fixture->main().cxGrid1DBTableView1->horizontalHeader();
+    const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
 }
 
 QStringList TestList::listedNames()
@@ -138,9 +170,9 @@ void TestList::postingStateColoursAndCounts()
                                                 model->index(row, InpatientGrid::Posted).data(Qt::DecorationRole)});
         QVERIFY(model->index(row, InpatientGrid::Posted).data().toString().isEmpty()); // an icon, no text
     }
-    QCOMPARE(looks["POSTED"].first.value<QBrush>().color(), QColor(0, 128, 0));
-    QCOMPARE(looks["DRAFT"].first.value<QBrush>().color(), QColor(255, 255, 0));
-    QCOMPARE(looks["NULL DRAFT"].first.value<QBrush>().color(), QColor(255, 255, 0));
+    QCOMPARE(looks["POSTED"].first.value<QBrush>().color(), InpatientGrid::postedColour());
+    QCOMPARE(looks["DRAFT"].first.value<QBrush>().color(), InpatientGrid::draftColour());
+    QCOMPARE(looks["NULL DRAFT"].first.value<QBrush>().color(), InpatientGrid::draftColour());
     QVERIFY(!looks["EMPTY"].first.isValid());
     const auto image = [](const QVariant &icon) { return icon.value<QIcon>().pixmap(16, 16).toImage(); };
     QVERIFY(image(looks["POSTED"].second) != image(looks["DRAFT"].second));
@@ -229,18 +261,39 @@ void TestList::reselectsTheLastOpenedAdmission()
     QCOMPARE(main.cxGrid1DBTableView1->currentIndex().row(), 1);
 }
 
-void TestList::typedDatesAreNotTaken()
+void TestList::rangeIsWhatTheDateBoxesShow()
 {
+    admit({{"LASTNAME", "THIS MONTH"}, {"DATETIMEADMITTED", QDateTime(QDate(today.year(), today.month(), 1), QTime(8, 0))}});
+    admit({{"LASTNAME", "YEAR AGO"}, {"DATETIMEADMITTED", QDateTime(today.addYears(-1), QTime(8, 0))}});
     m_fixture->start();
     Tf_Main &main = m_fixture->main();
-    const QDate start = main.d1.date();
-    main.deFrom->setDate(start.addMonths(-6)); // typed, not picked
+    showMain();
+    QCOMPARE(listedNames(), QStringList{"THIS MONTH"});
+
+    // Typed after a click into the month: the start a year and a month back.
+    const QDate typed = today.addYears(-1).addMonths(-1);
+    auto *text = main.deFrom->findChild<QLineEdit *>();
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+    QTest::keyClicks(main.deFrom, typed.toString("MMddyyyy"));
+    QCOMPARE(main.deFrom->date(), typed);
     searchFor("");
-    QCOMPARE(main.deFrom->date(), start);
-    emit main.deFrom->calendarWidget()->clicked(start.addMonths(-6)); // picked from the calendar
+    QCOMPARE(main.deFrom->date(), typed); // the search keeps what the box shows
+    QCOMPARE(listedNames(), QStringList({"YEAR AGO", "THIS MONTH"})); // newest admission record first
+
+    // Stepped with the arrow keys: the end a year earlier leaves out this month.
+    main.deTo->setFocus();
+    main.deTo->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(main.deTo, Qt::Key_Down);
+    QCOMPARE(main.deTo->date().year(), today.year() - 1);
     searchFor("");
-    QCOMPARE(main.d1, start.addMonths(-6).startOfDay());
-    QCOMPARE(main.deFrom->date(), start.addMonths(-6));
+    QCOMPARE(listedNames(), QStringList{"YEAR AGO"});
+    QCOMPARE(main.d2, QDateTime(main.deTo->date(), QTime(23, 59, 59, 999)));
+
+    // Picked from the calendar.
+    main.deFrom->calendarWidget()->setSelectedDate(today.addYears(-1).addDays(1));
+    searchFor("");
+    QVERIFY(listedNames().isEmpty());
+    QCOMPARE(main.d1, today.addYears(-1).addDays(1).startOfDay());
 }
 
 void TestList::autoRefreshComesTwentySecondsLater()
@@ -274,14 +327,27 @@ void TestList::databaseErrorDuringSearch()
 {
     admit({{"LASTNAME", "STILL LISTED"}});
     m_fixture->start();
+    // Every statement runs under the busy cursor, which is gone before any message shows.
+    QList<bool> busy;
+    m_fixture->dm().db_1.setTrace([&busy](const QString &, const QSqlQuery &) {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        busy << (cursor && cursor->shape() == Qt::WaitCursor);
+    });
     m_fixture->db.exec("ALTER TABLE HIS_PHICCF4 RENAME TO HIS_PHICCF4_MOVED");
     searchFor("");
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Error);
-    QVERIFY2(m_fixture->messages.shown[0].text.contains("no such table"), qPrintable(m_fixture->messages.shown[0].text));
+    const QString text = m_fixture->messages.shown[0].text;
+    QVERIFY2(text.startsWith("Could not read from the database file " + m_fixture->db.path() + "."), qPrintable(text));
+    QCOMPARE(text.count("no such table"), 1);
+    QCOMPARE(busy, QList<bool>{true});
+    QVERIFY(!QGuiApplication::overrideCursor());
+
     m_fixture->db.exec("ALTER TABLE HIS_PHICCF4_MOVED RENAME TO HIS_PHICCF4");
     searchFor("");
     QCOMPARE(listedNames(), QStringList{"STILL LISTED"});
+    QCOMPARE(busy, QList<bool>({true, true, true}));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestList::viewPatientPositionsTheAdmission()
@@ -309,6 +375,194 @@ void TestList::viewPatientPositionsTheAdmission()
     QCOMPARE(dm.qry_RFA.state(), AbstractDataset::State::Edit);
     QCOMPARE(m_fixture->db.scalar("SELECT OBAPPLICABLE FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", {id}).toString(), "Y");
     QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestList::rowsKeepTheirStateAfterViewPatient()
+{
+    // Rows not yet shown compute their look when first painted, after View Patient has narrowed
+    // the summaries to the opened admission.
+    QList<qint64> postedIds;
+    for (int i = 0; i < 5; ++i) {
+        postedIds << admit({{"LASTNAME", QString("POSTED %1").arg(i)}});
+        m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", postedIds.last()}, {"CF4POSTED", "Y"}});
+    }
+    const qint64 draft = admit({{"LASTNAME", "DRAFT"}});
+    m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", draft}, {"CF4POSTED", "N"}});
+    const qint64 opened = admit({{"LASTNAME", "OPENED"}});
+    m_fixture->start();
+    Tdm_1 &dm = m_fixture->dm();
+    QVERIFY(dm.brw_IpdList.locate(u"ID", opened));
+    m_fixture->main().ViewPatExecute();
+    QVERIFY(m_fixture->app->f_RFA->isVisible());
+    QCOMPARE(dm.brw_RFA.recordCount(), 0); // narrowed to the opened admission, which had no summary yet
+
+    QAbstractItemModel *model = m_fixture->main().cxGrid1DBTableView1->model();
+    QHash<QString, QString> states;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        states.insert(model->index(row, InpatientGrid::PatientName).data().toString().section(',', 0, 0),
+                      model->index(row, InpatientGrid::Posted).data(Qt::EditRole).toString());
+    }
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(states.value(QString("POSTED %1").arg(i)), "Y");
+    QCOMPARE(states.value("DRAFT"), "N");
+    QCOMPARE(states.value("OPENED"), "E"); // as the search found it
+    m_fixture->app->f_RFA->close();
+}
+
+void TestList::searchReadsOnlyWhatTheListNeeds()
+{
+    const qint64 id = admit({{"LASTNAME", "WITH SUMMARY"}});
+    m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", id}, {"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "FEVER"}});
+    m_fixture->start();
+    Tdm_1 &dm = m_fixture->dm();
+    QStringList sent;
+    dm.db_1.setTrace([&sent](const QString &sql, const QSqlQuery &) { sent << sql; });
+    searchFor("");
+    const QString summaries = sent.filter("FROM HIS_PHICCF4 CF4").value(0);
+    QVERIFY2(summaries.startsWith("SELECT CF4.ID, CF4.HOSPITALRECORDID, CF4.CF4POSTED\nFROM HIS_PHICCF4 CF4"), qPrintable(summaries));
+    QCOMPARE(dm.brw_RFA["HOSPITALRECORDID"].asLargeInt(), id);
+    QVERIFY(dm.brw_RFA["HISTORYOFPRESENTILLNESS"].isNull()); // not fetched
+    QCOMPARE(m_fixture->main().lblDraft->text(), "Draft (1)");
+
+    // View Patient reads the whole summary again.
+    m_fixture->main().ViewPatExecute();
+    QCOMPARE(sent.filter(QRegularExpression("^SELECT CF4\\.\\*\\nFROM HIS_PHICCF4 CF4\\n")).size(), 1);
+    QCOMPARE(dm.brw_RFA["HISTORYOFPRESENTILLNESS"].asString(), "FEVER");
+    QCOMPARE(dm.qry_RFA["HISTORYOFPRESENTILLNESS"].asString(), "FEVER");
+    m_fixture->app->f_RFA->close();
+}
+
+void TestList::viewPatientOnAnAdmissionGoneSinceTheList()
+{
+    const qint64 gone = admit({{"LASTNAME", "GONE"}});
+    admit({{"LASTNAME", "STAYS"}});
+    m_fixture->start();
+    m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CANCELLED = 'Y' WHERE ID = ?", {gone});
+    Tdm_1 &dm = m_fixture->dm();
+    QVERIFY(dm.brw_IpdList.locate(u"ID", gone));
+    const QModelIndex cell = m_fixture->main().cxGrid1DBTableView1->currentIndex();
+    emit m_fixture->main().cxGrid1DBTableView1->doubleClicked(cell);
+
+    QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Information),
+             QStringList{"This admission is no longer available: it was cancelled or removed after the list was loaded. "
+                         "The list is refreshed."});
+    QVERIFY(!m_fixture->app->f_RFA->isVisible());
+    QVERIFY(!dm.qry_HospRec.isEditing());
+    QCOMPARE(listedNames(), QStringList{"STAYS"});
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_HOSPITALRECORD").toInt(), 2);
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 0);
+}
+
+void TestList::rowsGrowAsTheyComeIntoView()
+{
+    const QString diagnosis = "COMMUNITY ACQUIRED PNEUMONIA, MODERATE RISK, WITH ACUTE EXACERBATION OF BRONCHIAL ASTHMA "
+                              "AND HYPERTENSIVE CARDIOVASCULAR DISEASE, TO CONSIDER PULMONARY TUBERCULOSIS";
+    m_fixture->db.db().transaction();
+    for (int i = 0; i < 300; ++i)
+        admit({{"LASTNAME", QString("PATIENT %1").arg(i)}, {"ADMITINGDIAGNOSIS", diagnosis}});
+    m_fixture->db.db().commit();
+    admit({{"LASTNAME", "SHORT"}, {"ADMITINGDIAGNOSIS", "FEVER"}}); // the newest: listed first
+    m_fixture->start();
+    showMain();
+    QTableView *grid = m_fixture->main().cxGrid1DBTableView1;
+    const int unmeasured = grid->verticalHeader()->defaultSectionSize();
+    QTRY_VERIFY(grid->rowHeight(1) > 2 * grid->rowHeight(0)); // the long diagnosis wraps and its row grows
+    QCOMPARE(grid->rowHeight(150), unmeasured);              // far out of view: not measured yet
+    grid->scrollTo(grid->model()->index(150, 0), QAbstractItemView::PositionAtTop);
+    QTRY_COMPARE(grid->rowHeight(150), grid->rowHeight(1));
+    // The end of the list scrolls into view whole.
+    grid->scrollToBottom();
+    QTRY_VERIFY(grid->rowViewportPosition(300) + grid->rowHeight(300) <= grid->viewport()->height());
+    QCOMPARE(grid->rowHeight(300), grid->rowHeight(1));
+    QCOMPARE(grid->model()->index(1, InpatientGrid::Diagnosis).data(Qt::ToolTipRole).toString(), diagnosis);
+    QCOMPARE(grid->model()->index(0, InpatientGrid::PatientName).data(Qt::ToolTipRole).toString(), "SHORT, MARIA REYES");
+}
+
+void TestList::sortArrowAndFilterSign()
+{
+    for (const char *name : {"POSTED ONE", "EMPTY ONE", "POSTED TWO", "EMPTY TWO", "EMPTY THREE"}) {
+        const qint64 id = admit({{"LASTNAME", name}});
+        if (QByteArray(name).startsWith("POSTED"))
+            m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", id}, {"CF4POSTED", "Y"}});
+    }
+    m_fixture->start();
+    showMain();
+    Tf_Main &main = m_fixture->main();
+    QHeaderView *header = main.cxGrid1DBTableView1->horizontalHeader();
+    QAbstractItemModel *model = main.cxGrid1DBTableView1->model();
+    const auto shownNames = [model] {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, InpatientGrid::PatientName).data().toString().section(',', 0, 0);
+        return names;
+    };
+    clickHeader(InpatientGrid::Posted); // not posted first
+    const QStringList byPosting = {"EMPTY THREE", "EMPTY TWO", "EMPTY ONE", "POSTED TWO", "POSTED ONE"};
+    QCOMPARE(shownNames(), byPosting);
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), int(InpatientGrid::Posted));
+    clickHeader(InpatientGrid::PatientName); // does not sort, and the arrow stays where the sorting is
+    QCOMPARE(shownNames(), byPosting);
+    QCOMPARE(header->sortIndicatorSection(), int(InpatientGrid::Posted));
+
+    // An active filter shows on its header and in the count, and stays through a new search.
+    main.grid->setPostedFilter("Y");
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(shownNames(), QStringList({"POSTED TWO", "POSTED ONE"}));
+        QCOMPARE(model->headerData(InpatientGrid::Posted, Qt::Horizontal).toString(), "POSTED\n(posted only)");
+        QVERIFY(!model->headerData(InpatientGrid::Posted, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(main.grid->footer()->textAt(InpatientGrid::HospRecNo), "No of Pat(s): 2 of 5");
+        searchFor("");
+    }
+    main.grid->setPostedFilter(QString());
+    QCOMPARE(model->headerData(InpatientGrid::Posted, Qt::Horizontal).toString(), "POSTED");
+    QVERIFY(model->headerData(InpatientGrid::Posted, Qt::Horizontal, Qt::DecorationRole).isNull());
+    QCOMPARE(main.grid->footer()->textAt(InpatientGrid::HospRecNo), "No of Pat(s): 5");
+}
+
+void TestList::enterOpensThePatient()
+{
+    admit({{"LASTNAME", "FIRST"}});
+    const qint64 second = admit({{"LASTNAME", "SECOND"}});
+    m_fixture->start();
+    showMain();
+    QTableView *grid = m_fixture->main().cxGrid1DBTableView1;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down); // from the newest to the one before
+    QTest::keyClick(grid, Qt::Key_Return);
+    QVERIFY(m_fixture->app->f_RFA->isVisible());
+    QCOMPARE(m_fixture->app->f_RFA->refid, second - 1);
+    m_fixture->app->f_RFA->close();
+}
+
+// Contrast of text on its background as WCAG reckons it: (L1 + 0.05) / (L2 + 0.05).
+static double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void TestList::textsKeepTheirContrast()
+{
+    const QPalette palette = readablePalette(QStyleFactory::create("Fusion")->standardPalette());
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::Text, QPalette::Base},           {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},   {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::PlaceholderText, QPalette::Base}, {QPalette::ToolTipText, QPalette::ToolTipBase},
+    };
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const auto &[text, background] : pairs) {
+            const double ratio = contrast(palette.color(group, text), palette.color(group, background));
+            QVERIFY2(ratio >= 4.5, qPrintable(QString("group %1, roles %2 on %3: %4").arg(group).arg(text).arg(background).arg(ratio)));
+        }
+    }
+    // The list's name cells: the palette's text on the posting state's colour.
+    for (const QColor &state : {InpatientGrid::postedColour(), InpatientGrid::draftColour()})
+        QVERIFY2(contrast(palette.color(QPalette::Text), state) >= 4.5, qPrintable(state.name()));
 }
 
 QTEST_MAIN(TestList)

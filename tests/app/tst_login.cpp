@@ -21,6 +21,11 @@ private slots:
     void changePassword();
     void changePasswordOfUnknownUser();
     void confirmationMustMatch();
+    void unconfirmedPasswordIsNeverTaken();
+    void refusedPasswordChange();
+    void escapeKeepsTheDialog();
+    void databaseErrorWhileClosingKeepsTheDialog();
+    void wrongLoginSelectsTheName();
     void logOffSignsInAnotherUserAndKeepsTheList();
 
 private:
@@ -202,20 +207,166 @@ void TestLogin::changePasswordOfUnknownUser()
 void TestLogin::confirmationMustMatch()
 {
     Tf_ChangePassword &change = *m_fixture->app->f_ChangePassword;
-    const auto leave = [](QWidget *box) { QCoreApplication::sendEvent(box, new QFocusEvent(QEvent::FocusOut)); };
+    const QString mismatch = "Confirm password does not match. Please enter again.";
     change.prepare();
+    change.show();
+    QVERIFY(QTest::qWaitForWindowActive(&change));
     QVERIFY(!change.cxButton1->isEnabled());
-    change.cxTextEdit1->setText("secret1");
-    leave(change.cxTextEdit1);
+    change.cxTextEdit1->setFocus();
+    QTest::keyClicks(change.cxTextEdit1, "secret1");
+    QVERIFY(!change.cxButton1->isEnabled());
+    change.cxTextEdit2->setFocus();
     QVERIFY(m_fixture->messages.shown.isEmpty()); // only leaving the confirmation complains
-    change.cxTextEdit2->setText("secret2");
-    leave(change.cxTextEdit2);
-    QCOMPARE(m_fixture->messages.texts(), QStringList{"Confirm password does not match. Please enter again."});
+    QTest::keyClicks(change.cxTextEdit2, "secret2");
+    change.cxTextEdit1->setFocus();
+    QCOMPARE(m_fixture->messages.texts(), QStringList{mismatch});
     QVERIFY(!change.cxButton1->isEnabled());
-    change.cxTextEdit2->setText("secret1");
-    leave(change.cxTextEdit2);
+
+    // Made equal, the button is enabled at once, without leaving the box.
+    change.cxTextEdit2->setFocus();
+    QTest::keyClick(change.cxTextEdit2, Qt::Key_Backspace);
+    QTest::keyClicks(change.cxTextEdit2, "1");
     QVERIFY(change.cxButton1->isEnabled());
     QCOMPARE(change.cxTextEdit1->maxLength(), 10); // a longer password would never sign in
+
+    // The focus leaving the dialog with a mismatch says nothing.
+    QTest::keyClicks(change.cxTextEdit2, "9");
+    QVERIFY(!change.cxButton1->isEnabled());
+    m_fixture->messages.clear();
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    change.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&change));
+    change.reject();
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+// A new password is taken only as the confirmation repeats it at that moment.
+void TestLogin::unconfirmedPasswordIsNeverTaken()
+{
+    login().prepare();
+    login().edit_username->setText("doctor");
+    login().edit_password->setText("doc1");
+    m_fixture->dialogs.steps << [](QDialog &dialog) {
+        auto &change = static_cast<Tf_ChangePassword &>(dialog);
+        change.show();
+        if (!QTest::qWaitForWindowActive(&change))
+            return int(QDialog::Rejected);
+        change.cxTextEdit1->setFocus();
+        QTest::keyClicks(change.cxTextEdit1, "first1");
+        change.cxTextEdit2->setFocus();
+        QTest::keyClicks(change.cxTextEdit2, "first1");
+        // The new password changed, the box not left: the button (and so its Alt+C) takes nothing.
+        change.cxTextEdit1->setFocus();
+        change.cxTextEdit1->selectAll();
+        QTest::keyClicks(change.cxTextEdit1, "other2");
+        QTest::mouseClick(change.cxButton1, Qt::LeftButton);
+        if (change.isHidden() || change.result() == QDialog::Accepted)
+            return int(QDialog::Accepted); // taken: the fault
+        // Confirmed as it now reads, the button takes it.
+        change.cxTextEdit2->setFocus();
+        change.cxTextEdit2->selectAll();
+        QTest::keyClicks(change.cxTextEdit2, "other2");
+        QTest::mouseClick(change.cxButton1, Qt::LeftButton);
+        return change.result();
+    };
+    QTest::keyClick(login().edit_password, Qt::Key_F3);
+    QCOMPARE(m_fixture->db.scalar("SELECT LOGINPASSWORD FROM USERADMIN WHERE LOGINNAME = 'doctor'").toString(), "other2");
+    QCOMPARE(m_fixture->messages.texts(), QStringList{"You have successfully changed your password."});
+}
+
+// The database refuses the new password: the user is told, nothing claims success or stays
+// pending, and changing it again once the cause is gone writes it once.
+void TestLogin::refusedPasswordChange()
+{
+    const auto changeTo = [this](const QString &password) {
+        login().prepare();
+        login().edit_username->setText("doctor");
+        login().edit_password->setText("doc1");
+        m_fixture->dialogs.steps << [password](QDialog &dialog) {
+            auto &change = static_cast<Tf_ChangePassword &>(dialog);
+            change.cxTextEdit1->setText(password);
+            change.cxTextEdit2->setText(password);
+            QTest::mouseClick(change.cxButton1, Qt::LeftButton);
+            return dialog.result();
+        };
+        QTest::keyClick(login().edit_password, Qt::Key_F3);
+    };
+    QStringList updates;
+    m_fixture->dm().db_1.setTrace([&updates](const QString &sql, const QSqlQuery &) {
+        if (sql.startsWith("UPDATE USERADMIN"))
+            updates << sql;
+    });
+    m_fixture->db.refuseWrites("USERADMIN", {"UPDATE"});
+    changeTo("n3w-pass");
+    QCOMPARE(m_fixture->messages.shown.size(), 1);
+    QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Error);
+    const QString text = m_fixture->messages.shown[0].text;
+    QVERIFY2(text.startsWith("Could not save to the database file") && text.contains(TestDb::refusalText("USERADMIN")),
+             qPrintable(text));
+    QCOMPARE(m_fixture->db.scalar("SELECT LOGINPASSWORD FROM USERADMIN WHERE LOGINNAME = 'doctor'").toString(), "doc1");
+    QVERIFY(!m_fixture->dm().qry_User.hasPendingUpdates());
+
+    m_fixture->db.allowWrites("USERADMIN");
+    m_fixture->messages.clear();
+    updates.clear();
+    changeTo("n3w-pass");
+    QCOMPARE(m_fixture->messages.texts(), QStringList{"You have successfully changed your password."});
+    QCOMPARE(updates.size(), 1);
+    QCOMPARE(m_fixture->db.scalar("SELECT LOGINPASSWORD FROM USERADMIN WHERE LOGINNAME = 'doctor'").toString(), "n3w-pass");
+}
+
+void TestLogin::escapeKeepsTheDialog()
+{
+    QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
+    login().prepare();
+    login().show();
+    QVERIFY(QTest::qWaitForWindowActive(&login()));
+    QTest::keyClick(login().edit_username, Qt::Key_Escape);
+    QTest::keyClick(&login(), Qt::Key_Escape);
+    QVERIFY(login().isVisible());
+    QCOMPARE(ending.count(), 0);
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+    login().hide();
+}
+
+void TestLogin::databaseErrorWhileClosingKeepsTheDialog()
+{
+    QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
+    login().prepare();
+    login().setResult(QDialog::Rejected);
+    login().edit_username->setText("doctor");
+    login().edit_password->setText("doc1");
+    m_fixture->db.exec("ALTER TABLE USERADMIN RENAME TO USERADMIN_MOVED");
+    login().reject();
+    QCOMPARE(m_fixture->messages.shown.size(), 1);
+    QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Error);
+    QCOMPARE(ending.count(), 0);
+    QCOMPARE(login().result(), int(QDialog::Rejected));
+    QVERIFY(!m_fixture->dm().isSignedIn());
+
+    m_fixture->db.exec("ALTER TABLE USERADMIN_MOVED RENAME TO USERADMIN");
+    login().reject(); // the database answers again: the boxes sign in
+    QCOMPARE(login().result(), int(QDialog::Accepted));
+    QCOMPARE(ending.count(), 0);
+}
+
+void TestLogin::wrongLoginSelectsTheName()
+{
+    login().prepare();
+    login().show();
+    QVERIFY(QTest::qWaitForWindowActive(&login()));
+    QTest::keyClicks(login().edit_username, "doctor");
+    QTest::keyClick(login().edit_username, Qt::Key_Return);
+    QTest::keyClicks(login().edit_password, "wrong");
+    QTest::keyClick(login().edit_password, Qt::Key_Return);
+    QVERIFY(login().edit_username->hasFocus());
+    QCOMPARE(login().edit_username->selectedText(), "doctor");
+    QTest::keyClicks(login().edit_username, "admin"); // typing replaces the name
+    QCOMPARE(login().edit_username->text(), "admin");
+    login().hide();
+    QCOMPARE(m_fixture->messages.texts(), QStringList{"Please try again. User Name and Password are case sensitive."});
 }
 
 void TestLogin::logOffSignsInAnotherUserAndKeepsTheList()

@@ -11,7 +11,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
+#include "DateBox.h"
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>

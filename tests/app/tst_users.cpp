@@ -2,6 +2,7 @@
 #include "ClosePaths.h"
 #include "DatasetGrid.h"
 #include "Icons.h"
+#include "InputFilter.h"
 #include "SpanBar.h"
 #include "Tf_ChangePassword.h"
 #include "Tf_UserTemp.h"
@@ -380,7 +381,9 @@ void TestUsers::boxesHoldTheirColumnsWidth()
         return dialog.result();
     };
     QTest::mouseClick(window().cxButton3, Qt::LeftButton);
-    QVERIFY(m_fixture->messages.shown.isEmpty());
+    // Pasted text that had to be cut says so, box by box.
+    const QStringList cut = {InputFilter::cutNotice(10), InputFilter::cutNotice(10), InputFilter::cutNotice(60)};
+    QCOMPARE(m_fixture->messages.texts(), pasted ? cut : QStringList());
     const QString storedLogin = login.left(10).toUpper();
     QCOMPARE(stored("LOGINNAME", storedLogin).toString(), "ÑANDÚÑANDÚ");
     QCOMPARE(stored("LOGINPASSWORD", storedLogin).toString(), password.left(10));

@@ -7,6 +7,8 @@
 #include "TestDb.h"
 #include "schema/Schema.h"
 
+#include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -36,6 +38,11 @@ private slots:
     void hospitalAddressAndAccreditationBoxes_data();
     void hospitalAddressAndAccreditationBoxes();
     void sqliteReadsTheClockInStoredForm();
+    void failuresSayWhatFailedAndWhatToCheck();
+    void lockWaitsAndRepeatedDriverTexts();
+    void storedDateTimesReadAsLocalTime_data();
+    void storedDateTimesReadAsLocalTime();
+    void dateTimesAreWrittenAndBoundAsLocalTime();
     void statementsAreForwardOnly();
 
 private:
@@ -476,6 +483,109 @@ void TestDataset::sqliteReadsTheClockInStoredForm()
     newer.define("brw_Newer", {"SELECT ID", "FROM HIS_PHICCF4", "WHERE CREATEDDATETIME < (SELECT CURRENT_TIMESTAMP)", ";"}, {int64("ID")});
     newer.open();
     QCOMPARE(newer.recordCount(), 1);
+}
+
+// A failure names what could not be done and where to look, then the database's words once.
+void TestDataset::failuresSayWhatFailedAndWhatToCheck()
+{
+    const auto failureOf = [](const std::function<void()> &action) {
+        try {
+            action();
+        } catch (const DbError &error) {
+            return error.text();
+        }
+        return QString();
+    };
+    Dataset missing(*m_connection);
+    missing.define("brw_Missing", {"SELECT ID", "FROM NO_SUCH_TABLE", "", ";"}, {int64("ID")});
+    QString text = failureOf([&] { missing.open(); });
+    QVERIFY2(text.startsWith("Could not read from the database file " + m_db->path() + ". Check that the file is still there"),
+             qPrintable(text));
+    QVERIFY2(text.endsWith("\n\nno such table: NO_SUCH_TABLE"), qPrintable(text));
+
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    rfa.append();
+    rfa["HISTORYOFPRESENTILLNESS"] = "FEVER";
+    rfa.post();
+    m_db->refuseWrites("HIS_PHICCF4");
+    text = failureOf([&] { rfa.applyUpdates(); });
+    QVERIFY2(text.startsWith("Could not save to the database file " + m_db->path() + "; nothing was saved."), qPrintable(text));
+    QCOMPARE(text.count(TestDb::refusalText("HIS_PHICCF4")), 1);
+    m_db->allowWrites("HIS_PHICCF4");
+
+    // The file deleted under the running program: a write fails and says so.
+    QVERIFY(QFile::remove(m_db->path()));
+    text = failureOf([&] { rfa.applyUpdates(); });
+    QVERIFY2(text.startsWith("Could not save to the database file " + m_db->path()), qPrintable(text));
+    QVERIFY2(text.endsWith("\n\nattempt to write a readonly database"), qPrintable(text));
+}
+
+void TestDataset::lockWaitsAndRepeatedDriverTexts()
+{
+    const QSqlError locked("Unable to fetch row", "database is locked", QSqlError::StatementError, "5");
+    QVERIFY(DbError::isLockWait(locked));
+    QCOMPARE(m_connection->failure(DbError::Action::Write, locked).text(),
+             "The database is busy: another workstation is saving to it. Wait a moment and try again; nothing was "
+             "changed.\n\ndatabase is locked");
+    const QSqlError serverLock("Unable to execute statement", "[FreeTDS][SQL Server]Lock request time out period exceeded.",
+                               QSqlError::StatementError, "1222");
+    QVERIFY(DbError::isLockWait(serverLock));
+
+    const QSqlError noDriver("Driver not loaded", "Driver not loaded", QSqlError::ConnectionError);
+    QVERIFY(!DbError::isLockWait(noDriver));
+    QCOMPARE(DbError::driverWords(noDriver), "Driver not loaded");
+    QCOMPARE(DbError::driverWords(QSqlError("Error opening database", "unable to open database file")), "unable to open database file");
+    QCOMPARE(DbError::driverWords(QSqlError("Error opening database", "")), "Error opening database");
+}
+
+void TestDataset::storedDateTimesReadAsLocalTime_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QDateTime>("local");
+    QTest::newRow("Qt's form") << "2021-03-07T14:15:00.000" << QDateTime(QDate(2021, 3, 7), QTime(14, 15));
+    QTest::newRow("blank for the T, no fraction") << "2021-03-07 14:15:30" << QDateTime(QDate(2021, 3, 7), QTime(14, 15, 30));
+    QTest::newRow("minutes only") << "2021-03-07T14:15" << QDateTime(QDate(2021, 3, 7), QTime(14, 15));
+    QTest::newRow("a date alone") << "2021-03-07" << QDateTime(QDate(2021, 3, 7), QTime(0, 0));
+    QTest::newRow("UTC") << "2026-09-14T16:00:00.000Z" << QDateTime(QDate(2026, 9, 14), QTime(16, 0), Qt::UTC).toLocalTime();
+    QTest::newRow("offset") << "2026-09-15T08:30:00+08:00"
+                            << QDateTime(QDate(2026, 9, 15), QTime(0, 30), Qt::UTC).toLocalTime();
+}
+
+void TestDataset::storedDateTimesReadAsLocalTime()
+{
+    QFETCH(QString, stored);
+    QFETCH(QDateTime, local);
+    m_db->exec("INSERT INTO HIS_PHICCF4 (LMP) VALUES (?)", {stored});
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    const QDateTime read = rfa["LMP"].asDateTime();
+    QCOMPARE(read, local);
+    QCOMPARE(read.timeSpec(), Qt::LocalTime);
+    QCOMPARE(Values::mdy(rfa["LMP"].value()), local.toString("MM/dd/yyyy"));
+    QCOMPARE(Values::mdy(QVariant(stored)), local.toString("MM/dd/yyyy")); // the list's form, from the text as kept
+}
+
+void TestDataset::dateTimesAreWrittenAndBoundAsLocalTime()
+{
+    // A date-time that comes with a zone (a UTC one, as Qt's date boxes give) is the local time it
+    // names: stored without a zone, and compared as such in a filter.
+    const QDateTime local(QDate(2026, 9, 15), QTime(0, 0));
+    Dataset &rfa = summaryDataset();
+    rfa.open();
+    rfa.append();
+    rfa["LMP"] = local.toUTC();
+    rfa["CREATEDDATETIME"] = QDateTime(local.date(), QTime(9, 34, 32, 447)).toOffsetFromUtc(-5 * 3600);
+    rfa.post();
+    rfa.applyUpdates();
+    QCOMPARE(m_db->scalar("SELECT LMP FROM HIS_PHICCF4").toString(), "2026-09-15T00:00:00.000");
+    QCOMPARE(m_db->scalar("SELECT CREATEDDATETIME FROM HIS_PHICCF4").toString(), "2026-09-15T09:34:32.447");
+
+    Dataset found(*m_connection);
+    found.define("brw_Found", {"SELECT ID", "FROM HIS_PHICCF4", "", ";"}, {int64("ID")});
+    found.setLine(2, "WHERE LMP BETWEEN :s AND :e", {{"s", local.toUTC()}, {"e", QDateTime(local.date(), QTime(23, 59)).toUTC()}});
+    found.open();
+    QCOMPARE(found.recordCount(), 1);
 }
 
 // Read and write alike: FreeTDS would run a scrollable statement as a server cursor, in which an

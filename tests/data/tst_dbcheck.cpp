@@ -131,7 +131,9 @@ void TestDbCheck::noConfigOrNoDatabaseFails()
     DbSettings missing = db.settings();
     missing.database = db.folder() + "/none.sqlite";
     QVERIFY(!DbCheck::run(missing, collect));
-    QCOMPARE(texts(lines, Outcome::Failure), QStringList{"Cannot connect: Database file not found: " + missing.database});
+    QCOMPARE(texts(lines, Outcome::Failure),
+             QStringList{"Cannot connect: Could not open the database file " + missing.database +
+                         ". Check the \"db:\" line of config.txt and that the file exists.\n\nNo such file."});
     QCOMPARE(lines.last().text, "Result: FAILED, 1 failure(s), 0 warning(s)");
 }
 

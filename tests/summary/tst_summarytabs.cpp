@@ -6,14 +6,16 @@
 #include "SummaryFixture.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDateEdit>
+#include "DateBox.h"
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -33,6 +35,12 @@ private slots:
     void pastMedicalHistory();
     void reasonCheck_data();
     void reasonCheck();
+    void boxesHoldTheirColumnsWidth_data();
+    void boxesHoldTheirColumnsWidth();
+    void memoHoldsItsWidthWhateverWayTextComes();
+    void lastMenstruationPeriod_data();
+    void lastMenstruationPeriod();
+    void lastMenstruationPeriodTypedWrong();
     void specialCharactersAreDropped_data();
     void specialCharactersAreDropped();
     void reasonTabFollowsPosting_data();
@@ -46,6 +54,7 @@ private slots:
 
     void numberFilters_data();
     void numberFilters();
+    void pointIsNoValueAlone();
     void floatVitalSigns();
     void correctingAVitalSign_data();
     void correctingAVitalSign();
@@ -56,6 +65,7 @@ private slots:
     void awakeClearsTheSensoriumText();
     void bpStatusPick_data();
     void bpStatusPick();
+    void bpStatusPickedAsShown();
     void bpStatusShownAsStored_data();
     void bpStatusShownAsStored();
     void activationFollowsTheStoredRow_data();
@@ -64,6 +74,11 @@ private slots:
     void examCheck();
     void postedExamTab_data();
     void postedExamTab();
+
+    void tabOrderFollowsTheForm_data();
+    void tabOrderFollowsTheForm();
+    void marksBelongToTheSummaryShown_data();
+    void marksBelongToTheSummaryShown();
 
     void tabsFitTheWindow_data();
     void tabsFitTheWindow();
@@ -162,7 +177,7 @@ void TestSummaryTabs::obHistoryFollowsNotApplicable()
     leave(tab->obCounts[0]);
     QVERIFY(!isMarked(tab->obCounts[0]));
     QVERIFY(isMarked(tab->obCounts[1]));
-    tab->cxDBDateEdit1->setDate(QDate(2021, 2, 1));
+    QTest::keyClicks(tab->cxDBDateEdit1, "02/01/2021");
     leave(tab->cxDBDateEdit1);
     QVERIFY(!isMarked(tab->cxDBDateEdit1));
 
@@ -250,6 +265,133 @@ void TestSummaryTabs::reasonCheck()
     QCOMPARE(tab->check(), missing.isEmpty());
     QCOMPARE(shownWarnings(), missing.isEmpty() ? QStringList()
                                                 : QStringList{"REASON FOR ADMISSON|The following fields are required: \r\n\r\n" + missing});
+}
+
+void TestSummaryTabs::boxesHoldTheirColumnsWidth_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("unit"); // repeated past the width
+    QTest::newRow("chief complaint memo, typed") << "cxDBMemo22" << "CHIEFCOMPLAINT" << 255 << false << "ABCDEFGHI ";
+    QTest::newRow("chief complaint memo, pasted") << "cxDBMemo22" << "CHIEFCOMPLAINT" << 255 << true << "ABCDEFGHI ";
+    QTest::newRow("chief complaint memo, pasted lines") << "cxDBMemo22" << "CHIEFCOMPLAINT" << 255 << true << "UBO\nLAGNAT ";
+    QTest::newRow("gravidity, typed") << "cxDBTextEdit15" << "GRAVIDITY" << 10 << false << "G2P1 ";
+    QTest::newRow("gravidity, pasted with non-ASCII") << "cxDBTextEdit15" << "GRAVIDITY" << 10 << true << QString::fromUtf8("Niño ");
+    QTest::newRow("others text, pasted with non-ASCII") << "PMH_OTHERSTEXT" << "PMH_OTHERSTEXT" << 500 << true
+                                                        << QString::fromUtf8("Señora Peñafrancia — ");
+}
+
+void TestSummaryTabs::boxesHoldTheirColumnsWidth()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(int, width);
+    QFETCH(bool, pasted);
+    QFETCH(QString, unit);
+    open<ReasonTab>({{"OBAPPLICABLE", "N"}, {"PMH_OTHERS", "Y"}})->UIRFAExecute();
+    QWidget *edit = control(box);
+    QString text;
+    while (text.size() < width + 40)
+        text += unit;
+    if (pasted)
+        paste(edit, text);
+    else
+        QTest::keyClicks(edit, text);
+    QTest::keyClicks(edit, "XYZ"); // typed on at the end: no room, nothing moves
+
+    const QString expected = text.left(width);
+    auto *memo = qobject_cast<QPlainTextEdit *>(edit);
+    QCOMPARE(memo ? memo->toPlainText() : static_cast<QLineEdit *>(edit)->text(), expected);
+    if (memo)
+        QCOMPARE(memo->textCursor().position(), width); // the cursor stays at the end of the text
+    Dataset &record = field == u"CHIEFCOMPLAINT" ? m_fixture->dm.qry_HospRec : m_fixture->dm.qry_RFA;
+    QCOMPARE(record[field].asString(), expected);
+    const QStringList notices = m_fixture->messages.texts(Kind::Information);
+    QCOMPARE(notices, pasted ? QStringList{QString("This box holds at most %1 characters: the pasted text was cut to fit.").arg(width)}
+                             : QStringList());
+}
+
+void TestSummaryTabs::memoHoldsItsWidthWhateverWayTextComes()
+{
+    auto *tab = open<ReasonTab>({});
+    // As an input method or a drop would put it: past the keyboard filter.
+    QTest::keyClicks(tab->cxDBMemo22, "FEVER");
+    tab->cxDBMemo22->moveCursor(QTextCursor::Start);
+    tab->cxDBMemo22->textCursor().insertText(QString(300, 'A'));
+    QCOMPARE(tab->cxDBMemo22->toPlainText(), QString(250, 'A') + "FEVER");
+    QCOMPARE(tab->cxDBMemo22->textCursor().position(), 250);
+    QCOMPARE(m_fixture->dm.qry_HospRec["CHIEFCOMPLAINT"].asString(), QString(250, 'A') + "FEVER");
+    QCOMPARE(m_fixture->messages.texts(Kind::Information).size(), 1);
+}
+
+void TestSummaryTabs::lastMenstruationPeriod_data()
+{
+    QTest::addColumn<QString>("typed"); // empty: picked from the calendar
+    QTest::newRow("typed with slashes") << "09/15/2026";
+    QTest::newRow("typed as eight digits") << "09152026";
+    QTest::newRow("picked from the calendar") << QString();
+}
+
+void TestSummaryTabs::lastMenstruationPeriod()
+{
+    QFETCH(QString, typed);
+    auto *tab = open<ReasonTab>({{"OBAPPLICABLE", "N"}});
+    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+    tab->UIRFAExecute();
+    DateBox *box = tab->cxDBDateEdit1;
+    QVERIFY(box->text().isEmpty()); // no date shows no date
+    box->setFocus();
+    QSignalSpy refreshed(tab, &ReasonTab::refreshed);
+    if (typed.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(box->calendar()->isVisible());
+        QCOMPARE(box->calendar()->selectedDate(), QDate::currentDate()); // an empty box opens on today
+        QCOMPARE(refreshed.size(), 0);                                   // opening it is not leaving the box
+        emit box->calendar()->clicked(QDate(2026, 9, 15));
+        QVERIFY(!box->calendar()->isVisible());
+    } else {
+        QTest::keyClicks(box, typed);
+    }
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus()); // Tab leaves the box
+    QCOMPARE(refreshed.size(), 1);
+    QVERIFY(!isMarked(box));
+    QCOMPARE(box->text(), "09/15/2026");
+    QCOMPARE(column("LMP").toDateTime(), QDateTime(QDate(2026, 9, 15), QTime(0, 0)));
+
+    // Stored as the local day without a zone, and reopened as the same day.
+    m_fixture->dm.writeSummary(m_fixture->admission);
+    QCOMPARE(m_fixture->db.scalar("SELECT LMP FROM HIS_PHICCF4").toString(), "2026-09-15T00:00:00.000");
+    QCOMPARE(box->text(), "09/15/2026");
+    box->showCalendar();
+    QCOMPARE(box->calendar()->selectedDate(), QDate(2026, 9, 15));
+    box->calendar()->parentWidget()->close();
+
+    // Emptying the box clears the date.
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QVERIFY(column("LMP").isNull());
+    m_fixture->dm.writeSummary(m_fixture->admission);
+    QVERIFY(m_fixture->db.scalar("SELECT LMP FROM HIS_PHICCF4").isNull());
+    QVERIFY(box->text().isEmpty());
+}
+
+void TestSummaryTabs::lastMenstruationPeriodTypedWrong()
+{
+    auto *tab = open<ReasonTab>({{"OBAPPLICABLE", "N"}, {"LMP", QDateTime(QDate(2021, 2, 1), QTime(0, 0))}});
+    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+    DateBox *box = tab->cxDBDateEdit1;
+    QCOMPARE(box->text(), "02/01/2021");
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "13/45/2O21"); // the letter O is refused, the rest is no date
+    QCOMPARE(box->text(), "13/45/221");
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->text(), "02/01/2021"); // the box shows the date it holds
+    QCOMPARE(column("LMP").toDateTime(), QDateTime(QDate(2021, 2, 1), QTime(0, 0)));
 }
 
 void TestSummaryTabs::specialCharactersAreDropped_data()
@@ -393,22 +535,28 @@ void TestSummaryTabs::postedSignsTab()
 void TestSummaryTabs::numberFilters_data()
 {
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("systolic: leading and second points dropped") << "SYSTOLIC" << false << ".12.5." << "12.5";
-    QTest::newRow("heart rate takes no point") << "VITALHR" << false << "7.2" << "72";
-    QTest::newRow("heart rate stops at three digits") << "VITALHR" << false << "1234" << "123";
-    QTest::newRow("respiratory rate drops letters") << "VITALRR" << false << "2a0" << "20";
-    QTest::newRow("temperature 98.6") << "VITALTEMP" << false << "98.6" << "98.6";
-    QTest::newRow("temperature takes one point") << "VITALTEMP" << false << "9.8.6" << "9.86";
-    QTest::newRow("pasted weight takes one point") << "VITALWEIGHT" << true << "6.5.5" << "6.55";
-    QTest::newRow("pasted heart rate drops the point") << "VITALHR" << true << "7.25" << "725";
+    QTest::newRow("systolic: leading and second points dropped") << "SYSTOLIC" << "SYSTOLIC" << false << ".12.5." << "12.5";
+    QTest::newRow("heart rate takes no point") << "VITALHR" << "VITALHR" << false << "7.2" << "72";
+    QTest::newRow("heart rate stops at three digits") << "VITALHR" << "VITALHR" << false << "1234" << "123";
+    QTest::newRow("respiratory rate drops letters") << "VITALRR" << "VITALRR" << false << "2a0" << "20";
+    QTest::newRow("temperature 98.6") << "VITALTEMP" << "VITALTEMP" << false << "98.6" << "98.6";
+    QTest::newRow("temperature takes one point") << "VITALTEMP" << "VITALTEMP" << false << "9.8.6" << "9.86";
+    QTest::newRow("pasted weight takes one point") << "VITALWEIGHT" << "WEIGHT" << true << "6.5.5" << "6.55";
+    QTest::newRow("pasted heart rate drops the point") << "VITALHR" << "VITALHR" << true << "7.25" << "725";
+    QTest::newRow("pasted full-width digits") << "SYSTOLIC" << "SYSTOLIC" << true << QString::fromUtf8("１２０") << "";
+    QTest::newRow("pasted Arabic-Indic digits") << "VITALHEIGHT" << "HEIGHT" << true << QString::fromUtf8("١٦٥") << "";
+    QTest::newRow("pasted digits of both kinds") << "VITALTEMP" << "VITALTEMP" << true << QString::fromUtf8("３7.5") << "7.5";
+    QTest::newRow("pasted point first") << "VITALTEMP" << "VITALTEMP" << true << ".5" << "5";
 }
 
 void TestSummaryTabs::numberFilters()
 {
     QFETCH(QString, box);
+    QFETCH(QString, field);
     QFETCH(bool, pasted);
     QFETCH(QString, input);
     QFETCH(QString, shown);
@@ -419,7 +567,41 @@ void TestSummaryTabs::numberFilters()
     else
         QTest::keyClicks(edit, input);
     QCOMPARE(edit->text(), shown);
+    // What the box shows is what the row holds.
+    if (shown.isEmpty())
+        QVERIFY(column(field).isNull());
+    else if (column(field).metaType() == QMetaType::fromType<double>())
+        QCOMPARE(column(field).toDouble(), shown.toDouble());
+    else
+        QCOMPARE(column(field).toString(), shown);
     QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+// A point alone, or before the digits, is no blood pressure or temperature.
+void TestSummaryTabs::pointIsNoValueAlone()
+{
+    open<ExamTab>({{"VITALTEMP", "1.5"}}, 2)->activate();
+    auto *temperature = control<QLineEdit>("VITALTEMP");
+    QTest::keyClick(temperature, Qt::Key_Home);
+    QTest::keyClick(temperature, Qt::Key_Delete); // ".5" is left
+    QCOMPARE(temperature->text(), ".5");
+    QVERIFY(column("VITALTEMP").isNull());
+    QTest::keyClick(temperature, Qt::Key_Home);
+    QTest::keyClicks(temperature, ".");           // no second point before the digits
+    QCOMPARE(temperature->text(), ".5");
+    QTest::keyClicks(temperature, "3");
+    QCOMPARE(column("VITALTEMP").toString(), "3.5");
+    QTest::keyClick(temperature, Qt::Key_Backspace); // ".5" again, and the box is left
+    leave(temperature);
+    QVERIFY(temperature->text().isEmpty());
+    QVERIFY(column("VITALTEMP").isNull());
+
+    auto *systolic = control<QLineEdit>("SYSTOLIC");
+    QTest::keyClicks(systolic, "5");
+    QTest::keyClick(systolic, Qt::Key_Home);
+    QTest::keyClicks(systolic, "."); // a point before the first digit is refused
+    QCOMPARE(systolic->text(), "5");
+    QCOMPARE(column("SYSTOLIC").toString(), "5");
 }
 
 void TestSummaryTabs::floatVitalSigns()
@@ -581,6 +763,25 @@ void TestSummaryTabs::bpStatusPick()
         QVERIFY(box->text().isEmpty());
         QVERIFY(box->isEnabled());
     }
+
+    // Picking "W/ BP" again keeps the pressure typed since.
+    QTest::keyClicks(bp[0], "110");
+    QTest::keyClicks(bp[1], "70");
+    QTest::mouseClick(bpItems()[0], Qt::LeftButton);
+    QCOMPARE(column("SYSTOLIC").toString(), "110");
+    QCOMPARE(column("DIALOTIC").toString(), "70");
+    QCOMPARE(bp[0]->text(), "110");
+}
+
+// A stored summary without a status shows "W/ BP": picking it stores it and keeps the pressure.
+void TestSummaryTabs::bpStatusPickedAsShown()
+{
+    open<ExamTab>({{"SYSTOLIC", "120"}, {"DIALOTIC", "80"}}, 2)->activate();
+    QVERIFY(bpItems()[0]->isChecked());
+    bpItems()[0]->click();
+    QCOMPARE(column("BPSTATUS").toString(), "W");
+    QCOMPARE(column("SYSTOLIC").toString(), "120");
+    QCOMPARE(column("DIALOTIC").toString(), "80");
 }
 
 void TestSummaryTabs::bpStatusShownAsStored_data()
@@ -721,6 +922,81 @@ void TestSummaryTabs::postedExamTab()
 }
 
 // Layout -------------------------------------------------------------------------------------
+
+void TestSummaryTabs::tabOrderFollowsTheForm_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("signs and symptoms") << 1 << QString(
+        "ALTEREDMENTALSENSORIUM ABDOMINALCRAMP ANOREXIA BLEEDINGGUMS BODYWEAKNESS BLURREDVISION CHESTPAIN CONSTIPATION COUGH "
+        "DIARRHEA DIZZINESS DYSPNEA DYSURIA EPISTAXIS FEVER FREQOFURINATION HEADACHE DYSPHAGIA HEMATEMESIS HEMATURIA "
+        "HEMOPTYSIS IRRITABILITY JAUNDICE LOWEREXTREMITYEDEMA MYALGIA ORTHOPNEA PAIN PALPITATIONS SEIZURES SKINRASHES "
+        "STOOLBLOODY SWEATS URGENCYOFURINATION VOMITING WEIGHTLOSS PAIN_SITE PERTINENT_OTHERS PERTINENT_OTHERS_STATE").split(' ');
+    QTest::newRow("physical examination A") << 2 << QString(
+        "SYSTOLIC DIALOTIC VITALHR VITALRR VITALTEMP OXYGENSATURATION VITALHEIGHT VITALWEIGHT HEENTEN HEENABNORMALPR "
+        "HEENCERVICALLYMP HEENDRYMUCUS HEENTICTERIC HEENTPALE HEENTSUNKENEB HEENSUNKENFON CHESTEN CHESTASYM CHESTDECREASEDBS "
+        "CHESTWHEEZING CHESTLUMPS CHESTRALES CHESTINTER CVSEN CVSDISPLACED CVSHEAVES CVSPERI CVSIRREG CVSMUFFLED CVSMURMUR "
+        "cxDBMemo100 cxDBMemo101 cxDBMemo102 GENALTEREDSENSORIUM cxdbTextEdit400 GENAWAKE W/_BP N/A Palpatory").split(' ');
+    QTest::newRow("physical examination B") << 3 << QString(
+        "ABDEN ABDRIGIDITY ABDTENDER ABDHYPERACTIVE ABDMASS ABDLYMPANITIC ABDUTERINE GUBLOOD GUEN GUDISCHARGE SKINEN "
+        "SKINCLUBBING SKINCOLD SKINCYANOSIS SKINEDEMA SKINMUSCLES SKINPALE SKINPOOR SKINPETECHIAE SKINWEAK NEUROEN NEUROGAIT "
+        "NEUROPOSITION NEUROSENSATION NEUROREFLEXES NEUROPOORMEMORY NEUROPOORMUSCLE NEUROPOORCOORDINATION GUCERVICAL "
+        "cxDBMemo103 cxDBMemo104 cxDBMemo105 cxDBMemo106").split(' ');
+}
+
+// The focus chain, walked as Tab walks it, follows the numbering of the form's controls.
+void TestSummaryTabs::tabOrderFollowsTheForm()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, order);
+    QWidget *page = tab == 1 ? static_cast<QWidget *>(open<SignsTab>({})) : static_cast<QWidget *>(open<ExamTab>({}, tab));
+    QWidget *first = control(order.first());
+    QStringList walked;
+    QWidget *widget = first;
+    do {
+        if (page->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus)) {
+            auto *item = qobject_cast<QRadioButton *>(widget);
+            walked << (item ? item->text().replace(' ', '_') : widget->objectName());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    QCOMPARE(walked, order);
+}
+
+void TestSummaryTabs::marksBelongToTheSummaryShown_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("reason for admission") << 0 << QStringList{"cxDBMemo22", "cxDBMemo23", "cxDBTextEdit15", "cxDBDateEdit1"};
+    QTest::newRow("physical examination A") << 2 << QStringList{"SYSTOLIC", "VITALHR", "VITALWEIGHT"};
+}
+
+void TestSummaryTabs::marksBelongToTheSummaryShown()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, boxes);
+    // A draft with nothing entered, then another patient's posted summary in the same tab.
+    QWidget *page = tab == 0 ? static_cast<QWidget *>(open<ReasonTab>({{"OBAPPLICABLE", "N"}}))
+                             : static_cast<QWidget *>(open<ExamTab>({}, tab));
+    const auto refresh = [page] {
+        if (auto *reason = qobject_cast<ReasonTab *>(page))
+            reason->UIRFAExecute();
+        else
+            static_cast<ExamTab *>(page)->activate();
+    };
+    refresh();
+    for (const QString &name : boxes)
+        QVERIFY2(isMarked(control(name)), qPrintable(name));
+
+    const qint64 other = m_fixture->db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "REYES"}, {"CANCELLED", "N"}});
+    m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", double(other)}, {"CF4POSTED", "Y"}, {"OBAPPLICABLE", "N"}});
+    QVERIFY(m_fixture->dm.openAdmission(other));
+    m_fixture->dm.openSummary();
+    QVERIFY(m_fixture->dm.summaryPosted());
+    refresh();
+    for (const QString &name : boxes)
+        QVERIFY2(!isMarked(control(name)), qPrintable(name));
+}
 
 void TestSummaryTabs::tabsFitTheWindow_data()
 {

@@ -1,0 +1,19 @@
+#include "DbError.h"
+
+#include <QSqlError>
+
+QString DbError::driverWords(const QSqlError &error)
+{
+    // The database's own text says what happened; Qt's driver text is a generic line ("Unable to
+    // fetch row") or the same words again. It stands alone only when the database said nothing.
+    const QString database = error.databaseText().trimmed();
+    return database.isEmpty() ? error.driverText().trimmed() : database;
+}
+
+bool DbError::isLockWait(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    // SQLite: 5 SQLITE_BUSY, 6 SQLITE_LOCKED; SQL Server: 1222 lock request time-out.
+    return code == u"5" || code == u"6" || code == u"1222" ||
+           error.databaseText().contains(QStringLiteral("database is locked"), Qt::CaseInsensitive);
+}
