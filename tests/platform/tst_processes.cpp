@@ -13,6 +13,9 @@
 #include <memory>
 #include <unistd.h>
 
+// Set in the copy of this test that calls KillTask on itself.
+constexpr char callerVariable[] = "ZUD_TEST_KILLTASK_CALLER";
+
 // Copies of a harmless program (sleep) under names and folders of our choosing, each started
 // by the test and ended by it at the end.
 class Sleepers {
@@ -107,11 +110,22 @@ void TestProcesses::killTaskMatchesFileNameOrWholePath()
     }
 }
 
+// Run as a copy of this test under a name no other process has: asking to end every process of
+// its own file name (every other run of this test too, if it were this test's name) or of its own
+// path must leave the caller alive.
 void TestProcesses::killTaskLeavesTheCallingProcess()
 {
-    QVERIFY(!KillTask(QCoreApplication::applicationFilePath()));
-    QVERIFY(!KillTask(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
-    QVERIFY(Processes::isAlive(QCoreApplication::applicationPid()));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("zud-self-%1").arg(QCoreApplication::applicationPid()));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess caller;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(callerVariable), QStringLiteral("1"));
+    caller.setProcessEnvironment(environment);
+    caller.start(copy, {});
+    QVERIFY(caller.waitForFinished(10000));
+    QCOMPARE(caller.exitStatus(), QProcess::NormalExit); // not ended by its own signal
+    QCOMPARE(caller.exitCode(), 0);                       // and both asks found nothing to end
 }
 
 void TestProcesses::killTaskLeavesOtherUsersAlone()
@@ -159,5 +173,16 @@ void TestProcesses::terminationSignalReachesTheEventLoop()
     QTRY_COMPARE(calls, 2);
 }
 
-QTEST_MAIN(TestProcesses)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(callerVariable)) {
+        const QString self = QCoreApplication::applicationFilePath();
+        const bool ended = KillTask(self) || KillTask(QFileInfo(self).fileName());
+        return ended || !Processes::isAlive(QCoreApplication::applicationPid()) ? 1 : 0;
+    }
+    TestProcesses test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_processes.moc"
