@@ -34,7 +34,7 @@ struct Failure {
 };
 
 // The forms the command prints, by the name given after --form, with their numbers of the print panel.
-const std::pair<const char *, int> forms[] = {{"cf4", 1}, {"ds", 2}, {"medabs", 3}, {"pcr", 4}, {"ob", 5}, {"cf3", 6}};
+const std::pair<const char *, int> forms[] = {{"cf4", 1}, {"ds", 2}, {"medabs", 3}, {"pcr", 4}, {"ob", 5}, {"cf3", 6}, {"refform", 7}, {"refletter", 8}};
 
 int formNumber(const QString &name)
 {
@@ -90,6 +90,7 @@ int exportPdf(const QStringList &arguments)
     dm.openSummary();
     dm.openFormRecords(id, dm.brw_RFA.recordCount() > 0);
     dm.loadDrugRecord(id);
+    dm.openReferrals(id);
     app.f_Report->startNotice();
 
     PagePlan plan;

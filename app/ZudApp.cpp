@@ -21,7 +21,7 @@
 #include "Tf_UnpostRemarks.h"
 #include "Tf_UserTemp.h"
 #include "Tf_Users.h"
-#include "WindowShell.h"
+#include "Tf_brwICD.h"
 
 #include <QTextStream>
 
@@ -45,11 +45,12 @@ ZudApp::ZudApp()
     f_Charges = std::make_unique<Tf_Charges>(*dm_1);
     f_ChangeLogs = std::make_unique<Tf_ChangeLogs>();
     f_UnpostRemarks = std::make_unique<Tf_UnpostRemarks>();
-    f_brwICD = std::make_unique<WindowShell>(QStringLiteral("f_brwICD"), QString());
+    f_brwICD = std::make_unique<Tf_brwICD>(*dm_1);
 
     drugRecord = std::make_unique<DrugRecord>(*dm_1, session, *f_Progress);
     f_RFA->attach(*f_DoctorOrder, *drugRecord, [this] { return showLogin(); });
     f_RFA->attachReport(*f_Report);
+    f_RFA->attachReferral(*f_brwICD);
     drugActions = std::make_unique<DrugActions>(*dm_1, session, *drugRecord, *f_Meds, *f_Freq, *f_Route, *f_Charges);
     drugActions->attach(*f_RFA->drugsTab);
     f_Users->attach(*f_UserTemp);

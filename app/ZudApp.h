@@ -23,7 +23,7 @@ class Tf_Route;
 class Tf_UnpostRemarks;
 class Tf_Users;
 class Tf_UserTemp;
-class WindowShell;
+class Tf_brwICD;
 
 // The application object: creates the data module and then every window once, in a fixed order;
 // the windows live, hidden when not in use, until the program ends.
@@ -60,7 +60,7 @@ public:
     std::unique_ptr<Tf_Charges> f_Charges;
     std::unique_ptr<Tf_ChangeLogs> f_ChangeLogs;
     std::unique_ptr<Tf_UnpostRemarks> f_UnpostRemarks;
-    std::unique_ptr<WindowShell> f_brwICD;
+    std::unique_ptr<Tf_brwICD> f_brwICD;
 
     // The medicine record of the open admission, worked on by the drugs tab and the main window.
     std::unique_ptr<DrugRecord> drugRecord;

@@ -15,6 +15,7 @@ Tdm_1::Tdm_1(QObject *parent, const QString &connectionName) : QObject(parent), 
     defineDrugDatasets();
     defineDrugLibraryDatasets();
     defineFormDatasets();
+    defineReferralDatasets();
     defineCf4Datasets();
 }
 

@@ -358,8 +358,7 @@ public:
     // View Patient: the five one-row form records of the admission, each being edited; the CF3 of
     // an admission without a clinical summary starts with DEVORIENTATION "N".
     void openFormRecords(qint64 refid, bool hasSummary);
-    // The stamp of a save: a new row as created, an existing one as updated, by `userId` at `now`
-    // (the referral form and letter always as created).
+    // The stamp of a save: a new row as created, an existing one as updated, by `userId` at `now`.
     void stampFormRecord(Dataset &record, qint32 userId, const QDateTime &now);
     // Posts and applies a one-row form record, then opens it again on the admission's row.
     void writeFormRecord(Dataset &record, qint64 refid);
@@ -405,6 +404,62 @@ private:
     QVariant activeUserName(const QVariant &userId) const;
     // The medical abstract's date: of its creation, or the server's today for a row never saved.
     QVariant abstractDate(CalcRow &row);
+
+    // Referral form and letter, and the admission's coded diagnoses
+public:
+    // The finder of a diagnosis already coded for the admission (duplicate refusal).
+    Dataset brw_icdExisting{db_1, this};
+
+    // The catalogue search of the selection window: active codes whose code (or description)
+    // holds `filter` as typed, wildcards and quotes included.
+    enum class IcdSearchBy { Code, Description };
+    void searchIcd(IcdSearchBy by, const QString &filter);
+    // GETICDRECORD: the admission's diagnoses that are not cancelled, oldest first.
+    void getIcdRecord(qint64 refid);
+    // Starts a new diagnosis row in qry_icdrecord (the list is emptied meanwhile).
+    void startDiagnosis();
+    // Writes the new row as the catalogue's current code (brw_icdcode) coded for the admission by
+    // `userId` at the server time as last read. False, and the row dropped, when the admission
+    // already has that code on a record that is not cancelled.
+    bool saveDiagnosis(qint64 refid, qint32 userId);
+    // Marks the diagnosis `id` cancelled by `userId` at the server time as last read.
+    void cancelDiagnosis(qint64 id, qint32 userId);
+
+    // GETREFFERALRECORD: the admission's newest referral form and letter (highest ID, so every
+    // workstation takes the same row), each being edited; a new row when there is none.
+    void getReferralRecord(qint64 refid);
+    // The show step of the window: both referral records, the hospital's own record
+    // (brw_syscompanylist) and the diagnoses.
+    void openReferrals(qint64 refid);
+    // The pre-fill of "Refferal Form": patient, attending physician and both facilities from the
+    // admission and the hospital's record every time; the referral date and time only when empty.
+    void fillReferralForm(qint64 refid, const QString &receivingPhysician);
+    // The pre-fill of "Refferal Letter": patient, hospital number and medical director every time;
+    // the date and time only when empty.
+    void fillReferralLetter(qint64 refid);
+    // "Copy Info from CF4": history, final diagnosis, course in the ward, medicines and the
+    // stored summary's physical examination into the letter being edited (not saved).
+    void copyLetterFromSummary(qint64 refid);
+    // Opens the admission's newest row of a referral record (qry_refForm or qry_refLetter) for
+    // editing; a new row when there is none.
+    void openReferralRecord(Dataset &record, qint64 refid);
+    // A referral record holds what is not yet stored: edits, a filled new row, or a refused save.
+    static bool referralChanged(const Dataset &record);
+    // Saves a referral record being edited (qry_refForm or qry_refLetter): a new row as created,
+    // a stored one as updated, by `userId` at the server time as last read (also one whose last
+    // write was refused); then opens it again (the other keeps its edits).
+    void saveReferral(Dataset &record, qint64 refid, qint32 userId);
+    // refForm: the print row of the referral form from qry_refForm and the diagnoses. Returns the
+    // captions of the entries cut to the printed form's widths.
+    QStringList prepareReferralForm(MemTable &printRow);
+    // refLetter: the admission's letter as stored (the newest), read into `storedLetter` (the
+    // report holder's, on its own connection), and the hospital's record of the letterhead.
+    void prepareReferralLetter(Dataset &storedLetter, qint64 refid);
+    // The physical examination of a summary row as the letter writes it: one part per system.
+    static QString physicalExamination(const AbstractDataset &summary);
+
+private:
+    void defineReferralDatasets();
 
     // The electronic CF4
 public:

@@ -19,12 +19,6 @@ FormStamps stampsOf(const Dataset &record)
                 : FormStamps{u"CREATEDBY", u"CREATEDDATETIME", u"UPDATEDBY", u"UPDATEDDATETIME"};
 }
 
-// The referral form and letter keep only who saved them last, in their creation columns.
-bool stampsOnlyCreation(const Dataset &record)
-{
-    return record.name() == u"qry_refForm" || record.name() == u"qry_refLetter";
-}
-
 // One character a box: the mark and digit columns of the CF3 printout.
 FieldDefs cf3PrintFields()
 {
@@ -154,7 +148,7 @@ void Tdm_1::openFormRecords(qint64 refid, bool hasSummary)
 void Tdm_1::stampFormRecord(Dataset &record, qint32 userId, const QDateTime &now)
 {
     const FormStamps stamps = stampsOf(record);
-    const bool created = record.currentRowIsNew() || stampsOnlyCreation(record);
+    const bool created = record.currentRowIsNew(); // also a new row whose insert was refused
     record[created ? stamps.createdBy : stamps.updatedBy] = userId;
     record[created ? stamps.createdAt : stamps.updatedAt] = now;
 }

@@ -8,21 +8,22 @@ using namespace TemplateItems;
 
 namespace Letterhead {
 
-QList<ReportItem> items(double width, double top)
+QList<ReportItem> items(double width)
 {
     const QString hci = QStringLiteral("db_HCI");
-    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
     QList<ReportItem> strip = {
-        text({0, top + 4, width, 24}, field(hci, QStringLiteral("HOSPITAL")), style(15, true, centred)),
-        text({0, top + 30, width, 16}, field(hci, QStringLiteral("ADDRESS")), style(9, false, centred)),
-        text({0, top + 47, width, 16}, QStringLiteral("PhilHealth Accreditation No. ") + field(hci, QStringLiteral("PHICACCREDITATIONNO")),
-             style(9, false, centred)),
-        box({0, top + height - 8, width, 0}, Qt::black),
-        box({0, top + height - 5, width, 0}, Qt::black),
+        text({0, 0, width, 14}, QStringLiteral("Republic of the Philippines"), style(8, false, centred)),
+        text({0, 14, width, 26}, field(hci, QStringLiteral("HOSPITAL")), style(15, true, centred)),
+        text({0, 40, width, 16}, field(hci, QStringLiteral("ADDRESS")), style(9, false, centred)),
+        text({0, 56, width, 14}, QStringLiteral("PhilHealth Accreditation No. ") + field(hci, QStringLiteral("PHICACCREDITATIONNO")),
+             style(8, false, centred)),
+        box({0, 72, width, 0}, Qt::black),
+        box({0, 75, width, 0}, Qt::black),
     };
     const QString logo = QSettings().value(QStringLiteral("letterhead/logo")).toString();
     if (!logo.isEmpty())
-        strip << picture({4, top + 4, 76, 76}, logo);
+        strip << picture({4, 2, 66, 66}, logo);
     return strip;
 }
 

@@ -2,13 +2,14 @@
 
 #include "ReportTemplate.h"
 
-// The hospital's letterhead strip, built from its own record (db_HCI): name, address and
-// accreditation number, centred over a rule, with the logo file of the "letterhead/logo" setting
-// at the left when there is one.
+// The hospital's letterhead strip at the head of a plain page: its name, address and accreditation
+// number from the hospital's own record (report dataset db_HCI), over a double rule, with the logo
+// file of the "letterhead/logo" setting at the left when there is one.
 namespace Letterhead {
 
-// The strip's items across `width` units from `top`; it is `height` units tall.
-constexpr double height = 92;
-QList<ReportItem> items(double width, double top = 0);
+constexpr double height = 78; // units
+
+// The strip's items, `width` units wide, from the top of their band.
+QList<ReportItem> items(double width);
 
 } // namespace Letterhead

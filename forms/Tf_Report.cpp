@@ -6,8 +6,11 @@
 #include "DsTemplate.h"
 #include "Layouter.h"
 #include "MedAbsTemplate.h"
+#include "MessageService.h"
 #include "ObTemplate.h"
 #include "PcrTemplate.h"
+#include "RefFormTemplate.h"
+#include "RefLetterTemplate.h"
 #include "Tdm_1.h"
 #include "Tf_Preview.h"
 #include "schema/Schema.h"
@@ -43,6 +46,8 @@ Tf_Report::Tf_Report(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_
     frp_OB = ObTemplate::make();
     frp_CF3 = Cf3Template::make();
     frp_PCR = PcrTemplate::make();
+    frp_RefForm = RefFormTemplate::make();
+    frp_RefLetter = RefLetterTemplate::make();
 }
 
 Tf_Report::~Tf_Report() = default;
@@ -99,9 +104,26 @@ bool Tf_Report::prepareForm(int form, qint64 refid, PagePlan &plan)
         m_dm.prepareCf3();
         plan = prepare(frp_CF3);
         return true;
+    case 7:
+        prepareReferralForm(plan);
+        return true;
+    case 8:
+        m_dm.prepareReferralLetter(brw_refLetter, refid);
+        plan = prepare(frp_RefLetter);
+        return true;
     default:
         return false;
     }
+}
+
+void Tf_Report::prepareReferralForm(PagePlan &plan)
+{
+    const QStringList cut = m_dm.prepareReferralForm(tb_refForm);
+    // Said before the preview shows it: the form's lines hold only so much.
+    if (!cut.isEmpty())
+        Messages::warning(QStringLiteral("These entries are longer than the referral form holds and print cut:\r\n\r\n") +
+                          cut.join(QStringLiteral("\r\n")));
+    plan = prepare(frp_RefForm);
 }
 
 void Tf_Report::printForm(int form, qint64 refid)

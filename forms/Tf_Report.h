@@ -32,6 +32,8 @@ public:
     ReportTemplate frp_OB;
     ReportTemplate frp_CF3;
     ReportTemplate frp_PCR;
+    ReportTemplate frp_RefForm;
+    ReportTemplate frp_RefLetter;
 
     // The clinical summary window's show step: an empty notice row, being edited.
     void startNotice();
@@ -51,6 +53,9 @@ public:
     Tf_Preview &preview() { return *m_preview; }
 
 private:
+    // refForm, telling the user of entries cut to the form's widths, then the form laid out.
+    void prepareReferralForm(PagePlan &plan);
+
     Tdm_1 &m_dm;
     ReportData m_data;
     std::unique_ptr<Tf_Preview> m_preview;

@@ -2,17 +2,20 @@
 
 #include "AppExit.h"
 #include "Bindings.h"
-#include "DrugRecord.h"
 #include "Cf3Tabs.h"
+#include "DrugRecord.h"
 #include "DrugsTab.h"
 #include "DsTab.h"
 #include "ExamTab.h"
 #include "Guard.h"
+#include "IcdListPanel.h"
 #include "MedAbsTab.h"
 #include "ObTab.h"
 #include "OrdersTab.h"
 #include "PcrTabs.h"
 #include "ReasonTab.h"
+#include "RefFormTab.h"
+#include "RefLetterTab.h"
 #include "Session.h"
 #include "SignsTab.h"
 #include "Tdm_1.h"
@@ -310,6 +313,46 @@ void Tf_RFA::attachReport(Tf_Report &report)
     m_report = &report;
 }
 
+namespace {
+constexpr int referralFormTab = 13, referralLetterTab = 14;
+} // namespace
+
+void Tf_RFA::attachReferral(Tf_brwICD &selection)
+{
+    refFormTab = new RefFormTab(m_dm, m_session, selection);
+    refLetterTab = new RefLetterTab(m_dm);
+    m_switchingTabs = true;
+    for (const auto &[tab, page] : {std::pair<int, QWidget *>{referralFormTab, refFormTab}, {referralLetterTab, refLetterTab}}) {
+        delete cxPageControl1->widget(tab);
+        cxPageControl1->insertTab(tab, scrolled(page), QString::fromLatin1(tabCaptions[tab]));
+        cxPageControl1->setTabVisible(tab, false);
+    }
+    m_switchingTabs = false;
+}
+
+void Tf_RFA::loadReferrals()
+{
+    m_dm.openReferrals(refid);
+    refFormTab->icdList->setAdmission(refid);
+    refLetterTab->setAdmission(refid);
+}
+
+void Tf_RFA::saveShownReferral()
+{
+    if (m_activeTab == referralFormTab)
+        m_dm.saveReferral(m_dm.qry_refForm, refid, m_session.userid);
+    else if (m_activeTab == referralLetterTab)
+        m_dm.saveReferral(m_dm.qry_refLetter, refid, m_session.userid);
+}
+
+void Tf_RFA::prepareReferral(int form)
+{
+    if (form == ReferralForm)
+        m_dm.fillReferralForm(refid, cxDBLookupComboBox1->currentText());
+    else
+        m_dm.fillReferralLetter(refid);
+}
+
 Tdm_1::Holder Tf_RFA::holder() const
 {
     return {m_session.userid, m_session.username, GetIPAddress()};
@@ -330,6 +373,8 @@ bool Tf_RFA::SaveExecute()
         m_hold = stamp;
     if (written && prompt)
         Messages::information(created ? QStringLiteral("Created successfully") : QStringLiteral("Updated successfully"));
+    if (written)
+        saveShownReferral();
     return written;
 }
 
@@ -402,6 +447,7 @@ void Tf_RFA::btnSaveClick()
 {
     prompt = true;
     if (m_dm.summaryPosted()) {
+        saveShownReferral();
         Messages::information(QStringLiteral("Saved successfully"));
     } else {
         if (report == CF4) {
@@ -426,6 +472,8 @@ void Tf_RFA::cxButton8Click()
         const auto restorePrompt = qScopeGuard([this, shown = std::exchange(prompt, false)] { prompt = shown; });
         if (!SaveExecute())
             return;
+    } else {
+        saveShownReferral();
     }
     SaveForms(report);
     m_report->printForm(report, refid);
@@ -550,7 +598,9 @@ void Tf_RFA::selectForm(int form)
     case ReferralLetter:
         report = form;
         manageui2(form);
-        break;
+        cxButton8->setText(QString::fromLatin1(pagesOf(form).print));
+        prepareReferral(form);
+        return;
     default:
         prompt = false;
         SaveExecute();
@@ -689,6 +739,7 @@ void Tf_RFA::FormShow()
 {
     m_open = true;
     m_report->startNotice();
+    loadReferrals();
     raise();
     activateWindow();
     const Dataset &list = m_dm.brw_IpdList;
@@ -775,17 +826,32 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
 
 bool Tf_RFA::settleUnsavedChanges()
 {
-    if (m_dm.summaryPosted() || !m_dm.summaryModified())
+    const bool summaryChanged = !m_dm.summaryPosted() && m_dm.summaryModified();
+    QList<Dataset *> referrals;
+    for (Dataset *record : {&m_dm.qry_refForm, &m_dm.qry_refLetter}) {
+        if (Tdm_1::referralChanged(*record))
+            referrals << record;
+    }
+    if (!summaryChanged && referrals.isEmpty())
         return settleUnsavedForm();
     QStringList answers = {QStringLiteral("Yes"), QStringLiteral("No")};
     if (!m_ending)
         answers << QStringLiteral("Cancel");
-    switch (Messages::choose(QStringLiteral("Save changes to the clinical summary?"), answers)) {
+    const QString question = summaryChanged ? QStringLiteral("Save changes to the clinical summary?")
+                                            : QStringLiteral("Save changes to the referral form and letter?");
+    switch (Messages::choose(question, answers)) {
     case 0:
-        return SaveExecute() && settleUnsavedForm();
-    case 1:
-        m_dm.discardSummaryEdits();
+        if (summaryChanged && !SaveExecute())
+            return false;
+        for (Dataset *record : referrals) {
+            if (Tdm_1::referralChanged(*record)) // the save step may have saved the one shown
+                m_dm.saveReferral(*record, refid, m_session.userid);
+        }
         return settleUnsavedForm();
+    case 1:
+        if (summaryChanged)
+            m_dm.discardSummaryEdits();
+        return settleUnsavedForm(); // the referral records are read again at the next opening
     default:
         return false;
     }

@@ -25,6 +25,9 @@ class Tdm_1;
 class Tf_Cf4Export;
 class Tf_DoctorOrder;
 class Tf_Report;
+class Tf_brwICD;
+class RefFormTab;
+class RefLetterTab;
 
 // The clinical summary window: one admission's summary is opened, saved, checked, posted and
 // closed here, and the further forms of the admission are selected. Modeless and maximised; one
@@ -42,6 +45,8 @@ public:
     void attach(Tf_DoctorOrder &orderDialog, DrugRecord &drugRecord, std::function<bool()> signIn);
     // The report holder, made after the window: the Print button's printouts.
     void attachReport(Tf_Report &report);
+    // The ICD selection window, made after the window: the referral tabs (13 and 14).
+    void attachReferral(Tf_brwICD &selection);
 
     qint64 refid = 0; // the admission open in the window (its hospital record id)
     int report = CF4; // the selected form
@@ -90,6 +95,8 @@ public:
     DrugsTab *drugsTab = nullptr;
     DsTab *dsTab = nullptr; // tab 6; the other hospital forms' and the CF3's tabs are in formTabs
     QList<FormTab *> formTabs; // tabs 6 to 12 in order
+    RefFormTab *refFormTab = nullptr;
+    RefLetterTab *refLetterTab = nullptr;
 
 signals:
     // The window has closed: the in-patient list takes over again.
@@ -135,6 +142,12 @@ private:
     void warnOfOtherHolder();
     // The posting box shows the summary's state: ticked and locked once posted.
     void showPostingState();
+    // The show step of the referral tabs: both records, the hospital's record, the diagnoses.
+    void loadReferrals();
+    // The referral form or letter of the tab showing (13 or 14), when one of them is.
+    void saveShownReferral();
+    // The pre-fill of the referral form (7) or letter (8) as it is chosen.
+    void prepareReferral(int form);
 
     Tdm_1 &m_dm;
     Session &m_session;

@@ -122,7 +122,8 @@ private:
 class DateEditBinding : public FieldBinding {
 public:
     DateEditBinding(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName)
-        : FieldBinding(edit, dataset, fieldName), m_edit(edit)
+        : FieldBinding(edit, dataset, fieldName), m_edit(edit),
+          m_timeOnly(dataset.fields()[fieldIndex()].type == FieldType::Time)
     {
         edit->setTimeSpec(Qt::LocalTime);
         edit->setSpecialValueText(QStringLiteral(" "));
@@ -131,7 +132,7 @@ public:
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
             if (value == m_edit->minimumDateTime())
                 write(QVariant());
-            else if (isTimeOfDay())
+            else if (m_timeOnly) // a time box on a time-of-day column
                 write(value.time());
             else
                 write(showsTime() ? value : value.date().startOfDay());
@@ -145,16 +146,13 @@ protected:
             m_edit->setDateTime(m_edit->minimumDateTime());
             return;
         }
-        if (isTimeOfDay()) {
+        if (m_timeOnly) {
             m_edit->setTime(value.toTime());
             return;
         }
         const QDateTime local = Values::asDateTime(value);
         m_edit->setDateTime(QDateTime(local.date(), local.time(), m_edit->timeSpec()));
     }
-
-    // A time column keeps the time of day alone.
-    bool isTimeOfDay() const { return dataset().fields()[fieldIndex()].type == FieldType::Time; }
 
     // An empty box starts at today when the user sets it, not at the first date it can hold; a
     // step key or the wheel then stops there.
@@ -171,9 +169,10 @@ protected:
         } else if (event->type() != QEvent::MouseButtonPress && !step) {
             return false;
         }
-        m_edit->setDate(QDate::currentDate());
-        if (isTimeOfDay())
+        if (m_timeOnly)
             m_edit->setTime(QTime::currentTime());
+        else
+            m_edit->setDate(QDate::currentDate());
         return step;
     }
 
@@ -181,6 +180,7 @@ private:
     bool showsTime() const { return m_edit->displayedSections() & QDateTimeEdit::TimeSections_Mask; }
 
     QDateTimeEdit *m_edit;
+    bool m_timeOnly; // the column holds a time of day only
 };
 
 class DateBoxBinding : public FieldBinding {

@@ -45,7 +45,8 @@ private:
 FieldBinding *bind(QCheckBox *box, AbstractDataset &dataset, const QString &fieldName);
 FieldBinding *bind(QLineEdit *edit, AbstractDataset &dataset, const QString &fieldName);
 FieldBinding *bind(QPlainTextEdit *memo, AbstractDataset &dataset, const QString &fieldName);
-// A date box of Qt's, in local time; null shows empty (the box's minimum stands for it).
+// A date box of Qt's, in local time (a time box on a time-of-day column); null shows empty (the
+// box's minimum stands for it).
 FieldBinding *bind(QDateTimeEdit *edit, AbstractDataset &dataset, const QString &fieldName);
 // A date box that may be empty; a date is stored as the day at 00:00 local time.
 FieldBinding *bind(DateBox *box, AbstractDataset &dataset, const QString &fieldName);

@@ -26,9 +26,9 @@ ReportPage firstPage()
     page.paperMm = FormPages::letter;
     page.background = picture;
     QList<ReportItem> &items = page.items;
-    items << Letterhead::items(740, 38);
+    items << Letterhead::items(740);
     for (ReportItem &item : items)
-        item.rect.translate(38, 0);
+        item.rect.translate(38, 38);
     // The particulars: in the boxes of the form, under their captions.
     const auto put = [&items](double x, double y, double w, const QString &dataset, const char *name) {
         items << text({x + 4, y + 13, w - 8, 21}, field(dataset, QLatin1StringView(name)), style(10, false, Qt::AlignLeft | Qt::AlignVCenter));

@@ -15,9 +15,9 @@ ReportTemplate make()
     page.paperMm = FormPages::letter;
     page.background = QStringLiteral(":/pictures/ob_form.svg");
     QList<ReportItem> &items = page.items;
-    items << Letterhead::items(740, 38);
+    items << Letterhead::items(740);
     for (ReportItem &item : items)
-        item.rect.translate(38, 0);
+        item.rect.translate(38, 38);
     const TextStyle boxed = style(10, false, Qt::AlignLeft | Qt::AlignVCenter);
     const auto inCell = [&items, &boxed](double x1, double x2, double y, const QString &dataset, const QString &name) {
         items << text({x1 + 4, y + 13, x2 - x1 - 8, 21}, field(dataset, name), boxed);

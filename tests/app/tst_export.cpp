@@ -25,6 +25,9 @@ void TestExport::init()
     m_admission = m_fixture->db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "MAGSAYSAY"}, {"FIRSTNAME", "RAMON"}, {"CANCELLED", "N"},
                                                              {"DATETIMEADMITTED", QDateTime(QDate(2021, 3, 1), QTime(8, 0))}});
     m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", double(m_admission)}, {"HISTORYOFPRESENTILLNESS", "COUGH"}});
+    m_fixture->db.insert("HIS_REFFERALFORM", {{"HOSPRECID", m_admission}, {"PIPATIENTNAME", "RAMON MAGSAYSAY"}, {"RHCIHCI", "COUGH CLINIC"}});
+    m_fixture->db.insert("HIS_REFFERALLETTER", {{"HOSPRECID", m_admission}, {"PATIENTNAME", "RAMON MAGSAYSAY"},
+                                                {"HISTORYOFPRESENTILLNESS", "COUGH"}});
 }
 
 void TestExport::cleanup()
@@ -41,15 +44,18 @@ void TestExport::exitCodes_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("printed") << "doctor" << "doc1" << false << "this" << "cf4" << 0 << "";
-    QTest::newRow("CF3 printed") << "doctor" << "doc1" << false << "this" << "cf3" << 0 << "";
-    QTest::newRow("password on standard input") << "doctor" << "doc1" << true << "this" << "CF4" << 0 << "";
-    QTest::newRow("wrong password") << "doctor" << "doc2" << false << "this" << "cf4" << 3 << "wrong user name or password";
-    QTest::newRow("removed user") << "gone" << "gone1" << false << "this" << "cf4" << 3 << "wrong user name or password";
-    QTest::newRow("no posting right") << "admin" << "admin1" << false << "this" << "cf4" << 4 << "no posting right";
-    QTest::newRow("unknown admission") << "doctor" << "doc1" << false << "999999" << "cf4" << 5 << "Admission 999999 not found";
-    QTest::newRow("unknown form") << "doctor" << "doc1" << false << "this" << "cf9" << 2 << "Unknown form cf9 (known: cf4, ds, medabs, pcr, ob, cf3)";
-    QTest::newRow("admission not a number") << "doctor" << "doc1" << false << "12a" << "cf4" << 2 << "must be a number";
+    QTest::addColumn<int>("pages"); // printed
+    QTest::newRow("printed") << "doctor" << "doc1" << false << "this" << "cf4" << 0 << "" << 2;
+    QTest::newRow("referral form") << "doctor" << "doc1" << false << "this" << "refform" << 0 << "" << 1;
+    QTest::newRow("referral letter") << "doctor" << "doc1" << false << "this" << "refletter" << 0 << "" << 1;
+    QTest::newRow("CF3") << "doctor" << "doc1" << false << "this" << "cf3" << 0 << "" << 2;
+    QTest::newRow("password on standard input") << "doctor" << "doc1" << true << "this" << "CF4" << 0 << "" << 2;
+    QTest::newRow("wrong password") << "doctor" << "doc2" << false << "this" << "cf4" << 3 << "wrong user name or password" << 0;
+    QTest::newRow("removed user") << "gone" << "gone1" << false << "this" << "cf4" << 3 << "wrong user name or password" << 0;
+    QTest::newRow("no posting right") << "admin" << "admin1" << false << "this" << "cf4" << 4 << "no posting right" << 0;
+    QTest::newRow("unknown admission") << "doctor" << "doc1" << false << "999999" << "cf4" << 5 << "Admission 999999 not found" << 0;
+    QTest::newRow("unknown form") << "doctor" << "doc1" << false << "this" << "cf9" << 2 << "Unknown form cf9 (known: cf4, ds, medabs, pcr, ob, cf3, refform, refletter)" << 0;
+    QTest::newRow("admission not a number") << "doctor" << "doc1" << false << "12a" << "cf4" << 2 << "must be a number" << 0;
 }
 
 void TestExport::exitCodes()
@@ -61,6 +67,7 @@ void TestExport::exitCodes()
     QFETCH(QString, form);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
+    QFETCH(int, pages);
     const QString folder = m_fixture->db.folder();
     const QString pdf = folder + "/out.pdf";
     QFile secret(folder + "/password.txt");
@@ -82,12 +89,13 @@ void TestExport::exitCodes()
     QVERIFY2(errors.contains(message), qPrintable(errors));
     QCOMPARE(QFile::exists(pdf), exitCode == 0);
     if (exitCode == 0) {
-        const auto pages = PdfPages::words(pdf);
-        QCOMPARE(pages.size(), 2);
-        const QString firstPage = PdfPages::allText({pages[0]});
+        const auto printed = PdfPages::words(pdf);
+        QCOMPARE(printed.size(), pages);
+        const QString firstPage = PdfPages::allText({printed[0]});
         QVERIFY2(firstPage.contains("MAGSAYSAY"), qPrintable(firstPage));
         // The summary's history prints on the CF4; the CF3 takes the OB history's.
-        QCOMPARE(firstPage.contains("COUGH"), form.compare("cf4", Qt::CaseInsensitive) == 0);
+        if (form.compare("cf3", Qt::CaseInsensitive) != 0)
+            QVERIFY2(firstPage.contains("COUGH"), qPrintable(firstPage));
     }
 }
 

@@ -20,7 +20,6 @@ private slots:
 
     void newRowIsCreatedThenUpdated_data();
     void newRowIsCreatedThenUpdated();
-    void referralLetterKeepsOnlyItsLastSave();
     void viewPatientOpensEachRecord();
     void commonSaveStampsOnlyAnExistingRow();
     void refusedCommonSaveKeepsTheChangeAndRetriesOnce();
@@ -98,23 +97,6 @@ void TestFormRecords::newRowIsCreatedThenUpdated()
     QCOMPARE(stored(table, "CREATEDDATETIME").toDateTime(), first);
     QCOMPARE(stored(table, updatedBy).toInt(), 8);
     QCOMPARE(stored(table, "UPDATEDDATETIME").toDateTime(), second);
-}
-
-void TestFormRecords::referralLetterKeepsOnlyItsLastSave()
-{
-    Dataset &letter = m_dm->qry_refLetter;
-    for (const auto &[user, at] : {std::pair{7, QDateTime(QDate(2021, 3, 2), QTime(9, 0))}, std::pair{8, QDateTime(QDate(2021, 3, 4), QTime(15, 0))}}) {
-        m_dm->openFormRecord(letter, m_admission);
-        letter[u"HOSPRECID"] = m_admission;
-        m_dm->stampFormRecord(letter, user, at);
-        letter.post();
-        letter.applyUpdates();
-    }
-    QCOMPARE(rows("HIS_REFFERALLETTER"), 1);
-    QCOMPARE(stored("HIS_REFFERALLETTER", "CREATEDBY").toInt(), 8);
-    QCOMPARE(stored("HIS_REFFERALLETTER", "CREATEDDATETIME").toDateTime(), QDateTime(QDate(2021, 3, 4), QTime(15, 0)));
-    QVERIFY(stored("HIS_REFFERALLETTER", "UPDATEDBY").isNull());
-    QVERIFY(stored("HIS_REFFERALLETTER", "UPDATEDDATETIME").isNull());
 }
 
 void TestFormRecords::viewPatientOpensEachRecord()

@@ -238,15 +238,15 @@ void TestHospitalPrints::letterheadWithTheLogoOfTheSettings()
     logo.fill(Qt::black);
     const QString logoFile = m_dir.filePath("logo.png");
     QVERIFY(logo.save(logoFile));
-    const QRectF logoBox(38 + 4, 38 + 4, 76, 76); // at the strip's left, inside the page's margins
+    const QRectF logoBox(38 + 4, 38 + 2, 66, 66); // at the strip's left, inside the page's margins
     for (const bool withLogo : {false, true}) {
         QSettings().setValue("letterhead/logo", withLogo ? logoFile : QString());
         m_report = std::make_unique<Tf_Report>(*m_dm); // the templates read the setting when made
         QString file;
         const auto pages = print(3, nullptr, &file);
-        QVERIFY(PdfPages::allText(pages).startsWith("MERCYHOSPITAL TAGUM, PhilHealth Accreditation No. H11004821"));
+        QVERIFY(PdfPages::allText(pages).startsWith("Republic of the Philippines MERCYHOSPITAL TAGUM, PhilHealth Accreditation No. H11004821"));
         const int dark = PdfPages::darkPixels(PdfPages::raster(file, 0), logoBox);
-        QVERIFY2(withLogo ? dark > 70 * 70 : dark == 0, qPrintable(QString::number(dark)));
+        QVERIFY2(withLogo ? dark > 60 * 60 : dark == 0, qPrintable(QString::number(dark)));
     }
     QSettings().remove("letterhead/logo");
 }

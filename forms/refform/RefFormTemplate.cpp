@@ -1,0 +1,76 @@
+#include "RefFormTemplate.h"
+
+#include "TemplateItems.h"
+
+using namespace TemplateItems;
+
+namespace RefFormTemplate {
+namespace {
+
+const QString source = QStringLiteral("db_tb_refForm");
+
+// The Arial texts of the patient section.
+TextStyle arial(double points, bool bold = false)
+{
+    TextStyle look = style(points, bold);
+    look.family = QStringLiteral("Arial");
+    return look;
+}
+
+} // namespace
+
+ReportTemplate make()
+{
+    ReportPage page;
+    page.paperMm = {216, 330};
+    page.marginsMm = {10, 10, 10, 10};
+    page.background = picture;
+    QList<ReportItem> &items = page.items;
+    // Tahoma 10 standing on the form's underline at `underline`, from x to the line's end at `right`.
+    const TextStyle onLine = style(10, false, Qt::AlignLeft | Qt::AlignBottom);
+    const auto put = [&](double x, double underline, double right, const char *column) {
+        items << text({x, underline - 18, right - x, 18}, field(source, QLatin1StringView(column)), onLine);
+    };
+
+    // The referring institution.
+    put(112, 110, 330, "DATEOFREFFERAL");
+    put(482, 110, 736, "TIMEOFREFFERAL");
+    put(152, 140, 736, "HCINAME");
+    put(182, 170, 736, "ACCREDITATIONNO");
+    put(112, 200, 736, "ADDRESSOFHCI");
+
+    // The blank panel over the form's own patient section, and the section printed on it.
+    items << box({0, 230, 740, 343}, {}, Qt::white);
+    items << text({4, 234, 300, 18}, QStringLiteral("Patient Information"), arial(10, true))
+          << text({4, 258, 92, 16}, QStringLiteral("Patient Name:"), arial(9))
+          << text({100, 258, 520, 16}, field(source, QStringLiteral("PATIENTNAME")), arial(10))
+          << text({4, 280, 92, 16}, QStringLiteral("Date of Birth:"), arial(9))
+          << text({100, 280, 150, 16}, field(source, QStringLiteral("DOB")), arial(10))
+          << text({300, 280, 40, 16}, QStringLiteral("Age:"), arial(9))
+          << text({340, 280, 80, 16}, field(source, QStringLiteral("AGE")), arial(10))
+          << text({4, 304, 600, 16}, QStringLiteral("ICD Code                  Diagnosis"), arial(9, true))
+          << text({4, 320, 121, 197}, field(source, QStringLiteral("ICD10CODE")), arial(8))
+          << text({129, 320, 510, 197}, field(source, QStringLiteral("DIAGNOSIS")), arial(8))
+          << text({4, 522, 190, 16}, QStringLiteral("Reason for referral / transfer:"), arial(9))
+          << text({196, 522, 540, 32}, field(source, QStringLiteral("REASONFORREFFERAL")), arial(9))
+          << text({0, 554, 740, 16}, QString(108, u'_'), arial(9));
+
+    items << text({160, 602, 420, 18}, field(source, QStringLiteral("ATNDGPHYSICIAN")), style(10, false, Qt::AlignHCenter | Qt::AlignBottom));
+
+    // The receiving institution.
+    put(112, 694, 330, "DATEOFRECEIPT");
+    put(482, 694, 736, "TIMEOFRECEIPT");
+    put(112, 724, 736, "RHCIHCI");
+    put(182, 754, 736, "RHCIACCREDITATION");
+    put(112, 784, 736, "RHCIADDRESSOFHCI");
+    put(182, 814, 736, "RHCIRECEIVINGPHYSICIAN");
+    put(152, 844, 736, "RHCINURSEONDUTY");
+
+    ReportTemplate report;
+    report.name = QStringLiteral("frp_RefForm");
+    report.datasets = {source};
+    report.pages = {page};
+    return report;
+}
+
+} // namespace RefFormTemplate

@@ -1,0 +1,619 @@
+#include "AppFixture.h"
+#include "IcdListPanel.h"
+#include "PdfPages.h"
+#include "RefFormTab.h"
+#include "RefLetterTab.h"
+#include "ReportOutput.h"
+#include "Tf_Preview.h"
+#include "Tf_RFA.h"
+#include "Tf_Report.h"
+#include "Tf_brwICD.h"
+
+#include <QAction>
+#include <QComboBox>
+#include "DateBox.h"
+#include <QTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <set>
+
+// The referral form and letter of the clinical summary window, and the ICD diagnoses of the form:
+// the catalogue search, adding and deleting diagnoses, the pre-fills, the saves and the printouts.
+class TestReferral : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void catalogueSearch_data();
+    void catalogueSearch();
+    void selectionWindowShowsAndSearches();
+    void diagnosesAddedRefusedAndDeleted();
+    void refusedDiagnosisWriteRetriesOnce();
+    void referralFormSavedReopenedAndUpdated();
+    void choosingTheFormAgainKeepsItsDate();
+    void newestReferralRowIsTheOneEdited();
+    void refusedReferralSaveRetriesOnce();
+    void unsavedReferralEditsAreAskedForOnClose();
+    void postedSummaryStillSavesTheReferral();
+    void referralFormPrintsOnItsLines();
+    void longReceivingAddressIsCutAndTold();
+    void letterCopiesFromTheSummaryOnlyAfterYes();
+    void letterPrintsWhatIsShown();
+
+private:
+    qint64 admit(bool posted = false);
+    void open(qint64 id);
+    void choose(const char *action) { window().findChild<QAction *>(action)->trigger(); }
+    Tf_RFA &window() { return *m_fixture->app->f_RFA; }
+    Tf_brwICD &selection() { return *m_fixture->app->f_brwICD; }
+    IcdListPanel &diagnoses() { return *window().refFormTab->icdList; }
+    Tdm_1 &dm() { return m_fixture->dm(); }
+    QVariant stored(const QString &sql, qint64 id) { return m_fixture->db.scalar(sql, {id}); }
+    // The codes the selection window lists.
+    std::set<QString> listedCodes();
+    // A dialog step: types `filter` into the selection window, searches with F3 and takes the
+    // first code found with OK.
+    static ScriptedDialogs::Step pick(const QString &filter);
+    ScriptedDialogs::Step keepPreview(PagePlan &plan)
+    {
+        return [&plan](QDialog &dialog) {
+            plan = static_cast<Tf_Preview &>(dialog).plan();
+            return int(QDialog::Rejected);
+        };
+    }
+    PagePlan print();
+    static QStringList texts(const PagePlan &plan);
+
+    std::unique_ptr<AppFixture> m_fixture;
+    QTemporaryDir m_dir;
+    qint64 m_id = 0;
+};
+
+void TestReferral::init()
+{
+    m_fixture = std::make_unique<AppFixture>();
+    TestDb &db = m_fixture->db;
+    db.exec("UPDATE SYS_COMPANYLIST SET NOSTREET = 'J.P. LAUREL AVE.', BARANGAY = 'BAJADA', PROVINCE = 'DAVAO DEL SUR', "
+            "ZIPCODE = '8000', PHICACCREDITATIONNO = 'H11000123', PHIC_REPRESENTATIVE = 'DR. MARIA CLARA' WHERE ID = 1");
+    const std::tuple<const char *, const char *, const char *> catalogue[] = {
+        {"A09", "DIARRHOEA AND GASTROENTERITIS OF PRESUMED INFECTIOUS ORIGIN", "N"},
+        {"A090", "INFECTIOUS GASTROENTERITIS", "N"},
+        {"B1A09", "CODE ENDING IN THE FILTER", "N"},
+        {"ZA09Z", "CODE HOLDING THE FILTER", "N"},
+        {"A09.9", "A CANCELLED CODE", "Y"},
+        {"a15", "TUBERCULOSIS OF LUNG, NOT A09", "N"},
+        {"J18.9", "PNEUMONIA, UNSPECIFIED", "N"},
+        {"G20", "PARKINSON'S DISEASE", "N"},
+        {"R50%", "FEVER ON 100% OF DAYS", "N"},
+        {"A0_1", "A CODE WITH AN UNDERSCORE", "N"},
+        {"A001", "CHOLERA DUE TO VIBRIO CHOLERAE", "N"},
+    };
+    for (const auto &[code, description, cancelled] : catalogue)
+        db.insert("HIS_ICDCODE", {{"CODE", code}, {"DESCRIPTION", description}, {"CANCELLED", cancelled}});
+}
+
+void TestReferral::cleanup()
+{
+    m_fixture.reset();
+}
+
+qint64 TestReferral::admit(bool posted)
+{
+    TestDb &db = m_fixture->db;
+    const QDateTime now = QDateTime::currentDateTime();
+    m_id = db.insert("HIS_HOSPITALRECORD",
+                     {{"LASTNAME", "DELA CRUZ"}, {"FIRSTNAME", "JUAN"}, {"MIDDLENAME", "SANTOS"}, {"ADMISSIONTYPE", "ER"},
+                      {"CANCELLED", "N"}, {"DATETIMEADMITTED", now.addDays(-5)}, {"DATETIMEDISCHARGED", now.addDays(-1)},
+                      {"DOB", QDateTime(QDate(1980, 6, 12), QTime(0, 0))}, {"AGEYY", 45}, {"SEX", "MALE"},
+                      {"OCCUPATION", "FARMER"}, {"CITY", "TAGUM"}, {"PROVINCE", "DAVAO DEL NORTE"},
+                      {"ATNDGPHYSNAME", "DR. JOSE RIZAL"}, {"PRINCIPALDIAGNOSIS", "COMMUNITY ACQUIRED PNEUMONIA"}});
+    db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", double(m_id)}, {"CF4POSTED", posted ? "Y" : "N"},
+                              {"HISTORYOFPRESENTILLNESS", "COUGH FOR A WEEK"}, {"CVSEN", "Y"}, {"CVSOTHERS", "NOT PRINTED"},
+                              {"CHESTEN", "N"}, {"CHESTRALES", "Y"}, {"CHESTWHEEZING", "Y"}, {"CHESOTHERS", " AT BASES"},
+                              {"SKINCLUBBING", "Y"}, {"SKINCOLD", "Y"}});
+    return m_id;
+}
+
+void TestReferral::open(qint64 id)
+{
+    m_fixture->viewPatient(id);
+    QVERIFY(window().isVisible());
+}
+
+std::set<QString> TestReferral::listedCodes()
+{
+    std::set<QString> codes;
+    const Dataset &found = dm().brw_icdcode;
+    for (int row = 0; row < found.recordCount(); ++row)
+        codes.insert(Values::asString(found.valueAt(row, found.fieldIndex(u"CODE"))));
+    return codes;
+}
+
+ScriptedDialogs::Step TestReferral::pick(const QString &filter)
+{
+    return [filter](QDialog &dialog) {
+        auto &window = static_cast<Tf_brwICD &>(dialog);
+        QTest::keyClicks(window.cxButtonEdit2, filter);
+        QTest::keyClick(window.cxButtonEdit2, Qt::Key_F3);
+        QTest::mouseClick(window.btnOK, Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
+PagePlan TestReferral::print()
+{
+    PagePlan plan;
+    m_fixture->dialogs.steps << keepPreview(plan);
+    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
+    return plan;
+}
+
+QStringList TestReferral::texts(const PagePlan &plan)
+{
+    QStringList all;
+    for (const PlannedSheet &sheet : plan.sheets) {
+        for (const PlannedItem &item : sheet.items)
+            all << item.text();
+    }
+    return all;
+}
+
+void TestReferral::catalogueSearch_data()
+{
+    QTest::addColumn<int>("by"); // 0 Code, 1 Description
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("codes");
+    const QStringList active = {"A09", "A090", "B1A09", "ZA09Z", "a15", "J18.9", "G20", "R50%", "A0_1", "A001"};
+    QTest::newRow("empty: every active code") << 0 << "" << active;
+    QTest::newRow("code at start, end and inside") << 0 << "a09" << QStringList{"A09", "A090", "B1A09", "ZA09Z"};
+    QTest::newRow("descriptions only") << 1 << "a09" << QStringList{"a15"};
+    QTest::newRow("lower-case code upper-cased") << 0 << "A15" << QStringList{"a15"};
+    QTest::newRow("apostrophe") << 1 << "parkinson's" << QStringList{"G20"};
+    QTest::newRow("lone apostrophe") << 1 << "'" << QStringList{"G20"};
+    QTest::newRow("percent is literal") << 1 << "100%" << QStringList{"R50%"};
+    QTest::newRow("percent alone") << 0 << "%" << QStringList{"R50%"};
+    QTest::newRow("underscore is literal") << 0 << "A0_" << QStringList{"A0_1"};
+    QTest::newRow("nothing") << 0 << "Q99" << QStringList{};
+}
+
+void TestReferral::catalogueSearch()
+{
+    QFETCH(int, by);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, codes);
+    m_fixture->start();
+    Tf_brwICD &window = selection();
+    window.FormShow();
+    window.cxComboBox1->setCurrentIndex(by);
+    QTest::keyClicks(window.cxButtonEdit2, typed);
+    QCOMPARE(window.cxButtonEdit2->text(), typed.toUpper());
+    QTest::keyClick(window.cxButtonEdit2, Qt::Key_F3);
+    QCOMPARE(listedCodes(), std::set<QString>(codes.cbegin(), codes.cend()));
+    // The glyph button runs the same search.
+    dm().brw_icdcode.close();
+    window.cxButtonEdit2->findChild<QAction *>("searchGlyph")->trigger();
+    QCOMPARE(listedCodes(), std::set<QString>(codes.cbegin(), codes.cend()));
+}
+
+void TestReferral::selectionWindowShowsAndSearches()
+{
+    m_fixture->start();
+    Tf_brwICD &window = selection();
+    window.FormShow(); // the first time: the whole catalogue by code
+    QCOMPARE(listedCodes().size(), std::size_t(10));
+    window.cxComboBox1->setCurrentIndex(1);
+    QTest::keyClicks(window.cxButtonEdit2, "pneumonia");
+    // Shown again: searched with the text left over (by the choice left over), then "Code" and
+    // an empty box.
+    window.FormShow();
+    QCOMPARE(listedCodes(), std::set<QString>{"J18.9"});
+    QCOMPARE(window.cxComboBox1->currentText(), "Code");
+    QVERIFY(window.cxButtonEdit2->text().isEmpty());
+    QCOMPARE(window.windowTitle(), "Select ICD");
+}
+
+void TestReferral::diagnosesAddedRefusedAndDeleted()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalForm");
+    QCOMPARE(window().cxPageControl1->currentIndex(), 13);
+    const auto records = [&](const QString &condition) {
+        return stored("SELECT COUNT(*) FROM HIS_ICDRECORD WHERE HOSPITALRECORDID = ? AND " + condition, id).toInt();
+    };
+    ScriptedDialogs &dialogs = m_fixture->dialogs;
+    ScriptedMessages &messages = m_fixture->messages;
+
+    // Delete on an empty list asks nothing.
+    messages.clear();
+    QTest::mouseClick(diagnoses().btnDelete, Qt::LeftButton);
+    QVERIFY(messages.shown.isEmpty());
+
+    // Cancel adds nothing.
+    dialogs.steps << [](QDialog &) { return int(QDialog::Rejected); };
+    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QCOMPARE(records("1 = 1"), 0);
+    QCOMPARE(dm().qry_icdrecord.recordCount(), 0);
+
+    // Two codes, two records; the same code again is refused.
+    dialogs.steps << pick("J18") << pick("G20") << pick("J18");
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QCOMPARE(messages.texts(MessageService::Kind::Information), QStringList{"Diagnosis already exist"});
+    QCOMPARE(records("CANCELLED = 'N'"), 2);
+    QCOMPARE(records("CREATEDBY = " + QString::number(m_fixture->app->session.userid) + " AND CREATEDDATETIME IS NOT NULL"), 2);
+    QCOMPARE(stored("SELECT CODE || '|' || DESCRIPTION FROM HIS_ICDRECORD WHERE HOSPITALRECORDID = ? ORDER BY ID", id).toString(),
+             "J18.9|PNEUMONIA, UNSPECIFIED");
+    QCOMPARE(dm().qry_icdrecord.recordCount(), 2);
+    QVERIFY(dialogs.unexpected.isEmpty());
+
+    // No keeps it; Yes marks it cancelled with who and when, and the list drops it.
+    QVERIFY(dm().qry_icdrecord.locate(u"CODE", "J18.9"));
+    messages.answers = {false, true};
+    QTest::mouseClick(diagnoses().btnDelete, Qt::LeftButton);
+    QCOMPARE(records("CANCELLED = 'N'"), 2);
+    QVERIFY(dm().qry_icdrecord.locate(u"CODE", "J18.9"));
+    QTest::mouseClick(diagnoses().btnDelete, Qt::LeftButton);
+    QCOMPARE(messages.texts(MessageService::Kind::Confirmation),
+             QStringList({"Continue to delete this record?", "Continue to delete this record?"}));
+    QCOMPARE(records("CANCELLED = 'Y' AND CODE = 'J18.9' AND CANCELLEDDATETIME IS NOT NULL AND CANCELLEDBY = " +
+                     QString::number(m_fixture->app->session.userid)),
+             1);
+    QCOMPARE(records("1 = 1"), 2); // still in the table
+    QCOMPARE(dm().qry_icdrecord.recordCount(), 1);
+    QCOMPARE(dm().qry_icdrecord[u"CODE"].asString(), "G20");
+
+    // A cancelled code may be coded again.
+    dialogs.steps << pick("J18");
+    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QCOMPARE(records("CANCELLED = 'N'"), 2);
+}
+
+void TestReferral::refusedDiagnosisWriteRetriesOnce()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalForm");
+    m_fixture->db.refuseWrites("HIS_ICDRECORD");
+    m_fixture->messages.clear();
+    m_fixture->dialogs.steps << pick("A001");
+    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QCOMPARE(m_fixture->messages.shown.size(), 1);
+    QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Error);
+    QVERIFY(m_fixture->messages.shown[0].text.contains(TestDb::refusalText("HIS_ICDRECORD")));
+    QCOMPARE(dm().qry_icdrecord.recordCount(), 0);
+
+    m_fixture->db.allowWrites("HIS_ICDRECORD");
+    m_fixture->dialogs.steps << pick("A001");
+    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_ICDRECORD WHERE HOSPITALRECORDID = ?", id).toInt(), 1);
+    QCOMPARE(dm().qry_icdrecord.recordCount(), 1);
+}
+
+void TestReferral::referralFormSavedReopenedAndUpdated()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalForm");
+    QCOMPARE(window().cxButton8->text(), "Print Refferal Form");
+    // The pre-fill: the patient, the attending physician and the referring hospital.
+    const Dataset &form = dm().qry_refForm;
+    QCOMPARE(form.state(), AbstractDataset::State::Insert);
+    QCOMPARE(form[u"PIPATIENTNAME"].asString(), "DELA CRUZ, JUAN SANTOS");
+    QCOMPARE(form[u"PIAGE"].asInteger(), 45);
+    QCOMPARE(form[u"PIDOB"].asDateTime(), QDateTime(QDate(1980, 6, 12), QTime(0, 0)));
+    QCOMPARE(form[u"RFATNDNGPHYSICIAN"].asString(), "DR. JOSE RIZAL");
+    QCOMPARE(form[u"RFHCI"].asString(), "DAVAO DOCTORS HOSPITAL");
+    QCOMPARE(form[u"RFHCIPHICNO"].asString(), "H11000123");
+    QCOMPARE(form[u"RFHCIADDRESS"].asString(), "J.P. LAUREL AVE., BAJADA, Davao City, DAVAO DEL SUR, 8000");
+    QVERIFY(!form[u"RFDATE"].isNull() && !form[u"RFTIME"].isNull());
+
+    RefFormTab &tab = *window().refFormTab;
+    tab.memRHCIHCI->setPlainText("SOUTHERN PHILIPPINES MEDICAL CENTER");
+    QTest::keyClicks(tab.edtRHCINURSE, "Ñora Dalisay");
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    const QString rows = "SELECT COUNT(*) FROM HIS_REFFERALFORM WHERE HOSPRECID = ?";
+    QCOMPARE(stored(rows, id).toInt(), 1);
+    const int user = m_fixture->app->session.userid;
+    QCOMPARE(stored("SELECT CREATEDBY FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toInt(), user);
+    const QDateTime created = stored("SELECT CREATEDDATETIME FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toDateTime();
+    QVERIFY(created.isValid());
+    QVERIFY(stored("SELECT UPDATEDBY FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).isNull());
+    QCOMPARE(stored("SELECT RHCINURSE FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "Ñora Dalisay");
+    QCOMPARE(form.state(), AbstractDataset::State::Edit); // on the stored row again
+
+    // Closed and opened again: the stored form, edited; a second save keeps its creator.
+    window().close();
+    QVERIFY(!window().isVisible());
+    open(id);
+    QCOMPARE(form.state(), AbstractDataset::State::Edit);
+    QCOMPARE(tab.memRHCIHCI->toPlainText(), "SOUTHERN PHILIPPINES MEDICAL CENTER");
+    choose("RefferalForm");
+    tab.memRHCCIADDRESS->setPlainText("J.P. LAUREL AVE., DAVAO CITY");
+    QTest::qWait(20); // a later server time than the creation's
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QCOMPARE(stored(rows, id).toInt(), 1);
+    QCOMPARE(stored("SELECT CREATEDBY FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toInt(), user);
+    QCOMPARE(stored("SELECT CREATEDDATETIME FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toDateTime(), created);
+    QCOMPARE(stored("SELECT UPDATEDBY FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toInt(), user);
+    QVERIFY(stored("SELECT UPDATEDDATETIME FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toDateTime() >= created);
+    QCOMPARE(stored("SELECT RHCCIADDRESS FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "J.P. LAUREL AVE., DAVAO CITY");
+}
+
+void TestReferral::choosingTheFormAgainKeepsItsDate()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalForm");
+    Dataset &form = dm().qry_refForm;
+    const QDateTime chosen(QDate(2021, 2, 3), QTime(0, 0));
+    const QTime at(7, 45);
+    form[u"RFDATE"] = chosen;
+    form[u"RFTIME"] = at;
+    form[u"PIPATIENTNAME"] = "TYPED OVER";
+    form[u"RFHCI"] = "TYPED OVER";
+    choose("RefferalLetter");
+    choose("RefferalForm");
+    QCOMPARE(form[u"RFDATE"].asDateTime(), chosen);
+    QCOMPARE(form[u"RFTIME"].value().toTime(), at);
+    QCOMPARE(form[u"PIPATIENTNAME"].asString(), "DELA CRUZ, JUAN SANTOS");
+    QCOMPARE(form[u"RFHCI"].asString(), "DAVAO DOCTORS HOSPITAL");
+    // The boxes show the kept date and time.
+    QCOMPARE(window().refFormTab->edtRFDATE->date(), chosen.date());
+    QCOMPARE(window().refFormTab->edtRFTIME->time(), at);
+}
+
+void TestReferral::newestReferralRowIsTheOneEdited()
+{
+    const qint64 id = admit();
+    for (const char *name : {"OLDER", "NEWER"}) {
+        m_fixture->db.insert("HIS_REFFERALFORM", {{"HOSPRECID", id}, {"RHCIHCI", name}});
+        m_fixture->db.insert("HIS_REFFERALLETTER", {{"HOSPRECID", id}, {"REFFEREDTO", name}});
+    }
+    m_fixture->start();
+    open(id);
+    QCOMPARE(dm().qry_refForm[u"RHCIHCI"].asString(), "NEWER");
+    QCOMPARE(dm().qry_refLetter[u"REFFEREDTO"].asString(), "NEWER");
+}
+
+void TestReferral::refusedReferralSaveRetriesOnce()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalLetter");
+    window().refLetterTab->memREFFEREDTO->setPlainText("DR. ANDRES BONIFACIO");
+    m_fixture->db.refuseWrites("HIS_REFFERALLETTER");
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QVERIFY(m_fixture->messages.texts(MessageService::Kind::Error).join('|').contains(TestDb::refusalText("HIS_REFFERALLETTER")));
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 0);
+    QCOMPARE(window().refLetterTab->memREFFEREDTO->toPlainText(), "DR. ANDRES BONIFACIO"); // kept on screen
+
+    m_fixture->db.allowWrites("HIS_REFFERALLETTER");
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 1);
+    QCOMPARE(stored("SELECT REFFEREDTO FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toString(), "DR. ANDRES BONIFACIO");
+}
+
+void TestReferral::unsavedReferralEditsAreAskedForOnClose()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalForm");
+    QTest::keyClicks(window().refFormTab->edtRHCINURSE, "NURSE JOY");
+    choose("RefferalLetter");
+    window().refLetterTab->memREFFEREDTO->setPlainText("DR. ANDRES BONIFACIO");
+    // Saving the letter leaves the form's typing alone.
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 1);
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toInt(), 0);
+    QCOMPARE(dm().qry_refForm[u"RHCINURSE"].asString(), "NURSE JOY");
+
+    // Closing asks; Cancel keeps the window open, Yes saves what was typed.
+    ScriptedMessages &messages = m_fixture->messages;
+    messages.clear();
+    messages.choices = {2};
+    window().close();
+    QVERIFY(window().isVisible());
+    QCOMPARE(messages.texts(), QStringList{"Save changes to the referral form and letter?"});
+    messages.choices = {0};
+    window().close();
+    QVERIFY(!window().isVisible());
+    QCOMPARE(stored("SELECT RHCINURSE FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "NURSE JOY");
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 1);
+
+    // No drops it; opening without touching the referrals asks nothing.
+    open(id);
+    choose("RefferalForm");
+    window().refFormTab->edtRHCINURSE->setText("NOT KEPT");
+    messages.choices = {1};
+    window().close();
+    QCOMPARE(stored("SELECT RHCINURSE FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "NURSE JOY");
+    open(id);
+    messages.clear();
+    window().close();
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestReferral::postedSummaryStillSavesTheReferral()
+{
+    const qint64 id = admit(true);
+    m_fixture->start();
+    open(id);
+    const QVariant summaryStamp = stored("SELECT UPDATEDDATETIME FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", id);
+    choose("RefferalLetter");
+    window().refLetterTab->memPLANS->setPlainText("FOR ICU ADMISSION");
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QCOMPARE(m_fixture->messages.texts(), QStringList{"Saved successfully"});
+    QCOMPARE(stored("SELECT PLANS FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toString(), "FOR ICU ADMISSION");
+    QCOMPARE(stored("SELECT UPDATEDDATETIME FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", id), summaryStamp);
+}
+
+void TestReferral::referralFormPrintsOnItsLines()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalForm");
+    // Without diagnoses the code and diagnosis columns print empty.
+    PagePlan plan = print();
+    QCOMPARE(plan.title, "frp_RefForm");
+    QCOMPARE(plan.sheets.size(), 1);
+    const MemTable &row = m_fixture->app->f_Report->tb_refForm;
+    QVERIFY(row[u"ICD10CODE"].asString().isEmpty());
+    QVERIFY(row[u"DIAGNOSIS"].asString().isEmpty());
+
+    m_fixture->dialogs.steps << pick("J18") << pick("G20");
+    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    window().refFormTab->memRHCIHCI->setPlainText("SOUTHERN PHILIPPINES MEDICAL CENTER");
+    plan = print();
+    QCOMPARE(row[u"ICD10CODE"].asString(), "\r\n J18.9\r\n G20");
+    QCOMPARE(row[u"DIAGNOSIS"].asString(), "\r\n PNEUMONIA, UNSPECIFIED\r\n PARKINSON'S DISEASE");
+    // Printing saved the form first.
+    QCOMPARE(stored("SELECT RHCIHCI FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "SOUTHERN PHILIPPINES MEDICAL CENTER");
+
+    // Each text on its line of the drawing, as a PDF reader finds it.
+    const QString file = m_dir.filePath("refform.pdf");
+    ReportOutput::writePdf(plan, file);
+    const auto pages = PdfPages::words(file);
+    QCOMPARE(pages.size(), 1);
+    const double margin = Units::fromMm(10.0);
+    const auto onLine = [&](const char *word, double left, double underline) {
+        const QRectF found = PdfPages::find(pages, 0, word);
+        QVERIFY2(!found.isNull(), word);
+        QVERIFY2(qAbs(found.left() - (left + margin)) <= 3, word);
+        QVERIFY2(found.bottom() <= underline + margin + 1 && found.bottom() >= underline + margin - 8, word);
+    };
+    onLine("SOUTHERN", 112, 724);   // receiving institution
+    onLine("DAVAO", 152, 140);      // referring institution
+    onLine("H11000123", 182, 170);  // its accreditation number
+    // The diagnoses in their columns, under their heads, one a line.
+    const QRectF code = PdfPages::find(pages, 0, "J18.9"), diagnosis = PdfPages::find(pages, 0, "PNEUMONIA,");
+    const QRectF secondCode = PdfPages::find(pages, 0, "G20");
+    QVERIFY(!code.isNull() && !diagnosis.isNull() && !secondCode.isNull());
+    QVERIFY(code.left() >= 4 + margin && code.right() <= 125 + margin);
+    QVERIFY(diagnosis.left() >= 129 + margin && diagnosis.left() <= 140 + margin);
+    QVERIFY(qAbs(code.top() - diagnosis.top()) <= 1);
+    QVERIFY(code.top() > 320 + margin && secondCode.top() > code.bottom());
+    QVERIFY(!PdfPages::find(pages, 0, "Information").isNull());
+}
+
+void TestReferral::longReceivingAddressIsCutAndTold()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalForm");
+    const QString address = QString("BLK 12 LOT 34, PUROK MALIPAYON, BARANGAY MAGUGPO POBLACION, TAGUM CITY");
+    QVERIFY(address.size() > 55);
+    window().refFormTab->memRHCCIADDRESS->setPlainText(address);
+    m_fixture->messages.clear();
+    PagePlan plan = print();
+    QCOMPARE(m_fixture->messages.shown.size(), 1);
+    QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Warning);
+    QVERIFY(m_fixture->messages.shown[0].text.contains("Address of HCI (55 characters)"));
+    QCOMPARE(m_fixture->dialogs.opened.last(), "f_Preview"); // told, then shown
+    QCOMPARE(m_fixture->app->f_Report->tb_refForm[u"RHCIADDRESSOFHCI"].asString(), address.left(55));
+    QVERIFY(texts(plan).contains(address.left(55)));
+    // The whole address stays in the record.
+    QCOMPARE(stored("SELECT RHCCIADDRESS FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), address);
+}
+
+void TestReferral::letterCopiesFromTheSummaryOnlyAfterYes()
+{
+    const qint64 id = admit();
+    TestDb &db = m_fixture->db;
+    for (const auto &[day, order] : {std::pair{1, "CBC, CHEST X-RAY"}, std::pair{2, "START CEFTRIAXONE 1 G IV"}})
+        db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", double(id)}, {"CANCELLED", "N"}, {"VALIDATE", "Y"}, {"ORDERTYPE", "D"},
+                                       {"DOCTORSORDER", order}, {"DATEORDERED", QDateTime(QDate(2021, 3, day), QTime(8, 0))}});
+    db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", double(id)}, {"CANCELLED", "Y"}, {"VALIDATE", "Y"}, {"ORDERTYPE", "D"},
+                                   {"DOCTORSORDER", "CANCELLED ORDER"}, {"DATEORDERED", QDateTime(QDate(2021, 3, 3), QTime(8, 0))}});
+    db.insert("HIS_PHICDRUGS", {{"HOSPID", double(id)}, {"QTY", 10}, {"COST", 5.5}, {"DRUGCODE", "PARAC0001"},
+                                {"GENERIC", "PARACETAMOL"}, {"DOSSAGE", "500 MG"}, {"FREQNAME", "Q4H"}, {"ROUTENAME", "ORAL"},
+                                {"CANCELLED", "N"}});
+    m_fixture->start();
+    open(id);
+    choose("RefferalLetter");
+    QCOMPARE(window().cxPageControl1->currentIndex(), 14);
+    const Dataset &letter = dm().qry_refLetter;
+    QCOMPARE(letter[u"PATIENTNAME"].asString(), "DELA CRUZ, JUAN SANTOS");
+    QCOMPARE(letter[u"HOSPNO"].asString(), QString::number(id));
+    QCOMPARE(letter[u"OCCUPATION"].asString(), "FARMER");
+    QCOMPARE(letter[u"AGE"].asInteger(), 45);
+    QCOMPARE(letter[u"SEX"].asString(), "MALE");
+    QCOMPARE(letter[u"MEDICALDIRECTOR"].asString(), "DR. MARIA CLARA");
+    QVERIFY(!letter[u"REFFEREDDATE"].isNull());
+
+    RefLetterTab &tab = *window().refLetterTab;
+    tab.memCOURSEINTHEWARD->setPlainText("TYPED BY HAND");
+    m_fixture->messages.answers = {false};
+    QTest::mouseClick(tab.cxButton20, Qt::LeftButton);
+    QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Confirmation).last(), "Copy into from CF4?");
+    QCOMPARE(letter[u"COURSEINTHEWARD"].asString(), "TYPED BY HAND");
+    QVERIFY(letter[u"PHYSICALEXAMINATION"].isNull());
+    QVERIFY(letter[u"FINALDIAGNOSIS"].isNull());
+
+    QTest::mouseClick(tab.cxButton20, Qt::LeftButton);
+    QCOMPARE(letter[u"HISTORYOFPRESENTILLNESS"].asString(), "COUGH FOR A WEEK");
+    QCOMPARE(letter[u"FINALDIAGNOSIS"].asString(), "COMMUNITY ACQUIRED PNEUMONIA");
+    QCOMPARE(letter[u"COURSEINTHEWARD"].asString(), "03/01/2021-\nCBC, CHEST X-RAY\n03/02/2021-\nSTART CEFTRIAXONE 1 G IV\n");
+    QCOMPARE(letter[u"MEDICATIONGIVEN"].asString(), "PARACETAMOL 10 500 MG, Q4H, ORAL,");
+    const QStringList exam = letter[u"PHYSICALEXAMINATION"].asString().split('\n');
+    QCOMPARE(exam.size(), 7);
+    QCOMPARE(exam[0], "Heen: ");
+    QCOMPARE(exam[1], "Chest/Lungs: Rales/crackles/rhonchi, Wheezes, AT BASES");
+    QCOMPARE(exam[2], "CVS: Essentially Normal"); // its others text left out
+    QCOMPARE(exam[5], "SKIN/EXTREMITIES: Clubbing, Cold clammy");
+    QCOMPARE(tab.memHISTORYOFPRESENTILLNESS->toPlainText(), "COUGH FOR A WEEK"); // shown at once
+    // Copied, not saved.
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 0);
+}
+
+void TestReferral::letterPrintsWhatIsShown()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalLetter");
+    RefLetterTab &tab = *window().refLetterTab;
+    tab.memREFFEREDTO->setPlainText("DR. ANDRES BONIFACIO");
+    tab.memPLANS->setPlainText(QStringList(40, "MONITOR VITAL SIGNS EVERY HOUR").join('\n'));
+    tab.edtREFFEREDBY->setText("DR. JOSE RIZAL");
+    m_fixture->messages.clear();
+    PagePlan plan = print();
+    QCOMPARE(plan.title, "frp_RefLetter");
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
+    const QStringList printed = texts(plan);
+    QVERIFY(printed.contains("DR. ANDRES BONIFACIO"));
+    QVERIFY(printed.contains("DAVAO DOCTORS HOSPITAL")); // the letterhead
+    QVERIFY(printed.contains("DR. MARIA CLARA"));
+    QCOMPARE(stored("SELECT REFFEREDTO FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toString(), "DR. ANDRES BONIFACIO");
+
+    const QString file = m_dir.filePath("refletter.pdf");
+    ReportOutput::writePdf(plan, file);
+    const auto pages = PdfPages::words(file);
+    QVERIFY(!pages.isEmpty());
+    // The heading above its text, the signatures last.
+    const QRectF heading = PdfPages::find(pages, 0, "PLANS:"), plans = PdfPages::find(pages, 0, "MONITOR");
+    QVERIFY(!heading.isNull() && !plans.isNull());
+    QVERIFY(plans.top() > heading.bottom() - 1);
+    const int last = int(pages.size()) - 1;
+    QVERIFY(!PdfPages::find(pages, last, "NOTED").isNull());
+    QVERIFY(!PdfPages::find(pages, last, "RIZAL").isNull());
+}
+
+QTEST_MAIN(TestReferral)
+#include "tst_referral.moc"
