@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,15 @@
 
 // Set in the copy of this test that calls KillTask on itself.
 constexpr char callerVariable[] = "ZUD_TEST_KILLTASK_CALLER";
+
+// The sleepers' names carry this run's process id ("zud-fake" becomes "zud-fake4711", in the
+// case it is written in): ending every process of a file name must not reach the sleepers of
+// another run of this test on the machine.
+QString ownNames(QString text)
+{
+    static const QRegularExpression fake(QStringLiteral("(zud-fake)"), QRegularExpression::CaseInsensitiveOption);
+    return text.replace(fake, QStringLiteral("\\1%1").arg(QCoreApplication::applicationPid()));
+}
 
 // Copies of a harmless program (sleep) under names and folders of our choosing, each started
 // by the test and ended by it at the end.
@@ -36,7 +46,7 @@ public:
     // Starts a copy at `relativePath`; `user` other than -1 runs it as that user.
     QProcess *start(const QString &relativePath, int user = -1)
     {
-        const QString path = m_dir.filePath(relativePath);
+        const QString path = this->path(relativePath);
         QDir().mkpath(QFileInfo(path).path());
         QFile::setPermissions(QFileInfo(path).path(), QFile::permissions(m_dir.path()));
         if (!QFileInfo::exists(path))
@@ -54,7 +64,7 @@ public:
         QTest::qWait(100);
         return m_processes.back().get();
     }
-    QString path(const QString &relativePath) const { return m_dir.filePath(relativePath); }
+    QString path(const QString &relativePath) const { return m_dir.filePath(ownNames(relativePath)); }
     QString root() const { return m_dir.path(); }
 
 private:
@@ -98,7 +108,7 @@ void TestProcesses::killTaskMatchesFileNameOrWholePath()
     Sleepers sleepers;
     const QList<QProcess *> processes = {sleepers.start("a/zud-fake"), sleepers.start("b/zud-fake"),
                                          sleepers.start("a/zud-fake-helper"), sleepers.start("a/xzud-fake")};
-    name.replace("@", sleepers.root());
+    name = ownNames(name.replace("@", sleepers.root()));
     if (upperCase)
         name = name.toUpper();
     QCOMPARE(KillTask(name), result);
@@ -137,7 +147,7 @@ void TestProcesses::killTaskLeavesOtherUsersAlone()
     QProcess *theirs = sleepers.start("zud-fake", nobody);
     QCOMPARE(theirs->state(), QProcess::Running);
     QProcess *ours = sleepers.start("b/zud-fake");
-    QVERIFY(KillTask("zud-fake"));
+    QVERIFY(KillTask(ownNames("zud-fake")));
     QVERIFY(ours->waitForFinished(3000));
     QVERIFY(!theirs->waitForFinished(300));
     QVERIFY(!KillTask(sleepers.path("zud-fake")));
