@@ -56,7 +56,7 @@ public:
 
     // Inserts one row: `values` (typed, nulls included) into `columns` of `table`. With an
     // `identityColumn` the new row's identity is read back in the same batch and returned.
-    // Throws DbError with the driver's text; an identity that cannot be read back is a failure.
+    // Throws the connection's failure of a write; an identity that cannot be read back is one too.
     QVariant insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
                        const QString &identityColumn);
     // Updates `columns` of the row of `table` whose `keyColumn` is `key` to `values`, when the row

@@ -1,4 +1,6 @@
 #include "AppFixture.h"
+#include "ClosePaths.h"
+#include "DateBox.h"
 #include "IcdListPanel.h"
 #include "PdfPages.h"
 #include "RefFormTab.h"
@@ -11,12 +13,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include "DateBox.h"
-#include <QTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include <set>
@@ -33,6 +34,8 @@ private slots:
     void catalogueSearch();
     void selectionWindowShowsAndSearches();
     void diagnosesAddedRefusedAndDeleted();
+    void selectionLeftWithoutOkAddsNothing_data();
+    void selectionLeftWithoutOkAddsNothing();
     void refusedDiagnosisWriteRetriesOnce();
     void referralFormSavedReopenedAndUpdated();
     void choosingTheFormAgainKeepsItsDate();
@@ -273,6 +276,34 @@ void TestReferral::diagnosesAddedRefusedAndDeleted()
     dialogs.steps << pick("J18");
     QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
     QCOMPARE(records("CANCELLED = 'N'"), 2);
+}
+
+void TestReferral::selectionLeftWithoutOkAddsNothing_data()
+{
+    addClosePaths();
+}
+
+// A code found and current in the grid, then the window left by Cancel, Esc or its close box.
+void TestReferral::selectionLeftWithoutOkAddsNothing()
+{
+    QFETCH(ClosePath, path);
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    choose("RefferalForm");
+    int result = -2;
+    m_fixture->dialogs.steps << [path, &result](QDialog &dialog) {
+        auto &window = static_cast<Tf_brwICD &>(dialog);
+        QTest::keyClicks(window.cxButtonEdit2, "J18");
+        QTest::keyClick(window.cxButtonEdit2, Qt::Key_F3);
+        result = leave(dialog, path, window.btnCancel);
+        return result;
+    };
+    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(m_fixture->dialogs.unexpected.isEmpty());
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_ICDRECORD WHERE HOSPITALRECORDID = ?", id).toInt(), 0);
+    QCOMPARE(dm().qry_icdrecord.recordCount(), 0);
 }
 
 void TestReferral::refusedDiagnosisWriteRetriesOnce()
