@@ -36,6 +36,8 @@ QList<const Cf4Element *> childrenNamed(const Cf4Element &parent, const QByteArr
     }
     return found;
 }
+// The pointers point into `parent`: a temporary would leave them dangling.
+QList<const Cf4Element *> childrenNamed(const Cf4Element &&, const QByteArray &) = delete;
 
 // The elements at the end of a path of names below `root`, in the file's order.
 QList<const Cf4Element *> path(const Cf4Element &root, const QList<QByteArray> &names)
@@ -49,6 +51,7 @@ QList<const Cf4Element *> path(const Cf4Element &root, const QList<QByteArray> &
     }
     return level;
 }
+QList<const Cf4Element *> path(const Cf4Element &&, const QList<QByteArray> &) = delete;
 
 const Cf4Element &only(const Cf4Element &root, const QList<QByteArray> &names)
 {
@@ -57,6 +60,7 @@ const Cf4Element &only(const Cf4Element &root, const QList<QByteArray> &names)
         qFatal("%s: %d elements", names.join('/').constData(), int(found.size()));
     return *found.first();
 }
+const Cf4Element &only(const Cf4Element &&, const QList<QByteArray> &) = delete;
 
 // The examination findings as "attribute=id", one per PEMISC, in the file's order.
 QStringList findings(const Cf4Element &parent)
@@ -388,7 +392,8 @@ void TestCf4Xml::noMedicineGivesOneNomedLine()
     const Cf4Export::Result result = f.exportFile();
     QVERIFY2(result.written, qPrintable(result.problems.join('\n')));
 
-    const QList<const Cf4Element *> lines = path(f.readFile(), {"MEDICINES", "MEDICINE"});
+    const Cf4Element root = f.readFile();
+    const QList<const Cf4Element *> lines = path(root, {"MEDICINES", "MEDICINE"});
     QCOMPARE(lines.size(), 1);
     const Cf4Element &line = *lines.first();
     QCOMPARE(line.value("pDrugCode"), "NOMED" + QString(25, u'0'));
