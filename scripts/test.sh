@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, and runs every test headless: the ordinary build in the
+# machine's time zone, then a build with AddressSanitizer and UndefinedBehaviorSanitizer in the
+# Philippines' (UTC+8, where every user is), so that a date stored or read with a zone slip fails
+# and any memory or undefined-behaviour report fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+sanitized=$root/build-sanitize
 "$root/scripts/build.sh"
+# Optimised lightly and with line tables only: the sanitizers need no more, and it builds faster.
+"$root/scripts/build.sh" "$sanitized" -DZUD_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 # The T-SQL syntax checker the tests run (Node.js, from the npm registry, as the lock file says).
 if [[ ! -d "$root/tools/sqlcheck/node_modules/node-sql-parser" ]]; then
   npm ci --prefix "$root/tools/sqlcheck" --no-audit --no-fund
 fi
 export QT_QPA_PLATFORM=offscreen
-cd "$root/build"
-# Twice: in the machine's own time zone, then in the Philippines' (UTC+8, where every user is),
-# so that a date stored or read with a zone slip fails.
-ctest --output-on-failure "$@"
-echo "== again under TZ=Asia/Manila"
-TZ=Asia/Manila ctest --output-on-failure "$@"
+
+echo "== ordinary build, TZ=${TZ:-machine's own}"
+(cd "$root/build" && ctest --output-on-failure "$@")
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, TZ=Asia/Manila"
+# Stop at the first report; the suppressions name only the libraries' own one-time allocations.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/leaks.supp:print_suppressions=0"
+(cd "$sanitized" && TZ=Asia/Manila ctest --output-on-failure "$@")
