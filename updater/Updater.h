@@ -16,9 +16,9 @@ struct UpdaterOptions {
     int exitWaitMs = 10 * 60 * 1000;
     int startWaitMs = 10000; // how long a new program must keep running to count as started
     int idleTimeoutMs = 30000; // how long a download may go without data
-    // How long the whole download, signature and package, may take: a package of 50 MB still
-    // arrives over a line of 0.5 Mbit/s.
-    int downloadDeadlineMs = 15 * 60 * 1000;
+    // How long the whole download, signature and package, may take, while the ward is without its
+    // program: today's package (about 1 MB) still arrives over a line of 30 kbit/s.
+    int downloadDeadlineMs = 5 * 60 * 1000;
     // Called after each step of the folder exchange (FolderSwap::setAfterStep).
     std::function<void(const QString &change, int step)> afterStep;
 };

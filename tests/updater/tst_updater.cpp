@@ -403,9 +403,10 @@ void TestUpdater::unpackTakesOnlyPlainFilesInside()
     QFETCH(bool, accepted);
 
     QTemporaryDir root;
-    const QString folder = root.filePath("zud.new");
+    const QString folder = root.filePath("zud.new"), package = root.filePath("zud.download");
+    writeFile(package, zipOf({{"zud-build.txt", newerBuild}, {path, content}}));
     QString error;
-    QCOMPARE(Package::unpack(zipOf({{"zud-build.txt", newerBuild}, {path, content}}), folder, error), accepted);
+    QCOMPARE(Package::unpack(package, folder, error), accepted);
     if (accepted) {
         QCOMPARE(readFile(folder + "/" + path), content);
         QCOMPARE(readFile(folder + "/zud-build.txt"), QByteArray(newerBuild));
@@ -553,9 +554,11 @@ void TestUpdater::workstationFilesGoAlongAcrossTwoUpdates()
 
     installation.publishFolder("second", newerBuild);
     QCOMPARE(installation.runUpdater(), 0);
+    QCOMPARE(readFile(database), "summaries typed before the first update");
+    QCOMPARE(readFile(database + "-wal"), "pages not yet in the database");
     // Typed while the second build ran.
     writeFile(database, "summaries typed before the second update");
-    QFile::remove(database + "-wal");
+    QVERIFY(QFile::remove(database + "-wal"));
     const QByteArray config = readFile(installation.folder + "/config.txt");
     installation.publishFolder("third", "2021-10-01T08:00:00");
     QCOMPARE(installation.runUpdater(), 0);
@@ -568,13 +571,10 @@ void TestUpdater::workstationFilesGoAlongAcrossTwoUpdates()
     QVERIFY(!QFileInfo::exists(database + "-wal"));
     // The folder kept beside it is the second build's, with what the second build had.
     QCOMPARE(readFile(installation.folder + ".previous/zud-build.txt"), QByteArray(newerBuild) + "\n");
-    if (databaseInFolder) {
+    if (databaseInFolder)
         QCOMPARE(readFile(installation.folder + ".previous/ward.sqlite"), "summaries typed before the second update");
-        QCOMPARE(readFile(installation.folder + ".previous/ward.sqlite-wal"), "pages not yet in the database");
-    } else {
-        QVERIFY(!QFileInfo::exists(installation.folder + "/ward.sqlite"));
-        QVERIFY(!QFileInfo::exists(installation.folder + ".previous/ward.sqlite"));
-    }
+    else
+        QVERIFY(!QFileInfo::exists(installation.folder + "/ward.sqlite") && !QFileInfo::exists(installation.folder + ".previous/ward.sqlite"));
     // One log tells both updates.
     const QString log = installation.log();
     QVERIFY2(log.contains("Build 2021-09-01T15:30:00 installed") && log.contains("Build 2021-10-01T08:00:00 installed"), qPrintable(log));
