@@ -67,7 +67,7 @@ public:
             return 1;
         }
         if (!waitForProgramToEnd()) {
-            m_log.write(QStringLiteral("The program is still running after %1 s; nothing was changed.").arg(m_options.exitWaitMs / 1000));
+            m_log.write(QStringLiteral("The program is still running after %1 s; nothing was changed.").arg(m_options.exitWaitMs / 1000.0));
             return 1;
         }
         m_swap.recover();

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -252,6 +253,8 @@ private slots:
     void workstationFilesGoAlongAcrossTwoUpdates_data();
     void workstationFilesGoAlongAcrossTwoUpdates();
     void folderHoldingAFileOfNoBuildIsNotUpdated();
+    void updaterWaitsForTheProgramWithoutEndingIt_data();
+    void updaterWaitsForTheProgramWithoutEndingIt();
     void keygenNeverOverwritesAKey_data();
     void keygenNeverOverwritesAKey();
     void packageScriptMakesWhatTheUpdaterInstalls();
@@ -599,6 +602,52 @@ void TestUpdater::folderHoldingAFileOfNoBuildIsNotUpdated()
     // Nothing was downloaded for an update that could not be made.
     QVERIFY(!installation.server.targets().contains("/ZUD-ziza/ZUD.zip"));
     QTRY_COMPARE(installation.startedBuilds(), QStringList{"old"});
+}
+
+void TestUpdater::updaterWaitsForTheProgramWithoutEndingIt_data()
+{
+    QTest::addColumn<int>("programSeconds"); // how long the program takes to close
+    QTest::addColumn<int>("exitWaitMs");
+
+    QTest::newRow("closes while the updater waits") << 3 << 20000;
+    QTest::newRow("still open when the wait is over") << 30 << 1500;
+}
+
+void TestUpdater::updaterWaitsForTheProgramWithoutEndingIt()
+{
+    QFETCH(int, programSeconds);
+    QFETCH(int, exitWaitMs);
+    const bool closes = programSeconds * 1000 < exitWaitMs;
+
+    Installation installation;
+    // The program, still closing (asking its user about unsaved typing, say), runs from the folder.
+    QFile::remove(installation.folder + "/zud-cf4");
+    QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), installation.folder + "/zud-cf4"));
+    QProcess program;
+    program.start(installation.folder + "/zud-cf4", {QString::number(programSeconds)});
+    QVERIFY(program.waitForStarted());
+    QTRY_COMPARE(Processes::running(installation.folder + "/zud-cf4"), QList<qint64>{program.processId()});
+    const Checksums before = checksums(installation.folder);
+    installation.publishFolder("new", newerBuild);
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(installation.runUpdater({"--exit-wait-ms", QString::number(exitWaitMs)}), closes ? 0 : 1);
+    if (closes) {
+        // It was not ended: it closed by itself, and the update came after.
+        QCOMPARE(program.state(), QProcess::NotRunning);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(clock.elapsed() >= programSeconds * 1000 - 500, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(installation.startedBuilds(), QStringList{"new"});
+    } else {
+        // Still running, untouched, and so is its folder.
+        QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(checksums(installation.folder), before);
+        QVERIFY2(installation.log().contains("The program is still running after 1.5 s; nothing was changed."), qPrintable(installation.log()));
+        QVERIFY(installation.startedLines().isEmpty());
+        program.kill();
+        program.waitForFinished();
+    }
 }
 
 void TestUpdater::keygenNeverOverwritesAKey_data()
