@@ -9,10 +9,12 @@
 #include "Processes.h"
 #include "Tf_ChangeLogs.h"
 #include "UpdateCheck.h"
+#include "UpdateLog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QSystemTrayIcon>
@@ -25,6 +27,7 @@ constexpr auto updateQuestion =
     "Note: Application will be terminated and will automatically run after a short while. Do you want to continue?";
 constexpr auto notConfigured =
     "System updates are not configured on this workstation (config.txt names no update server).";
+constexpr auto unexpectedAnswer = "The update server answered something unexpected.";
 // The updater's one parameter: the product's number on the version and download servers.
 constexpr auto productNumber = "2";
 
@@ -38,6 +41,17 @@ void Tf_Main::connectUpdateCheck()
     connect(updateCheck, &UpdateCheck::bugsFixedRead, this, [this](const QString &notes) { bugsfixed = notes; });
     connect(updateCheck, &UpdateCheck::updateLogsRead, this, [this](const QString &notes) { updatelogs = notes; });
     connect(updateCheck, &UpdateCheck::newerFound, this, &Tf_Main::showUpdateBalloon);
+    connect(updateCheck, &UpdateCheck::refused, this, [this](const QString &path, const QString &reason) {
+        // The log lives beside the updater, in the program's folder.
+        UpdateLog(QFileInfo(updaterProgram).path())
+            .write(QStringLiteral("Update check: the answer to %1 was refused: %2.").arg(path, reason));
+        // The timer's check says nothing; the user who asked is told, and asked nothing more.
+        if (!m_balloonClickAfterCheck)
+            return;
+        m_balloonClickAfterCheck = false;
+        QApplication::restoreOverrideCursor();
+        Messages::warning(QString::fromLatin1(unexpectedAnswer));
+    });
     connect(updateCheck, &UpdateCheck::finished, this, guard([this] {
                 if (!m_balloonClickAfterCheck)
                     return;

@@ -1,9 +1,9 @@
 #include "UpdateCheck.h"
 
+#include "BoundedGet.h"
 #include "VersionDate.h"
 
 #include <QNetworkCookieJar>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace {
@@ -37,6 +37,7 @@ void UpdateCheck::start(const QDateTime &dateUpdated)
         return;
     }
     m_running = true;
+    m_deadline.setRemainingTime(m_deadlineMs);
     fetch(versionPath, [this, dateUpdated](const QByteArray &body) {
         const QDateTime exactDate = VersionDate::parse(body);
         if (!exactDate.isValid())
@@ -60,14 +61,14 @@ void UpdateCheck::fetch(const char *path, std::function<void(const QByteArray &)
     QNetworkRequest request(QUrl(m_base + QLatin1StringView(path)));
     request.setRawHeader("Accept", acceptHeader);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("ZUD CF4 update check"));
-    request.setTransferTimeout(m_timeoutMs);
-    QNetworkReply *reply = m_network.get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, next = std::move(next)] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError)
-            return finish();
-        next(reply->readAll());
-    });
+    BoundedGet::start(m_network, request, {largestAnswer, m_deadline, m_timeoutMs}, nullptr,
+                      [this, path, next = std::move(next)](const BoundedGet::Outcome &outcome) {
+                          if (outcome.failure == BoundedGet::Failure::TooLarge || outcome.failure == BoundedGet::Failure::TooSlow)
+                              emit refused(QString::fromLatin1(path), outcome.reason);
+                          if (!outcome.ok())
+                              return finish();
+                          next(outcome.body);
+                      });
 }
 
 void UpdateCheck::finish()

@@ -2,6 +2,7 @@
 #include "Cf4XmlCommand.h"
 #include "CheckDbCommand.h"
 #include "ExportCommand.h"
+#include "FolderSwap.h"
 #include "ReadablePalette.h"
 #include "ReportFonts.h"
 #include "TerminationSignal.h"
@@ -9,6 +10,7 @@
 #include "ZudApp.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -32,6 +34,10 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("ZUD"));
     if (exporting)
         return ExportCommand::run(QApplication::arguments());
+    // An update stopped half-way (a power cut) is completed or undone first; when that brought
+    // another build back, that build runs instead of this one.
+    if (finishStoppedUpdate(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1), QDir::currentPath()))
+        return 0;
 
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(readablePalette(QApplication::style()->standardPalette()));

@@ -36,6 +36,13 @@ QString executableOf(const QString &processFolder)
     return length > 0 && size_t(length) < sizeof target ? QFile::decodeName(QByteArray(target, length)) : QString();
 }
 
+// A path as /proc names the file a process runs: absolute, links resolved.
+QString asRunFrom(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+}
+
 } // namespace
 
 namespace Processes {
@@ -61,8 +68,7 @@ QList<Running> ofCurrentUser()
 
 QList<qint64> running(const QString &path)
 {
-    const QFileInfo file(path);
-    const QString wanted = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+    const QString wanted = asRunFrom(path);
     QList<qint64> pids;
     for (const Running &process : ofCurrentUser()) {
         if (process.executable == wanted)
@@ -86,13 +92,14 @@ bool isAlive(qint64 pid)
 
 bool KillTask(const QString &name)
 {
-    const QString wanted = name.toUpper();
+    // Names are compared as this file system compares them: case counts.
+    const QString path = name.contains(u'/') ? asRunFrom(name) : QString();
     const qint64 self = QCoreApplication::applicationPid();
     bool lastOutcome = false;
     for (const Processes::Running &process : Processes::ofCurrentUser()) {
         if (process.pid == self)
             continue;
-        if (QFileInfo(process.executable).fileName().toUpper() != wanted && process.executable.toUpper() != wanted)
+        if (QFileInfo(process.executable).fileName() != name && process.executable != path)
             continue;
         lastOutcome = ::kill(pid_t(process.pid), SIGTERM) == 0;
     }

@@ -23,7 +23,8 @@ bool isAlive(qint64 pid);
 } // namespace Processes
 
 // Ends, with a normal termination (SIGTERM), every process of the calling user whose executable
-// has the file name `name`, or the whole path `name`, case ignored. Processes of other users are
-// never touched, and the calling process is left to end itself in its own orderly way. Returns
+// has the file name `name`, or is the file at the path `name`, matched as the file system matches
+// names: case counts, and a path reaches its file through links and "..". Processes of other users
+// are never touched, and the calling process is left to end itself in its own orderly way. Returns
 // whether the last termination attempted succeeded; false when no process matched.
 bool KillTask(const QString &name);

@@ -4,7 +4,8 @@
 #   scripts/package-update.sh [--keep-date] BUILD_DIR SECRET_KEY_FILE [OUT_DIR]
 #
 # Stamps the build with the present date-time (unless --keep-date), builds the program and its
-# updater, installs them into a clean folder and writes into OUT_DIR (default BUILD_DIR/package):
+# updater, installs them into a clean folder with the list of its files (zud-files.txt) and writes
+# into OUT_DIR (default BUILD_DIR/package):
 #   ZUD.zip      the program's folder, to publish as /ZUD-ziza/ZUD.zip on the download server
 #   ZUD.zip.sig  its signature (SECRET_KEY_FILE, made with `zud-sign keygen`), as /ZUD-ziza/ZUD.zip.sig
 #   version.txt  the build's date-time, to publish as the body of /ZUD/index.php?id=2
@@ -18,7 +19,7 @@ if [[ ${1:-} == --keep-date ]]; then
   shift
 fi
 if (($# < 2 || $# > 3)); then
-  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
@@ -35,6 +36,9 @@ cmake --build "$build" --target zud-cf4 zud-updater zud-sign
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage/ZUD" --strip >/dev/null
+# The list of the build's files, by which the updater tells them from what the workstation keeps
+# in the program's folder.
+(cd "$stage/ZUD" && find . ! -type d ! -name zud-files.txt -printf '%P\n' | LC_ALL=C sort >zud-files.txt)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -f "$out/ZUD.zip" "$out/ZUD.zip.sig"

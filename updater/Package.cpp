@@ -1,6 +1,7 @@
 #include "Package.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -50,7 +51,7 @@ bool copyData(archive *in, archive *out, QString &error)
 
 namespace Package {
 
-bool unpack(const QByteArray &data, const QString &folder, QString &error)
+bool unpack(const QString &archivePath, const QString &folder, QString &error)
 {
     if (!QDir().mkpath(folder)) {
         error = QStringLiteral("cannot make the folder %1").arg(folder);
@@ -58,7 +59,7 @@ bool unpack(const QByteArray &data, const QString &folder, QString &error)
     }
     ArchiveReader in(archive_read_new(), archive_read_free);
     archive_read_support_format_zip(in.get());
-    if (archive_read_open_memory(in.get(), data.constData(), size_t(data.size())) != ARCHIVE_OK) {
+    if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 64 * 1024) != ARCHIVE_OK) {
         error = errorOf(in.get());
         return false;
     }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -35,7 +36,8 @@ int main(int argc, char *argv[])
     if (!key.isEmpty())
         options.trustedKeys << key;
 #ifdef ZUD_UPDATER_TEST_OPTIONS
-    // A build for the tests only: a second trusted key from a file, and shorter waits.
+    // A build for the tests only: a second trusted key from a file, shorter waits, and a stop (as
+    // by a kill) after a step of the folder exchange ("install:4").
     while (arguments.size() >= 3 && arguments[1].startsWith(u"--")) {
         const QString option = arguments.takeAt(1), value = arguments.takeAt(1);
         if (option == u"--test-key")
@@ -44,6 +46,15 @@ int main(int argc, char *argv[])
             options.exitWaitMs = value.toInt();
         else if (option == u"--start-wait-ms")
             options.startWaitMs = value.toInt();
+        else if (option == u"--idle-timeout-ms")
+            options.idleTimeoutMs = value.toInt();
+        else if (option == u"--download-deadline-ms")
+            options.downloadDeadlineMs = value.toInt();
+        else if (option == u"--stop-after")
+            options.afterStep = [value](const QString &change, int step) {
+                if (value == change + u':' + QString::number(step))
+                    ::raise(SIGKILL);
+            };
         else
             return usage();
     }

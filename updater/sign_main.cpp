@@ -1,8 +1,10 @@
 // zud-sign: makes the key pair of a hospital's update packages, and signs and checks packages.
+#include "Package.h"
 #include "Signature.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -23,10 +25,11 @@ int fail(const QString &text)
     return 1;
 }
 
-bool writeFile(const QString &path, const QByteArray &content, QFileDevice::Permissions permissions)
+bool writeFile(const QString &path, const QByteArray &content, QFileDevice::Permissions permissions,
+               QIODevice::OpenMode mode = QIODevice::Truncate)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | mode))
         return false;
     // A secret key must not be readable by others even for a moment.
     return file.setPermissions(permissions) && file.write(content + '\n') == content.size() + 1;
@@ -49,13 +52,21 @@ int main(int argc, char *argv[])
         return usage();
     const QString &command = arguments[0];
     if (command == u"keygen") {
+        // A new pair in place of the hospital's would make every workstation refuse every package
+        // signed with it: an existing key is never replaced.
+        for (const QString &path : {arguments[1], arguments[2]}) {
+            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+                return fail(path + QStringLiteral(" exists; a key is never overwritten (the updaters on the wards trust "
+                                                  "the key they were built with). Choose other file names."));
+        }
         const Signature::KeyPair keys = Signature::generate();
         if (keys.secretKey.isEmpty())
             return fail(QStringLiteral("no key pair could be made"));
-        if (!writeFile(arguments[1], keys.secretKey.toHex(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        if (!writeFile(arguments[1], keys.secretKey.toHex(), QFileDevice::ReadOwner | QFileDevice::WriteOwner, QIODevice::NewOnly))
             return fail(QStringLiteral("cannot write ") + arguments[1]);
         if (!writeFile(arguments[2], keys.publicKey.toHex(),
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+                       QIODevice::NewOnly))
             return fail(QStringLiteral("cannot write ") + arguments[2]);
         std::printf("%s\n", keys.publicKey.toHex().constData());
         return 0;
@@ -65,6 +76,8 @@ int main(int argc, char *argv[])
     if (!ok)
         return fail(QStringLiteral("cannot read ") + arguments[2]);
     if (command == u"sign") {
+        if (package.size() > Package::largestSize)
+            return fail(QStringLiteral("the package is larger than the updaters take (%1 MiB)").arg(Package::largestSize >> 20));
         const QByteArray signature =
             Signature::sign(package, Signature::readKeyFile(arguments[1], Signature::secretKeyBytes));
         if (signature.isEmpty())

@@ -23,7 +23,20 @@ constexpr auto question =
     "Note: Application will be terminated and will automatically run after a short while. Do you want to continue?";
 constexpr auto notConfigured =
     "System updates are not configured on this workstation (config.txt names no update server).";
+constexpr auto unexpectedAnswer = "The update server answered something unexpected.";
 const QDateTime ourBuild(QDate(2021, 8, 25), QTime(11, 0));
+constexpr qint64 fourGiB = qint64(4) << 30;
+
+// This process's resident memory, in KiB.
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = status.readAll();
+    const qsizetype start = text.indexOf("VmRSS:");
+    return text.mid(start + 6, text.indexOf('\n', start) - start - 6).simplified().split(' ').value(0).toLongLong();
+}
 
 // The program signed in, with config.txt naming a version and a download server.
 class UpdateFixture {
@@ -92,6 +105,9 @@ private slots:
     void requestsCarryTheAcceptHeaderAndTheServersCookies();
     void windowsKeepWorkingWhileTheServerIsSlow();
     void silentServerEndsTheCheckAtTheTimeout();
+    void refusedAnswerEndsTheCheckAndIsLogged_data();
+    void refusedAnswerEndsTheCheckAndIsLogged();
+    void systemUpdateTellsOfARefusedAnswer();
     void systemUpdateChecksThenShowsLogsOrAsks_data();
     void systemUpdateChecksThenShowsLogsOrAsks();
     void withoutUpdateServerSystemUpdateSaysSo();
@@ -224,6 +240,91 @@ void TestUpdate::silentServerEndsTheCheckAtTheTimeout()
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!fixture.main().exactDate.isValid());
     QVERIFY(fixture.app.messages.shown.isEmpty());
+}
+
+void TestUpdate::refusedAnswerEndsTheCheckAndIsLogged_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QString>("server"); // "announced", "untold": 4 GiB with or without its length; "trickle": a byte a second
+    QTest::addColumn<bool>("dateRead");
+
+    QTest::newRow("version of 4 GiB, its length announced") << QByteArray(versionTarget) << "announced" << false;
+    QTest::newRow("version of 4 GiB, its length untold") << QByteArray(versionTarget) << "untold" << false;
+    QTest::newRow("bug fixes of 4 GiB") << QByteArray(bugsTarget) << "untold" << true;
+    QTest::newRow("what's new of 4 GiB") << QByteArray(newsTarget) << "announced" << true;
+    QTest::newRow("version a byte a second") << QByteArray(versionTarget) << "trickle" << false;
+}
+
+void TestUpdate::refusedAnswerEndsTheCheckAndIsLogged()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QString, server);
+    QFETCH(bool, dateRead);
+
+    TestHttpServer http;
+    UpdateFixture fixture(http.url());
+    fixture.serve(http, "2021-09-01T15:30:00", "Fixed the drugs total", "Prints the referral letter");
+    TestHttpServer::Resource &answer = http.resources[target];
+    if (server == "trickle") {
+        answer.byteEveryMs = 1000; // the date would take 19 s
+    } else {
+        answer.madeUpBytes = fourGiB;
+        answer.announceLength = server == "announced";
+    }
+    Tf_Main &main = fixture.main();
+    main.updateCheck->setDeadline(1500);
+    QTemporaryDir programFolder;
+    main.updaterProgram = programFolder.filePath("zud-updater");
+    main.bugsfixed = "earlier fixes";
+    QSignalSpy balloons(&main, &Tf_Main::balloonShown);
+    QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
+    const qint64 memoryBefore = residentKiB();
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(fixture.tick());
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    // The rest of the answer was never taken: the server could hand over little, and memory stayed flat.
+    QVERIFY2(http.madeUpBytesSent.value(target) < 64 << 20, qPrintable(QString::number(http.madeUpBytesSent.value(target))));
+    QVERIFY2(residentKiB() - memoryBefore < 64 * 1024, qPrintable(QString("grew by %1 KiB").arg(residentKiB() - memoryBefore)));
+
+    // What came before the refused answer stands; nothing after it is read or announced.
+    QCOMPARE(main.exactDate, dateRead ? QDateTime(QDate(2021, 9, 1), QTime(15, 30)) : QDateTime());
+    QCOMPARE(main.bugsfixed, target == newsTarget ? "Fixed the drugs total" : "earlier fixes");
+    QCOMPARE(balloons.count(), 0);
+    QVERIFY(!main.TrayIcon1->isVisible());
+    // The timer's check shows nothing, and the program goes on.
+    QVERIFY(fixture.app.messages.shown.isEmpty());
+    QCOMPARE(ending.count(), 0);
+    QVERIFY(!main.updateCheck->running());
+
+    QFile log(programFolder.filePath("zud-updater.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    const QString reason = server == "trickle" ? "the answer was not complete in the time allowed" : "the answer is larger than 256 KiB";
+    QVERIFY2(logged.contains(QString("Update check: the answer to %1 was refused: %2.").arg(QString(target), reason)), qPrintable(logged));
+}
+
+void TestUpdate::systemUpdateTellsOfARefusedAnswer()
+{
+    TestHttpServer http;
+    UpdateFixture fixture(http.url());
+    fixture.serve(http, "2021-09-01T15:30:00", "Fixed the drugs total", "Prints the referral letter");
+    http.resources[versionTarget].madeUpBytes = fourGiB;
+    http.resources[versionTarget].announceLength = false;
+    QTemporaryDir programFolder;
+    fixture.main().updaterProgram = programFolder.filePath("zud-updater");
+    fixture.app.messages.answers = {true};
+    QSignalSpy done(fixture.main().updateCheck, &UpdateCheck::finished);
+
+    fixture.main().SystemUpdate1->trigger();
+    QVERIFY(done.wait(15000));
+    // Told, and not asked to update from a server that answers so.
+    QCOMPARE(fixture.app.messages.texts(MessageService::Kind::Warning), QStringList{unexpectedAnswer});
+    QCOMPARE(fixture.app.messages.shown.size(), 1);
+    QCOMPARE(fixture.app.dialogs.opened, QStringList{"f_Login"});
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(QFileInfo::exists(programFolder.filePath("zud-updater.log")));
 }
 
 void TestUpdate::systemUpdateChecksThenShowsLogsOrAsks_data()

@@ -17,6 +17,12 @@ public:
         int status;
         int delayMs = 0;        // answer only after this long
         qsizetype sendBytes = -1; // announce the whole body but send only this much, then hang up
+        bool thenStall = false;   // ... or, after those bytes, keep the connection open and send nothing
+        int byteEveryMs = 0;      // send the body a byte at a time, one every this many milliseconds
+        // A body of this many bytes instead of `body`, made up as the client takes it (too large
+        // to hold), its length announced or not (the end of the connection ends it).
+        qint64 madeUpBytes = -1;
+        bool announceLength = true;
         QByteArray setCookie;   // a Set-Cookie header to send along
     };
     struct Request {
@@ -31,9 +37,13 @@ public:
 
     QMap<QByteArray, Resource> resources;
     QList<Request> requests;
+    // How many bytes of made-up bodies were handed to the network, by target.
+    QMap<QByteArray, qint64> madeUpBytesSent;
 
 private:
     void serve(class QTcpSocket *socket);
+    void sendMadeUp(QTcpSocket *socket, const QByteArray &target, qint64 size);
+    static void trickle(QTcpSocket *socket, const QByteArray &body, int intervalMs);
 
     QTcpServer m_server;
 };

@@ -88,14 +88,18 @@ void TestProcesses::killTaskMatchesFileNameOrWholePath_data()
     QTest::addColumn<QString>("name"); // "@" stands for the test's folder
     QTest::addColumn<bool>("upperCase");
     QTest::addColumn<bool>("result");
-    QTest::addColumn<QList<bool>>("ended"); // a/zud-fake, b/zud-fake, a/zud-fake-helper, a/xzud-fake
+    // a/zud-fake, b/zud-fake, a/zud-fake-helper, a/xzud-fake, A/zud-fake, a/ZUD-FAKE
+    QTest::addColumn<QList<bool>>("ended");
 
-    QTest::newRow("file name") << "zud-fake" << false << true << QList<bool>{true, true, false, false};
-    QTest::newRow("file name, other case") << "ZUD-Fake" << false << true << QList<bool>{true, true, false, false};
-    QTest::newRow("whole path") << "@/a/zud-fake" << false << true << QList<bool>{true, false, false, false};
-    QTest::newRow("whole path, upper case") << "@/a/zud-fake" << true << true << QList<bool>{true, false, false, false};
-    QTest::newRow("no match") << "zud-fak" << false << false << QList<bool>{false, false, false, false};
-    QTest::newRow("path of a file not running") << "@/c/zud-fake" << false << false << QList<bool>{false, false, false, false};
+    // Names and paths match as the file system matches them: case counts.
+    QTest::newRow("file name") << "zud-fake" << false << true << QList<bool>{true, true, false, false, true, false};
+    QTest::newRow("file name, other case") << "ZUD-Fake" << false << false << QList<bool>{false, false, false, false, false, false};
+    QTest::newRow("whole path") << "@/a/zud-fake" << false << true << QList<bool>{true, false, false, false, false, false};
+    QTest::newRow("whole path, upper case") << "@/a/zud-fake" << true << false << QList<bool>{false, false, false, false, false, false};
+    QTest::newRow("path through a link") << "@/link/zud-fake" << false << true << QList<bool>{true, false, false, false, false, false};
+    QTest::newRow("path through \"..\"") << "@/b/../a/zud-fake" << false << true << QList<bool>{true, false, false, false, false, false};
+    QTest::newRow("no match") << "zud-fak" << false << false << QList<bool>{false, false, false, false, false, false};
+    QTest::newRow("path of a file not running") << "@/c/zud-fake" << false << false << QList<bool>{false, false, false, false, false, false};
 }
 
 void TestProcesses::killTaskMatchesFileNameOrWholePath()
@@ -106,8 +110,10 @@ void TestProcesses::killTaskMatchesFileNameOrWholePath()
     QFETCH(QList<bool>, ended);
 
     Sleepers sleepers;
-    const QList<QProcess *> processes = {sleepers.start("a/zud-fake"), sleepers.start("b/zud-fake"),
-                                         sleepers.start("a/zud-fake-helper"), sleepers.start("a/xzud-fake")};
+    const QList<QProcess *> processes = {sleepers.start("a/zud-fake"),        sleepers.start("b/zud-fake"),
+                                         sleepers.start("a/zud-fake-helper"), sleepers.start("a/xzud-fake"),
+                                         sleepers.start("A/zud-fake"),        sleepers.start("a/ZUD-FAKE")};
+    QVERIFY(QFile::link(sleepers.root() + "/a", sleepers.root() + "/link"));
     name = ownNames(name.replace("@", sleepers.root()));
     if (upperCase)
         name = name.toUpper();

@@ -1,16 +1,20 @@
+#include "FolderSwap.h"
 #include "Package.h"
 #include "Processes.h"
 #include "Signature.h"
 #include "TestHttpServer.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -62,7 +66,8 @@ QByteArray readFile(const QString &path)
 }
 
 // A program folder as the package would hold it: a stand-in program that notes its start
-// (which build, its process, its folder) and keeps running or ends at once.
+// (which build, its process, its folder) and keeps running or ends at once, the updater, and the
+// list of the build's files.
 void writeProgramFolder(const QString &folder, const QByteArray &name, const QByteArray &build, bool endsAtOnce = false)
 {
     writeFile(folder + "/zud-cf4",
@@ -71,6 +76,17 @@ void writeProgramFolder(const QString &folder, const QByteArray &name, const QBy
               true);
     writeFile(folder + "/zud-build.txt", build + "\n");
     writeFile(folder + "/forms/cf4.txt", "form of build " + name + "\n");
+    QFile::remove(folder + "/zud-updater");
+    QVERIFY(QFile::copy(ZUD_TEST_UPDATER, folder + "/zud-updater"));
+    writeFile(folder + "/zud-files.txt", "forms/cf4.txt\nzud-build.txt\nzud-cf4\nzud-updater\n");
+}
+
+// The most resident memory process `pid` has had so far, in KiB (0 once it has ended).
+qint64 peakMemoryKiB(qint64 pid)
+{
+    const QByteArray status = readFile(QStringLiteral("/proc/%1/status").arg(pid));
+    const qsizetype start = status.indexOf("VmHWM:");
+    return start < 0 ? 0 : status.mid(start + 6, status.indexOf('\n', start) - start - 6).simplified().split(' ').value(0).toLongLong();
 }
 
 QByteArray zipFolder(const QString &folder)
@@ -93,7 +109,6 @@ public:
         folder = m_root.filePath("zud");
         writeProgramFolder(folder, "old", build);
         writeFile(folder + "/config.txt", "server:HOSPITAL-DB01\ndb:HISDB\ndownload:" + server.url().toUtf8() + "\n");
-        QFile::copy(ZUD_TEST_UPDATER, folder + "/zud-updater");
         keys = Signature::generate();
         writeFile(publicKeyFile(), keys.publicKey.toHex());
     }
@@ -124,27 +139,39 @@ public:
         publish(package, Signature::sign(package, keys.secretKey));
     }
 
-    // Runs the updater in the program's folder, as the program starts it; returns its exit code.
-    int runUpdater(const QStringList &arguments = {})
+    // Runs the updater in the program's folder, as the program starts it, with the tests' key and
+    // waits and `options`; returns its exit code, -2 when it was killed.
+    int runUpdater(const QStringList &options = {})
+    {
+        return run(QStringList{"2", "--test-key", publicKeyFile(), "--exit-wait-ms", "1000", "--start-wait-ms", "1500"} + options);
+    }
+    int run(const QStringList &arguments)
     {
         QProcess updater;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ZUD_TEST_MARKER", path("started.txt"));
+        environment.insert("ZUD_TEST_MARKER", markerFile());
         updater.setProcessEnvironment(environment);
         updater.setWorkingDirectory(folder);
-        const QStringList options = {"--test-key", publicKeyFile(), "--exit-wait-ms", "1000", "--start-wait-ms", "1500"};
-        updater.start(folder + "/zud-updater", arguments.isEmpty() ? QStringList{"2"} + options : arguments);
-        // The event loop runs meanwhile, so the server answers.
+        // Its memory is read while it runs, the last reading shortly before it ends.
+        QTimer memory;
+        QObject::connect(&memory, &QTimer::timeout, &updater, [&] {
+            peakMemory = std::max(peakMemory, peakMemoryKiB(updater.processId()));
+        });
+        QObject::connect(&updater, &QProcess::started, &memory, [&memory] { memory.start(20); });
         QSignalSpy finished(&updater, &QProcess::finished);
+        peakMemory = 0;
+        updater.start(folder + "/zud-updater", arguments);
+        // The event loop runs meanwhile, so the server answers.
         if (!finished.wait(60000))
             return -1;
         return updater.exitStatus() == QProcess::NormalExit ? updater.exitCode() : -2;
     }
+    QString markerFile() const { return m_root.filePath("started.txt"); }
 
     // "<build> <pid> <folder>" of every stand-in program started so far.
     QList<QByteArray> startedLines() const
     {
-        QList<QByteArray> lines = readFile(m_root.filePath("started.txt")).split('\n');
+        QList<QByteArray> lines = readFile(markerFile()).split('\n');
         lines.removeAll(QByteArray());
         return lines;
     }
@@ -156,10 +183,21 @@ public:
         return builds;
     }
     QString log() const { return QString::fromUtf8(readFile(folder + "/" + logName)); }
+    // What an update may leave beside the folder while it works, found there now.
+    QStringList leftovers() const
+    {
+        QStringList found;
+        for (const char *suffix : {".new", ".journal", ".download", ".discard"}) {
+            if (QFileInfo::exists(folder + suffix))
+                found << suffix;
+        }
+        return found;
+    }
 
     TestHttpServer server;
     QString folder;
     Signature::KeyPair keys;
+    qint64 peakMemory = 0; // of the last updater run, KiB
 
 private:
     QTemporaryDir m_root;
@@ -208,6 +246,17 @@ private slots:
     void productionUpdaterTrustsOnlyItsBuiltInKey();
     void unpackTakesOnlyPlainFilesInside_data();
     void unpackTakesOnlyPlainFilesInside();
+    void downloadIsBoundedInSizeAndTime_data();
+    void downloadIsBoundedInSizeAndTime();
+    void stoppedSwapIsCompletedOrUndone_data();
+    void stoppedSwapIsCompletedOrUndone();
+    void workstationFilesGoAlongAcrossTwoUpdates_data();
+    void workstationFilesGoAlongAcrossTwoUpdates();
+    void folderHoldingAFileOfNoBuildIsNotUpdated();
+    void updaterWaitsForTheProgramWithoutEndingIt_data();
+    void updaterWaitsForTheProgramWithoutEndingIt();
+    void keygenNeverOverwritesAKey_data();
+    void keygenNeverOverwritesAKey();
     void packageScriptMakesWhatTheUpdaterInstalls();
 };
 
@@ -245,7 +294,11 @@ void TestUpdater::refusedPackageLeavesTheFolderAsItWas_data()
     QTest::newRow("older build") << "older" << "the package's build 2021-08-01T09:00:00 is not newer than the installed build 2021-08-25T11:00:00";
     QTest::newRow("same build") << "same" << "the package's build 2021-08-25T11:00:00 is not newer than the installed build 2021-08-25T11:00:00";
     QTest::newRow("no signature published") << "no signature" << "the package's signature could not be downloaded";
-    QTest::newRow("no program in it") << "no program" << "the package holds no program";
+    QTest::newRow("no program in it") << "no program" << "the package is no whole build: it holds no program zud-cf4";
+    QTest::newRow("no updater in it") << "no updater" << "the package is no whole build: it holds no program zud-updater";
+    QTest::newRow("a file its list does not name")
+        << "unlisted file" << "the package is no whole build: its list of files does not name notes.txt";
+    QTest::newRow("no list of its files") << "no list" << "the package is no whole build: it holds no list of its files (zud-files.txt)";
 }
 
 void TestUpdater::refusedPackageLeavesTheFolderAsItWas()
@@ -259,6 +312,12 @@ void TestUpdater::refusedPackageLeavesTheFolderAsItWas()
     writeProgramFolder(source, "new", package == "older" ? "2021-08-01T09:00:00" : package == "same" ? installedBuild : newerBuild);
     if (package == "no program")
         QVERIFY(QFile::remove(source + "/zud-cf4"));
+    if (package == "no updater")
+        QVERIFY(QFile::remove(source + "/zud-updater"));
+    if (package == "unlisted file")
+        writeFile(source + "/notes.txt", "not part of the build\n");
+    if (package == "no list")
+        QVERIFY(QFile::remove(source + "/zud-files.txt"));
     QByteArray zip = zipFolder(source);
     QVERIFY(!zip.isEmpty());
     QByteArray signature = Signature::sign(zip, installation.keys.secretKey);
@@ -278,7 +337,7 @@ void TestUpdater::refusedPackageLeavesTheFolderAsItWas()
 
     QCOMPARE(installation.runUpdater(), 1);
     QCOMPARE(checksums(installation.folder), before);
-    QVERIFY(!QFileInfo::exists(installation.folder + ".new"));
+    QCOMPARE(installation.leftovers(), QStringList{});
     QVERIFY(!QFileInfo::exists(installation.folder + ".previous"));
     const QString log = installation.log();
     QVERIFY2(log.contains("Refused: " + reason) && log.contains("The installed program is unchanged."), qPrintable(log));
@@ -313,13 +372,13 @@ void TestUpdater::productionUpdaterTrustsOnlyItsBuiltInKey()
     installation.publishFolder("new", newerBuild);
 
     // A key file on the command line is no option of the program the workstations run.
-    QCOMPARE(installation.runUpdater({"2", "--test-key", installation.publicKeyFile()}), 2);
-    QCOMPARE(installation.runUpdater({"1"}), 2);
+    QCOMPARE(installation.run({"2", "--test-key", installation.publicKeyFile()}), 2);
+    QCOMPARE(installation.run({"1"}), 2);
     QCOMPARE(checksums(installation.folder), before);
     QVERIFY(installation.startedLines().isEmpty());
 
     // Signed with a key it was not built with: refused.
-    QCOMPARE(installation.runUpdater({"2"}), 1);
+    QCOMPARE(installation.run({"2"}), 1);
     QCOMPARE(checksums(installation.folder), before);
     QVERIFY2(installation.log().contains(QRegularExpression("Refused: (no update key is built into this updater|the "
                                                             "package's signature does not verify)")),
@@ -347,9 +406,10 @@ void TestUpdater::unpackTakesOnlyPlainFilesInside()
     QFETCH(bool, accepted);
 
     QTemporaryDir root;
-    const QString folder = root.filePath("zud.new");
+    const QString folder = root.filePath("zud.new"), package = root.filePath("zud.download");
+    writeFile(package, zipOf({{"zud-build.txt", newerBuild}, {path, content}}));
     QString error;
-    QCOMPARE(Package::unpack(zipOf({{"zud-build.txt", newerBuild}, {path, content}}), folder, error), accepted);
+    QCOMPARE(Package::unpack(package, folder, error), accepted);
     if (accepted) {
         QCOMPARE(readFile(folder + "/" + path), content);
         QCOMPARE(readFile(folder + "/zud-build.txt"), QByteArray(newerBuild));
@@ -359,6 +419,279 @@ void TestUpdater::unpackTakesOnlyPlainFilesInside()
         QVERIFY(!QFileInfo::exists("/tmp/zud-escaped.txt"));
         QVERIFY(!QFileInfo(folder + "/config.txt").isSymLink());
     }
+}
+
+void TestUpdater::downloadIsBoundedInSizeAndTime_data()
+{
+    QTest::addColumn<QString>("server"); // what the download server does
+    QTest::addColumn<QString>("reason");
+
+    const QString tooLarge = "the package could not be downloaded: the answer is larger than 256 MiB";
+    const QString tooSlow = "the package could not be downloaded: the download was not complete within the 4 s allowed";
+    QTest::newRow("package over 256 MiB, its length announced") << "announced" << tooLarge;
+    QTest::newRow("package over 256 MiB, its length untold") << "untold" << tooLarge;
+    QTest::newRow("signature over 1 KiB") << "long signature"
+                                          << "the package's signature could not be downloaded: the answer is larger than 1 KiB";
+    QTest::newRow("a byte every 2 s") << "trickle" << tooSlow;
+    QTest::newRow("stops mid-package") << "stall" << tooSlow;
+}
+
+void TestUpdater::downloadIsBoundedInSizeAndTime()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, reason);
+
+    Installation installation;
+    const Checksums before = checksums(installation.folder);
+    installation.publishFolder("new", newerBuild);
+    TestHttpServer::Resource &package = installation.server.resources["/ZUD-ziza/ZUD.zip"];
+    if (server == "announced" || server == "untold") {
+        package.madeUpBytes = Package::largestSize + (1 << 20);
+        package.announceLength = server == "announced";
+    } else if (server == "long signature") {
+        installation.server.resources["/ZUD-ziza/ZUD.zip.sig"].body += QByteArray(1024, ' ');
+    } else if (server == "trickle") {
+        package.byteEveryMs = 2000;
+    } else if (server == "stall") {
+        package.sendBytes = package.body.size() / 2;
+        package.thenStall = true;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(installation.runUpdater({"--download-deadline-ms", "4000"}), 1);
+    // Ended by the deadline or the size, not by the server: the slow one would need hours.
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    if (server == "untold") // the server did send more than the updater takes
+        QVERIFY(installation.server.madeUpBytesSent["/ZUD-ziza/ZUD.zip"] > Package::largestSize);
+    // The updater's memory stays flat whatever the server sends.
+    if (server == "untold")
+        QVERIFY(installation.peakMemory > 0); // it was measured
+#ifndef __SANITIZE_ADDRESS__ // (which keeps freed memory back on purpose)
+    QVERIFY2(installation.peakMemory < 64 * 1024, qPrintable(QString("the updater's memory reached %1 KiB").arg(installation.peakMemory)));
+#endif
+    QCOMPARE(checksums(installation.folder), before);
+    QCOMPARE(installation.leftovers(), QStringList{});
+    const QString log = installation.log();
+    QVERIFY2(log.contains("Refused: " + reason + ". The installed program is unchanged."), qPrintable(log));
+    QTRY_COMPARE(installation.startedBuilds(), QStringList{"old"});
+}
+
+void TestUpdater::stoppedSwapIsCompletedOrUndone_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("byStart"); // recovered by the program's start rather than the next updater
+
+    // Each change: journal written, aside folder discarded, workstation files carried, folders
+    // exchanged, aside folder discarded again, the one that went out put aside, journal removed.
+    for (const char *change : {"install", "rollback"}) {
+        for (int step = 1; step <= 7; ++step) {
+            for (const bool byStart : {false, true})
+                QTest::addRow("%s:%d, then %s", change, step, byStart ? "the program's start" : "the next updater")
+                    << QString(change) << step << byStart;
+        }
+    }
+}
+
+void TestUpdater::stoppedSwapIsCompletedOrUndone()
+{
+    QFETCH(QString, change);
+    QFETCH(int, step);
+    QFETCH(bool, byStart);
+    const bool install = change == "install", exchanged = step >= 4;
+
+    Installation installation;
+    const Checksums old = checksums(installation.folder);
+    // A roll-back follows a new program that ends at once.
+    installation.publishFolder("new", newerBuild, !install);
+    Checksums incoming = checksums(installation.path("package-new"));
+    incoming["config.txt"] = old["config.txt"];
+
+    QCOMPARE(installation.runUpdater({"--stop-after", QString("%1:%2").arg(change).arg(step)}), -2);
+    // At every step the folder holds one whole build.
+    QCOMPARE(checksums(installation.folder), install == exchanged ? incoming : old);
+
+    if (byStart) {
+        qputenv("ZUD_TEST_MARKER", installation.markerFile().toUtf8());
+        const bool restarted = finishStoppedUpdate(installation.folder + "/zud-cf4", {}, installation.folder);
+        // A roll-back stopped before its exchange is done again, and the build it brings back runs.
+        QCOMPARE(restarted, !install && !exchanged);
+        if (restarted)
+            QTRY_COMPARE(installation.startedBuilds().value(1), "old");
+        QCOMPARE(checksums(installation.folder), install && exchanged ? incoming : old);
+        QCOMPARE(checksums(installation.folder + ".previous"), install && exchanged ? old : Checksums());
+    } else {
+        // The next updater first completes or undoes, then updates as ever: an install that went
+        // through finds nothing newer; an undone one is made again; the build that ends at once
+        // is rolled back again.
+        QCOMPARE(installation.runUpdater(), install && !exchanged ? 0 : 1);
+        QCOMPARE(checksums(installation.folder), install ? incoming : old);
+        QCOMPARE(checksums(installation.folder + ".previous"), install ? old : Checksums());
+        QTRY_COMPARE(installation.startedBuilds().last(), install ? "new" : "old");
+    }
+    QCOMPARE(checksums(installation.folder + ".failed"), install ? Checksums() : incoming);
+    QCOMPARE(installation.leftovers(), QStringList{});
+    if (step < 7) // (after the last step there is nothing left to do)
+        QVERIFY2(installation.log().contains("A stopped " + change), qPrintable(installation.log()));
+}
+
+void TestUpdater::workstationFilesGoAlongAcrossTwoUpdates_data()
+{
+    QTest::addColumn<bool>("databaseInFolder");
+
+    QTest::newRow("database in the program's folder") << true;
+    QTest::newRow("database outside it, as the README sets it up") << false;
+}
+
+void TestUpdater::workstationFilesGoAlongAcrossTwoUpdates()
+{
+    QFETCH(bool, databaseInFolder);
+
+    Installation installation;
+    const QString database = databaseInFolder ? installation.folder + "/ward.sqlite" : installation.path("data/ward.sqlite");
+    writeFile(installation.folder + "/config.txt", "driver:sqlite\ndb:" + (databaseInFolder ? QByteArray("ward.sqlite") : database.toUtf8()) +
+                                                       "\ndownload:" + installation.server.url().toUtf8() + "\n");
+    writeFile(database, "summaries typed before the first update");
+    writeFile(database + "-wal", "pages not yet in the database");
+
+    installation.publishFolder("second", newerBuild);
+    QCOMPARE(installation.runUpdater(), 0);
+    QCOMPARE(readFile(database), "summaries typed before the first update");
+    QCOMPARE(readFile(database + "-wal"), "pages not yet in the database");
+    // Typed while the second build ran.
+    writeFile(database, "summaries typed before the second update");
+    QVERIFY(QFile::remove(database + "-wal"));
+    const QByteArray config = readFile(installation.folder + "/config.txt");
+    installation.publishFolder("third", "2021-10-01T08:00:00");
+    QCOMPARE(installation.runUpdater(), 0);
+    QTRY_COMPARE(installation.startedBuilds(), (QStringList{"second", "third"}));
+
+    // The workstation's files are in the third build's folder, as the second left them.
+    QCOMPARE(readFile(installation.folder + "/zud-build.txt"), "2021-10-01T08:00:00\n");
+    QCOMPARE(readFile(installation.folder + "/config.txt"), config);
+    QCOMPARE(readFile(database), "summaries typed before the second update");
+    QVERIFY(!QFileInfo::exists(database + "-wal"));
+    // The folder kept beside it is the second build's, with what the second build had.
+    QCOMPARE(readFile(installation.folder + ".previous/zud-build.txt"), QByteArray(newerBuild) + "\n");
+    if (databaseInFolder)
+        QCOMPARE(readFile(installation.folder + ".previous/ward.sqlite"), "summaries typed before the second update");
+    else
+        QVERIFY(!QFileInfo::exists(installation.folder + "/ward.sqlite") && !QFileInfo::exists(installation.folder + ".previous/ward.sqlite"));
+    // One log tells both updates.
+    const QString log = installation.log();
+    QVERIFY2(log.contains("Build 2021-09-01T15:30:00 installed") && log.contains("Build 2021-10-01T08:00:00 installed"), qPrintable(log));
+}
+
+void TestUpdater::folderHoldingAFileOfNoBuildIsNotUpdated()
+{
+    Installation installation;
+    // A database the README would have outside, and a note: neither the build's nor named in config.txt.
+    writeFile(installation.folder + "/ward-copy.sqlite", "a copy of the ward's database");
+    writeFile(installation.folder + "/forms/notes.txt", "a note");
+    const Checksums before = checksums(installation.folder);
+    installation.publishFolder("new", newerBuild);
+
+    QCOMPARE(installation.runUpdater(), 1);
+    QCOMPARE(checksums(installation.folder), before);
+    QVERIFY(!QFileInfo::exists(installation.folder + ".previous"));
+    QCOMPARE(installation.leftovers(), QStringList{});
+    const QString log = installation.log();
+    QVERIFY2(log.contains("Refused: the program's folder holds files that belong to no build: forms/notes.txt, ward-copy.sqlite"),
+             qPrintable(log));
+    // Nothing was downloaded for an update that could not be made.
+    QVERIFY(!installation.server.targets().contains("/ZUD-ziza/ZUD.zip"));
+    QTRY_COMPARE(installation.startedBuilds(), QStringList{"old"});
+}
+
+void TestUpdater::updaterWaitsForTheProgramWithoutEndingIt_data()
+{
+    QTest::addColumn<int>("programSeconds"); // how long the program takes to close
+    QTest::addColumn<int>("exitWaitMs");
+
+    QTest::newRow("closes while the updater waits") << 3 << 20000;
+    QTest::newRow("still open when the wait is over") << 30 << 1500;
+}
+
+void TestUpdater::updaterWaitsForTheProgramWithoutEndingIt()
+{
+    QFETCH(int, programSeconds);
+    QFETCH(int, exitWaitMs);
+    const bool closes = programSeconds * 1000 < exitWaitMs;
+
+    Installation installation;
+    // The program, still closing (asking its user about unsaved typing, say), runs from the folder.
+    QFile::remove(installation.folder + "/zud-cf4");
+    QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), installation.folder + "/zud-cf4"));
+    QProcess program;
+    program.start(installation.folder + "/zud-cf4", {QString::number(programSeconds)});
+    QVERIFY(program.waitForStarted());
+    QTRY_COMPARE(Processes::running(installation.folder + "/zud-cf4"), QList<qint64>{program.processId()});
+    const Checksums before = checksums(installation.folder);
+    installation.publishFolder("new", newerBuild);
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(installation.runUpdater({"--exit-wait-ms", QString::number(exitWaitMs)}), closes ? 0 : 1);
+    if (closes) {
+        // It was not ended: it closed by itself, and the update came after.
+        QCOMPARE(program.state(), QProcess::NotRunning);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(clock.elapsed() >= programSeconds * 1000 - 500, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(installation.startedBuilds(), QStringList{"new"});
+    } else {
+        // Still running, untouched, and so is its folder.
+        QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(checksums(installation.folder), before);
+        QVERIFY2(installation.log().contains("The program is still running after 1.5 s; nothing was changed."), qPrintable(installation.log()));
+        QVERIFY(installation.startedLines().isEmpty());
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+void TestUpdater::keygenNeverOverwritesAKey_data()
+{
+    QTest::addColumn<bool>("secretExists");
+    QTest::addColumn<bool>("publicExists");
+
+    QTest::newRow("new files") << false << false;
+    QTest::newRow("secret key exists") << true << false;
+    QTest::newRow("public key exists") << false << true;
+    QTest::newRow("both exist") << true << true;
+}
+
+void TestUpdater::keygenNeverOverwritesAKey()
+{
+    QFETCH(bool, secretExists);
+    QFETCH(bool, publicExists);
+
+    QTemporaryDir folder;
+    const QString secret = folder.filePath("update.key"), publicKey = folder.filePath("update.pub");
+    if (secretExists)
+        writeFile(secret, "the hospital's secret key");
+    if (publicExists)
+        writeFile(publicKey, "the hospital's public key");
+    QProcess sign;
+    sign.start(ZUD_SIGN, {"keygen", secret, publicKey});
+    QVERIFY(sign.waitForFinished(10000));
+
+    if (!secretExists && !publicExists) {
+        QCOMPARE(sign.exitCode(), 0);
+        QCOMPARE(Signature::readKeyFile(secret, Signature::secretKeyBytes).size(), Signature::secretKeyBytes);
+        QCOMPARE(int(QFile::permissions(secret) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther)),
+                 0);
+        QCOMPARE(Signature::readKeyFile(publicKey, Signature::publicKeyBytes).size(), Signature::publicKeyBytes);
+        return;
+    }
+    QCOMPARE(sign.exitCode(), 1);
+    QVERIFY2(sign.readAllStandardError().contains("a key is never overwritten"), "no reason given");
+    // What was there is untouched, and nothing was made beside it.
+    QCOMPARE(readFile(secret), secretExists ? QByteArray("the hospital's secret key") : QByteArray());
+    QCOMPARE(readFile(publicKey), publicExists ? QByteArray("the hospital's public key") : QByteArray());
+    QCOMPARE(QFileInfo::exists(secret), secretExists);
+    QCOMPARE(QFileInfo::exists(publicKey), publicExists);
 }
 
 void TestUpdater::packageScriptMakesWhatTheUpdaterInstalls()
