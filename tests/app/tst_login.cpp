@@ -180,7 +180,8 @@ void TestLogin::changePassword()
             auto &change = static_cast<Tf_ChangePassword &>(dialog);
             change.cxTextEdit1->setText("n3w-pass");
             change.cxTextEdit2->setText("n3w-pass");
-            QCoreApplication::sendEvent(change.cxTextEdit2, new QFocusEvent(QEvent::FocusOut));
+            QFocusEvent focusOut(QEvent::FocusOut);
+            QCoreApplication::sendEvent(change.cxTextEdit2, &focusOut);
             QTest::mouseClick(change.cxButton1, Qt::LeftButton);
             return dialog.result();
         };

@@ -431,7 +431,8 @@ void TestUsers::passwordChangeElsewhereLeavesTheGrid()
         auto &change = static_cast<Tf_ChangePassword &>(dialog);
         change.cxTextEdit1->setText("n3w");
         change.cxTextEdit2->setText("n3w");
-        QCoreApplication::sendEvent(change.cxTextEdit2, new QFocusEvent(QEvent::FocusOut));
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QCoreApplication::sendEvent(change.cxTextEdit2, &focusOut);
         QTest::mouseClick(change.cxButton1, Qt::LeftButton);
         return dialog.result();
     };
