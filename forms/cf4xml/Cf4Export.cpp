@@ -14,7 +14,7 @@ namespace Cf4Export {
 
 namespace {
 
-const QString attachmentSetting = QStringLiteral("config.txt › insurer-certificate:");
+const QString attachmentSetting = QStringLiteral("config.txt › the line \"insurer-certificate:\"");
 
 Cf4Problem problem(const QString &place, const QString &text)
 {

@@ -51,7 +51,7 @@ Requirement whenSibling(const QByteArray &sibling, const QByteArray &attribute, 
 }
 
 const QString admissionRecord = QStringLiteral("Admission record › ");
-const QString certification = QStringLiteral("config.txt › certification:");
+const QString certification = QStringLiteral("config.txt › the line \"certification:\"");
 const QString drugsLibrary = QStringLiteral("Drug library (pharmacy) › code of the drug");
 
 QList<Rule> fixedRules()
@@ -353,7 +353,7 @@ bool isPlaceholder(const QString &text)
 QString problemOf(const Rule &rule, const Cf4Element &element, const Cf4Element &parent)
 {
     const QString value = element.value(rule.attribute);
-    if (value.isEmpty()) {
+    if (value.trimmed().isEmpty()) {
         const bool required = rule.required.kind == Kind::Always || (rule.required.kind == Kind::When && rule.required.applies(element, parent));
         return required ? missing(rule) : QString();
     }
