@@ -48,9 +48,9 @@ QString sexCode(const QString &sex);
 QString pin(const QString &typed);
 
 // The six five-character codes of a medicine line's drug library entry (generic, salt, strength,
-// form, unit, package): the insurer's 30-character drug code is made of them in this order. The
-// library keeps the unit code as a number, so an all-digit code shorter than five characters is
-// written with leading zeros.
+// form, unit, package), as the library gives them (its drug code is mostly made of them in this
+// order, but not always). The library keeps the unit code as a number, so an all-digit code
+// shorter than five characters is written with leading zeros.
 QStringList drugCodeParts(const Cf4Source::Row &line);
 
 } // namespace Cf4Mapping

@@ -133,6 +133,7 @@ void Tf_Cf4Export::exportAdmission(qint64 refid)
     }
     QString written = QStringLiteral("The CF4 XML file was written:\r\n%1").arg(QDir::toNativeSeparators(path));
     if (!result.attachmentPath.isEmpty())
-        written += QStringLiteral("\r\n\r\nand its encrypted attachment for PhilHealth:\r\n%1").arg(QDir::toNativeSeparators(result.attachmentPath));
+        written += QStringLiteral("\r\n\r\nand its encrypted attachment for PhilHealth:\r\n%1")
+                       .arg(QDir::toNativeSeparators(result.attachmentPath));
     Messages::information(written, caption);
 }
