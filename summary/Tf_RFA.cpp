@@ -2,8 +2,8 @@
 
 #include "AppExit.h"
 #include "Bindings.h"
-#include "Cf4ReadinessPanel.h"
 #include "Cf3Tabs.h"
+#include "Cf4ReadinessPanel.h"
 #include "DrugRecord.h"
 #include "DrugsTab.h"
 #include "DsTab.h"
