@@ -12,7 +12,7 @@ struct Cf4Source {
     using Row = QHash<QString, QVariant>;
 
     Row hospital;                // SYS_COMPANYLIST: the hospital's own row
-    Row admission;               // HIS_HOSPITALRECORD
+    Row admission;               // HIS_HOSPITALRECORD; empty when there is no such admission
     std::optional<Row> summary;  // HIS_PHICCF4: the admission's summary, when it has one
     QList<Row> orders;           // the validated live orders, oldest order date first
     // The live lines of the medicine record in the order they were saved, each with the six codes

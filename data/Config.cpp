@@ -100,7 +100,8 @@ UpdateSettings readUpdateFile(const QString &path)
 ClaimSettings parseClaim(QTextStream &lines)
 {
     ClaimSettings settings;
-    const std::pair<const char *, QString ClaimSettings::*> keys[] = {{"certification:", &ClaimSettings::certification}};
+    const std::pair<const char *, QString ClaimSettings::*> keys[] = {{"certification:", &ClaimSettings::certification},
+                                                                      {"insurer-certificate:", &ClaimSettings::insurerCertificate}};
     readKeys(lines, settings, keys);
     return settings;
 }

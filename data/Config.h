@@ -35,9 +35,11 @@ struct UpdateSettings {
 };
 
 // What the electronic claims carry of the installation: the software certification id the insurer
-// gave it ("certification:").
+// gave it ("certification:"), and the file of the insurer's certificate (or bare public key) that
+// the CF4's encrypted attachment is made for ("insurer-certificate:").
 struct ClaimSettings {
     QString certification;
+    QString insurerCertificate;
 };
 
 namespace Config {

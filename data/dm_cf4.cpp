@@ -31,7 +31,7 @@ void Tdm_1::defineCf4Datasets()
     const QString admissions = QStringLiteral("HIS_HOSPITALRECORD");
     const QStringList patient = {"ID", "CASENO", "LASTNAME", "FIRSTNAME", "MIDDLENAME", "SUFFIX", "SEX", "DOB", "AGE",
                                  "OCCUPATION", "BARANGAY", "CITY", "PROVINCE", "ZIPCODE", "DATETIMEADMITTED",
-                                 "DATETIMEDISCHARGED", "CHIEFCOMPLAINT", "PHICIDNO", "PHICPATIDNO"};
+                                 "DATETIMEDISCHARGED", "CHIEFCOMPLAINT", "PHICIDNO", "PHICPATIDNO", "CANCELLED"};
     brw_Cf4Patient.define("brw_Cf4Patient", {"SELECT " + patient.join(u", "), "FROM HIS_HOSPITALRECORD", "", ";"},
                           columns(admissions, patient));
 

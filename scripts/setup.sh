@@ -9,7 +9,7 @@ packages=(
   unixodbc tdsodbc freetds-bin
   libsodium-dev libarchive-dev zip
   poppler-utils xvfb xauth x11-apps xdotool imagemagick
-  libxml2-dev libxml2-utils
+  libxml2-dev libxml2-utils libssl-dev
   fonts-dejavu-core fonts-liberation fonts-wine tzdata
 )
 # Node.js only runs the T-SQL syntax check of the tests; keep a Node.js that is already there.

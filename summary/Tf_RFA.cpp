@@ -3,6 +3,7 @@
 #include "AppExit.h"
 #include "Bindings.h"
 #include "Cf3Tabs.h"
+#include "Cf4ReadinessPanel.h"
 #include "DrugRecord.h"
 #include "DrugsTab.h"
 #include "DsTab.h"
@@ -112,7 +113,9 @@ Tf_RFA::Tf_RFA(Tdm_1 &dm, Session &session, QWidget *parent) : QDialog(parent), 
     f_Cf4Export = new Tf_Cf4Export(dm, session, this);
     for (QPushButton *button : {cxButton2, btnSave, cxButton8, btnExportCf4Xml})
         button->setAutoDefault(false);
+    readinessPanel = new Cf4ReadinessPanel(dm, session, this);
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(readinessPanel->btnClaimReadiness);
     bottom->addStretch(1);
     bottom->addWidget(btnExportCf4Xml);
     bottom->addWidget(cxButton8);
@@ -125,12 +128,29 @@ Tf_RFA::Tf_RFA(Tdm_1 &dm, Session &session, QWidget *parent) : QDialog(parent), 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildHeader());
     layout->addLayout(middle, 1);
+    layout->addWidget(readinessPanel);
     layout->addLayout(bottom);
 
     connect(cxButton2, &QPushButton::clicked, this, &QWidget::close);
     connect(btnSave, &QPushButton::clicked, this, guard([this] { btnSaveClick(); }));
     connect(cxButton8, &QPushButton::clicked, this, guard([this] { cxButton8Click(); }));
     connect(btnExportCf4Xml, &QPushButton::clicked, this, guard([this] { f_Cf4Export->exportAdmission(refid); }));
+    // The claim readiness checks what is shown: a draft is saved first, as the Print button does.
+    connect(readinessPanel, &Cf4ReadinessPanel::checkRequested, this, guard([this] {
+                const auto restorePrompt = qScopeGuard([this, shown = std::exchange(prompt, false)] { prompt = shown; });
+                if (m_dm.summaryPosted() || SaveExecute())
+                    readinessPanel->check(refid);
+            }));
+    connect(readinessPanel, &Cf4ReadinessPanel::mendRequested, this, [this](int tab) {
+        guarded([&] {
+            if (report != CF4)
+                selectForm(CF4);
+            if (cxPageControl1->isTabVisible(tab))
+                cxPageControl1->setCurrentIndex(tab);
+        });
+    });
+    connect(f_Cf4Export, &Tf_Cf4Export::refused, readinessPanel, &Cf4ReadinessPanel::showProblems);
+    connect(this, &Tf_RFA::closed, readinessPanel, &Cf4ReadinessPanel::clear);
     connect(CF4POSTED, &QCheckBox::clicked, this, guard([this] { PostExecute(); }));
     connect(cxButton13, &QToolButton::clicked, this, guard([this] { OverrideExecute(); }));
     connect(cxDBLookupComboBox1, &QComboBox::activated, this, guard([this] { chooseZud(); }));

@@ -23,6 +23,7 @@ class Session;
 class SignsTab;
 class Tdm_1;
 class Tf_Cf4Export;
+class Cf4ReadinessPanel;
 class Tf_DoctorOrder;
 class Tf_Report;
 class Tf_brwICD;
@@ -87,6 +88,7 @@ public:
     QPushButton *cxButton2, *btnSave, *cxButton8;
     QPushButton *btnExportCf4Xml; // the posted summary as the insurer's CF4 XML (posting right)
     Tf_Cf4Export *f_Cf4Export;
+    Cf4ReadinessPanel *readinessPanel; // what PhilHealth would refuse in the electronic CF4
     // Tabs
     ReasonTab *reasonTab = nullptr;
     SignsTab *signsTab = nullptr;

@@ -1,11 +1,10 @@
 #include "Cf4Builder.h"
 
+#include "Cf4Amounts.h"
 #include "Cf4Mapping.h"
 #include "Values.h"
 
 #include <QStringList>
-
-#include <cmath>
 
 namespace {
 
@@ -27,29 +26,26 @@ QString isoDate(const QVariant &value)
     return value.isNull() ? QString() : Values::asDateTime(value).date().toString(Qt::ISODate);
 }
 
-// A measurement in its shortest form (55, 37.8); empty for none.
-QString measure(const QVariant &value)
-{
-    return value.isNull() ? QString() : QString::number(Values::asFloat(value), 'g', 15);
-}
-
-// An amount in pesos with two decimals, halves away from zero.
-QString money(double amount)
-{
-    return QString::number(std::round(amount * 100) / 100, 'f', 2);
-}
-
 // The facts of the admission that many elements repeat.
 struct Admission {
-    QString caseNo, transNo, patientPin, memberPin, patientType, effYear, admitted;
+    QString caseNo, patientPin, memberPin, patientType, effYear, admitted;
 
-    explicit Admission(const Row &row)
-        : caseNo(textOf(row, "CASENO")), transNo(textOf(row, "ID")), patientPin(textOf(row, "PHICPATIDNO")),
-          memberPin(textOf(row, "PHICIDNO")), admitted(isoDate(row.value(QStringLiteral("DATETIMEADMITTED"))))
+    Admission(const Row &row, const QDate &today)
+        : caseNo(textOf(row, "CASENO")), effYear(QString::number(today.year())),
+          admitted(isoDate(row.value(QStringLiteral("DATETIMEADMITTED"))))
     {
-        // A patient without a number of their own, or with the member's, is the member.
-        patientType = patientPin.isEmpty() || patientPin == memberPin ? QStringLiteral("MM") : QStringLiteral("DD");
-        effYear = admitted.left(4);
+        const QString own = Cf4Mapping::pin(textOf(row, "PHICPATIDNO"));
+        const QString member = Cf4Mapping::pin(textOf(row, "PHICIDNO"));
+        // The insurer's rule: a member's own number; a dependent's own number, or the member's
+        // when the dependent has none. A number with no member's beside it is the member's.
+        if (own.isEmpty() && member.isEmpty())
+            patientType = QStringLiteral("NM");
+        else if (own.isEmpty())
+            patientType = QStringLiteral("DD");
+        else
+            patientType = member.isEmpty() || own == member ? QStringLiteral("MM") : QStringLiteral("DD");
+        patientPin = own.isEmpty() ? member : own;
+        memberPin = member.isEmpty() ? own : member;
     }
     bool patientIsMember() const { return patientType == u"MM"; }
 };
@@ -57,7 +53,7 @@ struct Admission {
 class Builder {
 public:
     Builder(const Cf4Source &source, const Cf4Claim &claim)
-        : m_source(source), m_summary(*source.summary), m_claim(claim), m_admission(source.admission)
+        : m_source(source), m_summary(*source.summary), m_claim(claim), m_admission(source.admission, claim.today)
     {
     }
 
@@ -90,7 +86,8 @@ private:
     // The numbers that tie an element to the admission.
     Cf4Element &admissionRecord(Cf4Element &parent, const QByteArray &name) const
     {
-        return record(parent, name).set("pHciCaseNo", m_admission.caseNo).set("pHciTransNo", m_admission.transNo);
+        // The insurer wants the same reference in both.
+        return record(parent, name).set("pHciCaseNo", m_admission.caseNo).set("pHciTransNo", m_admission.caseNo);
     }
 
     void addEnlistment(Cf4Element &enlistments) const
@@ -149,8 +146,11 @@ private:
         record(profile, "OINFO")
             .set("pPatientAge", textOf(m_source.admission, "AGE"))
             .set("pPatientOccupation", textOf(m_source.admission, "OCCUPATION"));
-        // The histories the form has no library for are sent empty (see the checks' notes).
-        for (const char *empty : {"MEDHIST", "MHSPECIFIC", "SURGHIST", "FAMHIST", "FHSPECIFIC", "SOCHIST", "IMMUNIZATION"})
+        // The past medical history goes as its text; its ticks have no library of the form's
+        // and the other histories no place on the form: they go empty.
+        record(profile, "MEDHIST");
+        record(profile, "MHSPECIFIC").set("pSpecificDesc", textOf(m_summary, "PERTINENTMEDHISTORY"));
+        for (const char *empty : {"SURGHIST", "FAMHIST", "FHSPECIFIC", "SOCHIST", "IMMUNIZATION"})
             record(profile, empty);
         addObHistory(profile);
         addVitalSigns(profile);
@@ -189,8 +189,8 @@ private:
             .set("pHr", textOf(m_summary, "VITALHR"))
             .set("pRr", textOf(m_summary, "VITALRR"))
             .set("pTemp", textOf(m_summary, "VITALTEMP"))
-            .set("pHeight", measure(m_summary.value(QStringLiteral("HEIGHT"))))
-            .set("pWeight", measure(m_summary.value(QStringLiteral("WEIGHT"))));
+            .set("pHeight", Cf4Amounts::decimalText(m_summary.value(QStringLiteral("HEIGHT"))))
+            .set("pWeight", Cf4Amounts::decimalText(m_summary.value(QStringLiteral("WEIGHT"))));
     }
 
     void addGeneralSurvey(Cf4Element &profile) const
@@ -277,7 +277,7 @@ private:
         // The laboratory results travel in the claim; each examination is sent as not applicable.
         Cf4Element &results = patientRecord(labresults, "LABRESULT", false);
         for (const char *test : {"CBC", "URINALYSIS", "CHESTXRAY", "SPUTUM", "LIPIDPROF", "FBS", "ECG", "FECALYSIS", "PAPSSMEAR", "OGTT"}) {
-            Cf4Element &result = record(results, test).set("pHciTransNo", m_admission.transNo).set("pIsApplicable", QStringLiteral("N"));
+            Cf4Element &result = record(results, test).set("pHciTransNo", m_admission.caseNo).set("pIsApplicable", QStringLiteral("N"));
             if (result.name == "SPUTUM")
                 result.set("pDataCollection", QStringLiteral("X"));
         }
@@ -285,16 +285,19 @@ private:
 
     void addMedicines(Cf4Element &medicines) const
     {
-        const QString posted = isoDate(m_summary.value(QStringLiteral("CF4POSTEDDATETIME")));
+        // A line added by hand carries its date; the others count from the posting (of a draft:
+        // from today, when it could be posted).
+        const QVariant postedAt = m_summary.value(QStringLiteral("CF4POSTEDDATETIME"));
+        const QString posted = postedAt.isNull() ? m_claim.today.toString(Qt::ISODate) : isoDate(postedAt);
         for (const Row &line : m_source.medicines) {
             const QVariant generated = line.value(QStringLiteral("DATEGENERATED"));
-            const double quantity = Values::asFloat(line.value(QStringLiteral("QTY")));
-            const double cost = Values::asFloat(line.value(QStringLiteral("COST")));
+            const QVariant quantity = line.value(QStringLiteral("QTY"));
+            const QVariant cost = line.value(QStringLiteral("COST"));
             medicine(medicines, textOf(line, "DRUGCODE"), textOf(line, "GENERIC"), Cf4Mapping::drugCodeParts(line))
                 .set("pRoute", textOf(line, "ROUTENAME"))
-                .set("pQuantity", measure(line.value(QStringLiteral("QTY"))))
-                .set("pActualUnitPrice", money(cost))
-                .set("pTotalAmtPrice", money(quantity * cost))
+                .set("pQuantity", Cf4Amounts::decimalText(quantity))
+                .set("pActualUnitPrice", Cf4Amounts::unitPrice(cost))
+                .set("pTotalAmtPrice", Cf4Amounts::total(quantity, cost))
                 .set("pInstructionStrength", textOf(line, "DOSSAGE"))
                 .set("pInstructionFrequency", textOf(line, "FREQNAME"))
                 .set("pIsApplicable", QStringLiteral("Y"))
@@ -302,9 +305,14 @@ private:
         }
         if (!medicines.children.isEmpty())
             return;
+        // The values the insurer gives for "no medicine".
         const QString zeros = QStringLiteral("00000");
         medicine(medicines, QString::fromLatin1(Cf4Builder::noMedicineCode), QString::fromLatin1(Cf4Builder::noMedicineDescription),
                  {QStringLiteral("NOMED"), zeros, zeros, zeros, zeros, zeros})
+            .set("pRoute", QStringLiteral("-"))
+            .set("pQuantity", QStringLiteral("0"))
+            .set("pTotalAmtPrice", QStringLiteral("0.00"))
+            .set("pInstructionFrequency", QStringLiteral("-"))
             .set("pIsApplicable", QStringLiteral("N"))
             .set("pDateAdded", posted);
     }

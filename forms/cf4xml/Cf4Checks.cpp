@@ -1,16 +1,14 @@
 #include "Cf4Checks.h"
 
-#include "Cf4Libraries.h"
+#include "Cf4Builder.h"
 #include "Cf4Mapping.h"
 #include "SummaryCatalogue.h"
 #include "Values.h"
 
-#include <QDate>
-#include <QRegularExpression>
-
 namespace {
 
 using Row = Cf4Source::Row;
+using namespace Cf4Place;
 
 QString textOf(const Row &row, const QString &column)
 {
@@ -22,129 +20,88 @@ bool ticked(const Row &row, const QString &column)
     return textOf(row, column) == u"Y";
 }
 
-// How the summary window names the system whose "Essentially normal" box is `column`.
-QString headingOf(const QString &normalColumn)
-{
-    for (const SummaryCatalogue::ExamSystem &system : SummaryCatalogue::examSystems()) {
-        if (system.normal.column == normalColumn)
-            return system.heading;
-    }
-    return normalColumn;
-}
-
 // "Essentially normal" (or "Awake and alert") ticked together with what contradicts it.
-QStringList contradictions(const Row &summary)
+Cf4Problems contradictions(const Row &summary)
 {
-    QStringList problems;
+    Cf4Problems problems;
     for (const Cf4Mapping::ExamSystem &system : Cf4Mapping::examSystems()) {
         if (!ticked(summary, system.normal.column))
             continue;
         const bool finding = std::any_of(system.findings.cbegin(), system.findings.cend(),
                                          [&](const Cf4Mapping::Code &code) { return ticked(summary, code.column); });
-        if (finding || !textOf(summary, system.others).trimmed().isEmpty())
-            problems << QStringLiteral("%1: \"Essentially normal\" is ticked together with findings.").arg(headingOf(system.normal.column));
+        if (!finding && textOf(summary, system.others).trimmed().isEmpty())
+            continue;
+        for (const SummaryCatalogue::ExamSystem &shown : SummaryCatalogue::examSystems()) {
+            if (shown.normal.column == system.normal.column) {
+                Cf4Problem problem = inTab(shown.tab, shown.heading);
+                problem.text = QStringLiteral("\"Essentially normal\" is ticked together with findings");
+                problems << problem;
+            }
+        }
     }
-    if (ticked(summary, QStringLiteral("GENAWAKE")) && ticked(summary, QStringLiteral("GENALTEREDSENSORIUM")))
-        problems << QStringLiteral("GENERAL SURVEY: \"Awake and alert\" is ticked together with \"Altered sensorium\".");
+    if (ticked(summary, QStringLiteral("GENAWAKE")) && ticked(summary, QStringLiteral("GENALTEREDSENSORIUM"))) {
+        Cf4Problem problem = inTab(ExamA, QStringLiteral("GENERAL SURVEY"));
+        problem.text = QStringLiteral("\"Awake and alert\" is ticked together with \"Altered sensorium\"");
+        problems << problem;
+    }
     return problems;
 }
 
-// A date attribute of the schema: its name says so.
-bool isDateAttribute(const QByteArray &name)
+// The drug code of a line is copied as the insurer's library gives it (the library holds codes
+// that follow no pattern); a line whose code the library does not know cannot go.
+Cf4Problems unknownDrugs(const QList<Row> &medicines)
 {
-    return name.contains("Date") || name.contains("date") || name.endsWith("Dob") || name.endsWith("Bday") ||
-           name == "pLastMensPeriod";
+    Cf4Problems problems;
+    for (const Row &line : medicines) {
+        // A line whose code the library lacks has no codes of its entry at all.
+        const QStringList parts = Cf4Mapping::drugCodeParts(line);
+        if (std::any_of(parts.cbegin(), parts.cend(), [](const QString &part) { return !part.isEmpty(); }))
+            continue;
+        Cf4Problem problem = inTab(Drugs, textOf(line, QStringLiteral("GENERIC")));
+        problem.text = QStringLiteral("not yet tagged with a drug code of the insurer's library (its code is \"%1\")")
+                           .arg(textOf(line, QStringLiteral("DRUGCODE")));
+        problems << problem;
+    }
+    return problems;
 }
 
-void checkElement(const Cf4Element &element, QStringList &problems)
+Cf4Problem problem(Cf4Problem place, const QString &text)
 {
-    static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
-    const Cf4Libraries &libraries = Cf4Libraries::insurer();
-    const auto notActive = [&](const QString &library, const QString &id) {
-        problems << QStringLiteral("%1 %2: \"%3\" is not an active entry of the insurer's %4 library.")
-                        .arg(QString::fromLatin1(element.name), library, id, library);
-    };
-    for (const auto &[name, value] : element.attributes) {
-        if (value.isEmpty())
-            continue;
-        const QString where = QString::fromLatin1(element.name + ' ' + name);
-        if (isDateAttribute(name) && (!isoDate.match(value).hasMatch() || !QDate::fromString(value, Qt::ISODate).isValid()))
-            problems << QStringLiteral("%1: the date \"%2\" is not written YYYY-MM-DD.").arg(where, value);
-        if (name == "pEffYear" && !year.match(value).hasMatch())
-            problems << QStringLiteral("%1: the year \"%2\" does not have four digits.").arg(where, value);
-        if (name == "pSignsSymptoms") {
-            for (const QString &id : value.split(u';')) {
-                if (!libraries.isActive(QStringLiteral("symptoms"), id))
-                    notActive(QStringLiteral("symptoms"), id);
-            }
-        }
-        if (element.name != "PEMISC")
-            continue;
-        for (const Cf4Mapping::ExamSystem &system : Cf4Mapping::examSystems()) {
-            if (name == system.idAttribute && !libraries.isActive(system.library, value))
-                notActive(system.library, value);
-        }
-    }
-    for (const Cf4Element &child : element.children)
-        checkElement(child, problems);
+    place.text = text;
+    return place;
 }
 
 } // namespace
 
 namespace Cf4Checks {
 
-QString drugCodeProblem(const Row &line)
+Cf4Problems blocking(const Cf4Source &source, Purpose purpose)
 {
-    const QString code = textOf(line, QStringLiteral("DRUGCODE"));
-    const QString name = textOf(line, QStringLiteral("GENERIC"));
-    // A line whose code the library lacks has no codes of its entry at all.
-    const QStringList parts = Cf4Mapping::drugCodeParts(line);
-    const bool inLibrary = std::any_of(parts.cbegin(), parts.cend(), [](const QString &part) { return !part.isEmpty(); });
-    if (code.size() != 30 || !inLibrary)
-        return QStringLiteral("%1: not yet tagged with a drug code (its code is \"%2\").").arg(name, code);
-    if (parts.join(QString()) != code)
-        return QStringLiteral("%1: the drug library's codes of \"%2\" (%3) do not make up the drug code.")
-            .arg(name, code, parts.join(u' '));
+    if (source.admission.isEmpty())
+        return {problem(elsewhere({}), QStringLiteral("There is no such admission."))};
+    if (ticked(source.admission, QStringLiteral("CANCELLED")))
+        return {problem(admission(QStringLiteral("Cancelled")),
+                        QStringLiteral("the admission was cancelled: its clinical summary cannot go with a claim"))};
+    if (!source.summary)
+        return {problem(elsewhere({}), QStringLiteral("This admission has no clinical summary."))};
+    if (purpose == Purpose::Export && !ticked(*source.summary, QStringLiteral("CF4POSTED")))
+        return {problem(elsewhere({}), QStringLiteral("The clinical summary is not posted: only a posted summary can be exported."))};
     return {};
 }
 
-QStringList ofSource(const Cf4Source &source, const Cf4Claim &claim)
+Cf4Problems ofRecord(const Cf4Source &source)
 {
-    if (!source.summary)
-        return {QStringLiteral("This admission has no clinical summary.")};
     const Row &summary = *source.summary;
-    if (!ticked(summary, QStringLiteral("CF4POSTED")))
-        return {QStringLiteral("The clinical summary is not posted: only a posted summary can be exported.")};
-
-    QStringList problems;
-    if (claim.certificationId.trimmed().isEmpty())
-        problems << QStringLiteral("The software certification id is not set (the line \"certification:\" of config.txt).");
-    if (textOf(source.hospital, QStringLiteral("PHICACCREDITATIONNO")).trimmed().isEmpty())
-        problems << QStringLiteral("The hospital's PhilHealth accreditation number is not set in the hospital's record.");
-    if (Cf4Mapping::sexCode(textOf(source.admission, QStringLiteral("SEX"))).isEmpty())
-        problems << QStringLiteral("The patient's sex is recorded neither as MALE nor as FEMALE on the admission.");
-    for (const Row &line : source.medicines) {
-        if (const QString problem = drugCodeProblem(line); !problem.isEmpty())
-            problems << problem;
-    }
+    Cf4Problems problems = unknownDrugs(source.medicines);
     if (!source.medicines.isEmpty()) {
         for (const Cf4Builder::Category &category : Cf4Builder::noMedicineCategories) {
             if (ticked(summary, QString::fromLatin1(category.column)))
-                problems << QStringLiteral("\"%1\" (no medicine needed) is ticked, but the medicine record has %2 line(s).")
-                                .arg(QString::fromLatin1(category.caption))
-                                .arg(source.medicines.size());
+                problems << problem(inTab(Drugs, QString::fromLatin1(category.caption)),
+                                    QStringLiteral("ticked (no medicine needed), but the medicine record has %1 line(s)")
+                                        .arg(source.medicines.size()));
         }
     }
-    problems << contradictions(summary);
-    return problems;
-}
-
-QStringList ofDocument(const Cf4Element &root)
-{
-    QStringList problems;
-    checkElement(root, problems);
-    return problems;
+    return problems + contradictions(summary);
 }
 
 } // namespace Cf4Checks

@@ -1,23 +1,23 @@
 #pragma once
 
-#include "Cf4Builder.h"
+#include "Cf4Problem.h"
+#include "Cf4Source.h"
 
-#include <QStringList>
-
-// What the insurer's schema cannot check, in plain words for the hospital's claims staff. An
-// empty list lets the export go ahead.
+// What keeps an admission's record from making a file the insurer takes, beyond the values of
+// the file (Cf4Rules): the record as a whole, in plain words for the physician and the claims staff.
 namespace Cf4Checks {
 
-// What keeps the admission's record from making a correct file: no summary or a draft, the
-// sender's identifiers missing, medicines without the insurer's drug code, contradictions.
-QStringList ofSource(const Cf4Source &source, const Cf4Claim &claim);
+enum class Purpose {
+    Export,    // the file itself: only a posted summary goes
+    Readiness, // the check of a draft while the patient is on the ward
+};
 
-// What is wrong in a built document: a library id that is not an active entry, a date not
-// written YYYY-MM-DD, a year not of four digits.
-QStringList ofDocument(const Cf4Element &root);
+// What leaves nothing to build: no admission or a cancelled one, no summary, or (for the export)
+// a draft. Empty when the record can be built.
+Cf4Problems blocking(const Cf4Source &source, Purpose purpose);
 
-// What is wrong with a medicine line's drug code, in plain words naming the line; empty when it
-// is the insurer's 30-character code, found in the drug library and made of that entry's codes.
-QString drugCodeProblem(const Cf4Source::Row &line);
+// What is wrong with a record that can be built: medicines the insurer's drug library does not
+// know, a no-medicine category ticked beside medicines, findings that contradict each other.
+Cf4Problems ofRecord(const Cf4Source &source);
 
 } // namespace Cf4Checks

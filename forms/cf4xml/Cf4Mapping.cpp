@@ -62,6 +62,14 @@ QString sexCode(const QString &sex)
     return word == u"MALE" ? QStringLiteral("M") : word == u"FEMALE" ? QStringLiteral("F") : QString();
 }
 
+QString pin(const QString &typed)
+{
+    QString digits = typed;
+    digits.remove(u'-');
+    digits.remove(u' ');
+    return digits;
+}
+
 QStringList drugCodeParts(const Cf4Source::Row &line)
 {
     QStringList parts;

@@ -43,10 +43,14 @@ const QList<ExamSystem> &examSystems();
 // case); empty for anything else, which the file cannot carry.
 QString sexCode(const QString &sex);
 
+// A PhilHealth number as the file writes it: the digits without the dashes and blanks it is
+// often typed with ("04-757100007-0" gives "047571000070").
+QString pin(const QString &typed);
+
 // The six five-character codes of a medicine line's drug library entry (generic, salt, strength,
-// form, unit, package): the insurer's 30-character drug code is made of them in this order. The
-// library keeps the unit code as a number, so an all-digit code shorter than five characters is
-// written with leading zeros.
+// form, unit, package), as the library gives them (its drug code is mostly made of them in this
+// order, but not always). The library keeps the unit code as a number, so an all-digit code
+// shorter than five characters is written with leading zeros.
 QStringList drugCodeParts(const Cf4Source::Row &line);
 
 } // namespace Cf4Mapping

@@ -30,7 +30,9 @@ private:
 };
 
 // Characters XML 1.0 cannot carry at all (control characters but tab, line feed and carriage
-// return) are left out; everything else goes as it is and libxml2 escapes it.
+// return) are left out, so that what libxml2 writes stays well-formed; the export's rules refuse
+// a document that holds one, naming its box, before any file is written. Everything else goes as
+// it is and libxml2 escapes it.
 QByteArray xmlText(const QString &text)
 {
     QString kept;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Cf4Problem.h"
+
 #include <QDialog>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -10,7 +14,8 @@ class Session;
 class Tdm_1;
 
 // "Export CF4 XML": asks for the claim's numbers and the file, then writes the admission's
-// electronic CF4 or says in plain words why it cannot.
+// electronic CF4 (and its encrypted attachment for the insurer) or says in plain words why it
+// cannot.
 class Tf_Cf4Export : public QDialog {
     Q_OBJECT
 public:
@@ -19,10 +24,16 @@ public:
     // Shows the dialog for the admission and, when the user goes on, exports its posted summary.
     void exportAdmission(qint64 refid);
 
-    QLabel *lblCertification;
+    QLabel *lblCertification, *lblInsurerCertificate;
     QLineEdit *edtClaimId, *edtTransmittalNo, *edtFile;
     QToolButton *btnBrowse;
+    QCheckBox *chkEncrypt;  // also the encrypted attachment, "<file>.enc"
+    QComboBox *cmbPadding;  // its padding: zero bytes or PKCS#7, remembered on the workstation
     QPushButton *btnExport;
+
+signals:
+    // The export was refused for these problems (also shown in a message).
+    void refused(const Cf4Problems &problems);
 
 private:
     void browse();

@@ -28,8 +28,8 @@ public:
                          {{"CASENO", "C21-0042"}, {"LASTNAME", lastName}, {"FIRSTNAME", "MARÍA"}, {"MIDDLENAME", "SANTOS"},
                           {"SUFFIX", ""}, {"SEX", "FEMALE"}, {"DOB", QDateTime(QDate(1985, 6, 15), QTime(0, 0))}, {"AGE", "35"},
                           {"OCCUPATION", "TEACHER"}, {"BARANGAY", "POBLACION"}, {"CITY", "DAVAO CITY"}, {"PROVINCE", "DAVAO DEL SUR"},
-                          {"ZIPCODE", "8000"}, {"CHIEFCOMPLAINT", "FEVER AND COUGH"}, {"PHICIDNO", "010234567891"},
-                          {"PHICPATIDNO", "010234567891"}, {"CANCELLED", "N"},
+                          {"ZIPCODE", "8000"}, {"CHIEFCOMPLAINT", "FEVER AND COUGH"}, {"PHICIDNO", "01-023456789-1"},
+                          {"PHICPATIDNO", "01-023456789-1"}, {"CANCELLED", "N"},
                           {"DATETIMEADMITTED", QDateTime(QDate(2021, 3, 1), QTime(8, 0))},
                           {"DATETIMEDISCHARGED", QDateTime(QDate(2021, 3, 9), QTime(10, 0))}});
     }
@@ -73,9 +73,18 @@ public:
 
     QString path() const { return out.filePath("cf4.xml"); }
 
-    Cf4Export::Result exportFile()
+    Cf4Export::Result exportFile(const std::optional<Cf4Export::Attachment> &attachment = {})
     {
-        return Cf4Export::run(dm, admission, claim, path());
+        return Cf4Export::run(dm, admission, claim, path(), attachment);
+    }
+
+    // The problems as lines, for a failure's message and for finding one.
+    static QStringList lines(const Cf4Problems &problems)
+    {
+        QStringList all;
+        for (const Cf4Problem &problem : problems)
+            all << problem.line();
+        return all;
     }
 
     // The written file as read by an XML parser.

@@ -1,11 +1,12 @@
-#include "Cf4Checks.h"
 #include "Cf4Fixture.h"
 #include "Cf4Libraries.h"
 #include "Cf4Mapping.h"
 #include "Cf4Schema.h"
 #include "SummaryCatalogue.h"
+#include "TestInsurer.h"
 #include "schema/Schema.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QSet>
 #include <QTest>
@@ -17,7 +18,8 @@ const QStringList amoxicillin = {"AMOXI", "00000", "00500", "00030", "00001", "0
 
 // A posted summary with signs, findings in most systems, vital signs and an OB history.
 const QVariantMap fullSummary = {
-    {"HISTORYOFPRESENTILLNESS", "FEVER FOR 3 DAYS\r\nWITH CHILLS"}, {"OBAPPLICABLE", "N"}, {"GRAVIDITY", "2"},
+    {"HISTORYOFPRESENTILLNESS", "FEVER FOR 3 DAYS\r\nWITH CHILLS"}, {"PERTINENTMEDHISTORY", "ASTHMA; DIABETES; "},
+    {"PMH_ASTHMA", "Y"}, {"PMH_DIABETES", "Y"}, {"OBAPPLICABLE", "N"}, {"GRAVIDITY", "2"},
     {"PARITY", "2"}, {"FULLTERM", "2"}, {"PREMATURE", "0"}, {"ABORTION", "0"}, {"LIVING", "2"},
     {"LMP", QDateTime(QDate(2021, 2, 10), QTime(0, 0))},
     {"FEVER", "Y"}, {"COUGH", "Y"}, {"HEADACHE", "Y"}, {"VOMITING", "N"}, {"PAIN", "Y"}, {"PAIN_SITE", "EPIGASTRIC"},
@@ -108,20 +110,32 @@ private slots:
     void medicinesCarryTheirCodesAndTotals();
     void noMedicineGivesOneNomedLine_data();
     void noMedicineGivesOneNomedLine();
+    void drugCodesAreCopiedAsTheLibraryGivesThem();
+    void patientType_data();
+    void patientType();
+    void refusedUntilMended_data();
+    void refusedUntilMended();
     void refusedExportsWriteNothing_data();
     void refusedExportsWriteNothing();
     void unwritableFileIsReported();
+    void readinessOfADraft();
+    void attachmentGoesWithTheFile_data();
+    void attachmentGoesWithTheFile();
+    void refusedAttachmentWritesNeither_data();
+    void refusedAttachmentWritesNeither();
     void textsRoundTripUnchanged_data();
     void textsRoundTripUnchanged();
-    void documentChecksCatchWhatTheSchemaCannot_data();
-    void documentChecksCatchWhatTheSchemaCannot();
     void schemaErrorsAreNamed();
     void everyActiveLibraryIdIsReachable();
     void everySummaryFlagIsSentOrListed();
 
 private:
-    // Stores the full summary with `changes`, with two medicine lines and three orders; exports.
+    // Stores the full summary with `changes`, with two medicine lines and three orders.
+    void storeFull(const QVariantMap &changes = {});
+    // The same, exported and read back.
     Cf4Element exportFull(const QVariantMap &changes = {});
+    // Exports what is stored; the problems when it was refused.
+    Cf4Element exported();
 
     std::unique_ptr<Cf4Fixture> m_fixture;
 };
@@ -136,7 +150,7 @@ void TestCf4Xml::cleanup()
     m_fixture.reset();
 }
 
-Cf4Element TestCf4Xml::exportFull(const QVariantMap &changes)
+void TestCf4Xml::storeFull(const QVariantMap &changes)
 {
     Cf4Fixture &f = *m_fixture;
     QVariantMap summary = fullSummary;
@@ -153,10 +167,20 @@ Cf4Element TestCf4Xml::exportFull(const QVariantMap &changes)
     f.addOrder(QDate(2021, 3, 1), "ADMIT TO WARD");
     f.addOrder(QDate(2021, 3, 3), "NOT YET VALIDATED", "N");
     f.addOrder(QDate(2021, 3, 4), "CANCELLED ORDER", "Y", "Y");
-    const Cf4Export::Result result = f.exportFile();
+}
+
+Cf4Element TestCf4Xml::exported()
+{
+    const Cf4Export::Result result = m_fixture->exportFile();
     if (!result.written)
-        qFatal("not written: %s", qPrintable(result.problems.join(" | ")));
-    return f.readFile();
+        qFatal("not written: %s", qPrintable(Cf4Fixture::lines(result.problems).join(" | ")));
+    return m_fixture->readFile();
+}
+
+Cf4Element TestCf4Xml::exportFull(const QVariantMap &changes)
+{
+    storeFull(changes);
+    return exported();
 }
 
 void TestCf4Xml::writtenFileIsValidForTheInsurersSchema()
@@ -192,7 +216,7 @@ void TestCf4Xml::identifiersAndPatient()
     const Cf4Element &enlistment = only(root, {"ENLISTMENTS", "ENLISTMENT"});
     const QList<std::pair<QByteArray, QString>> expected = {
         {"pEClaimId", "CLAIM-77"}, {"pEClaimsTransmittalId", "TR-2021-000123"}, {"pHciCaseNo", "C21-0042"},
-        {"pHciTransNo", QString::number(m_fixture->admission)}, {"pEffYear", "2021"}, {"pEnlistStat", "1"},
+        {"pHciTransNo", "C21-0042"}, {"pEffYear", QString::number(QDate::currentDate().year())}, {"pEnlistStat", "1"},
         {"pEnlistDate", "2021-03-01"}, {"pPackageType", "A"}, {"pMemPin", "010234567891"}, {"pPatientPin", "010234567891"},
         {"pPatientType", "MM"}, {"pMemLname", "PEÑA & O'BRIEN"}, {"pMemFname", "MARÍA"}, {"pMemDob", "1985-06-15"},
         {"pPatientLname", "PEÑA & O'BRIEN"}, {"pPatientFname", "MARÍA"}, {"pPatientMname", "SANTOS"}, {"pPatientSex", "F"},
@@ -208,6 +232,21 @@ void TestCf4Xml::identifiersAndPatient()
     QCOMPARE(profile.value("pProfDate"), "2021-03-01");
     QCOMPARE(profile.value("pProfileATC"), "CF4");
     QCOMPARE(only(profile, {"OINFO"}).value("pPatientAge"), "35");
+    // The pertinent past medical history as the summary's text.
+    QCOMPARE(only(profile, {"MHSPECIFIC"}).value("pSpecificDesc"), "ASTHMA; DIABETES; ");
+    // Every element that carries the case number carries it as its reference number too.
+    QList<const Cf4Element *> open{&root};
+    int referenced = 0;
+    while (!open.isEmpty()) {
+        const Cf4Element *element = open.takeLast();
+        for (const Cf4Element &child : element->children)
+            open << &child;
+        if (element->value("pHciCaseNo").isEmpty() || !Cf4Schema::insurer().attributesOf(element->name).contains("pHciTransNo"))
+            continue;
+        QCOMPARE(element->value("pHciTransNo"), "C21-0042");
+        ++referenced;
+    }
+    QVERIFY(referenced >= 6);
     QCOMPARE(only(profile, {"ADVICE"}).value("pRemarks"), "NA");
     const Cf4Element &soap = only(root, {"SOAPS", "SOAP"});
     QCOMPARE(soap.value("pSoapDate"), "2021-03-01");
@@ -256,24 +295,35 @@ void TestCf4Xml::physicalExamination()
     }
     QCOMPARE(only(root, {"PROFILING", "PROFILE", "PEGENSURVEY"}).value("pGenSurveyId"), "1");
 
-    // Nothing found anywhere: one empty PEMISC, as the schema needs one.
+    // The altered sensorium goes with its description.
+    cleanup();
+    init();
+    const Cf4Element altered = exportFull({{"GENAWAKE", "N"}, {"GENALTEREDSENSORIUM", "Y"}, {"GENALTEREDSENSORIUMTXT", "DROWSY"}});
+    const Cf4Element &survey = only(altered, {"PROFILING", "PROFILE", "PEGENSURVEY"});
+    QCOMPARE(survey.value("pGenSurveyId"), "2");
+    QCOMPARE(survey.value("pGenSurveyRem"), "DROWSY");
+
+    // Nothing found in a system: the insurer wants every system, and each is named.
     cleanup();
     init();
     QVariantMap nothing;
     for (const Cf4Mapping::ExamSystem &system : Cf4Mapping::examSystems())
         nothing.insert(system.normal.column, "N");
-    nothing.insert("CHESTRALES", "N");
-    nothing.insert("CHESTWHEEZING", "N");
-    nothing.insert("ABDTENDER", "N");
+    for (const char *finding : {"CHESTRALES", "CHESTWHEEZING", "ABDTENDER"})
+        nothing.insert(finding, "N");
     nothing.insert("CHESOTHERS", "  ");
-    nothing.insert("GENAWAKE", "N");
-    nothing.insert("GENALTEREDSENSORIUM", "Y");
-    nothing.insert("GENALTEREDSENSORIUMTXT", "DROWSY");
-    const Cf4Element bare = exportFull(nothing);
-    QCOMPARE(findings(only(bare, {"SOAPS", "SOAP"})), QStringList{""});
-    const Cf4Element &survey = only(bare, {"PROFILING", "PROFILE", "PEGENSURVEY"});
-    QCOMPARE(survey.value("pGenSurveyId"), "2");
-    QCOMPARE(survey.value("pGenSurveyRem"), "DROWSY");
+    storeFull(nothing);
+    const Cf4Export::Result refused = m_fixture->exportFile();
+    QVERIFY(!refused.written);
+    QStringList systems;
+    for (const Cf4Problem &problem : refused.problems) {
+        if (problem.text == u"nothing is ticked or written")
+            systems << problem.place;
+    }
+    QCOMPARE(systems, (QStringList{"Physical Examination B › SKIN/EXTREMITIES", "Physical Examination A › HEENT",
+                                   "Physical Examination A › CHEST/LUNGS", "Physical Examination A › CVS",
+                                   "Physical Examination B › ABDOMEN", "Physical Examination B › NEURO-EXAM",
+                                   "Physical Examination B › GU (IE)"}));
 }
 
 void TestCf4Xml::bloodPressureStatus_data()
@@ -342,16 +392,24 @@ void TestCf4Xml::courseInTheWardIsTheValidatedOrders()
 
 void TestCf4Xml::medicinesCarryTheirCodesAndTotals()
 {
-    const Cf4Element root = exportFull();
+    storeFull();
+    // Prices of more places than centavos: the price as it is, the total rounded half away from
+    // zero on the decimal (1 × 1.005 = 1.01; 3 × 0.1234 = 0.3702 → 0.37).
+    const QString paracetamolCode = paracetamol.join(QString());
+    m_fixture->addLine("PARACETAMOL DROPS", paracetamolCode, 1, 1.005);
+    m_fixture->addLine("PARACETAMOL SYRUP", paracetamolCode, 3, 0.1234);
+    const Cf4Element root = exported();
     const QList<const Cf4Element *> lines = path(root, {"MEDICINES", "MEDICINE"});
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 4);
     const QList<QByteArray> parts = {"pGenericCode", "pSaltCode", "pStrengthCode", "pFormCode", "pUnitCode", "pPackageCode"};
     const struct {
         QStringList code;
         const char *name, *quantity, *price, *total, *frequency, *added;
     } expected[] = {{paracetamol, "PARACETAMOL", "10", "5.50", "55.00", "Q6H", "2021-03-10"},
-                    {amoxicillin, "AMOXICILLIN", "3", "12.25", "36.75", "TID", "2021-03-04"}};
-    for (int k = 0; k < 2; ++k) {
+                    {amoxicillin, "AMOXICILLIN", "3", "12.25", "36.75", "TID", "2021-03-04"},
+                    {paracetamol, "PARACETAMOL DROPS", "1", "1.005", "1.01", "Q6H", "2021-03-10"},
+                    {paracetamol, "PARACETAMOL SYRUP", "3", "0.1234", "0.37", "Q6H", "2021-03-10"}};
+    for (int k = 0; k < 4; ++k) {
         const Cf4Element &line = *lines[k];
         QCOMPARE(line.value("pDrugCode"), expected[k].code.join(QString()));
         QCOMPARE(line.value("pDrugCode").size(), 30);
@@ -387,10 +445,11 @@ void TestCf4Xml::noMedicineGivesOneNomedLine()
     if (!category.isEmpty())
         summary.insert(category, "Y");
     f.addSummary(summary);
+    f.addOrder(QDate(2021, 3, 1), "ADMIT TO WARD");
     // A cancelled line is no line of the record.
     f.addLine("PARACETAMOL", f.addLibraryDrug(paracetamol, "PARACETAMOL"), 10, 5.5, {{"CANCELLED", "Y"}});
     const Cf4Export::Result result = f.exportFile();
-    QVERIFY2(result.written, qPrintable(result.problems.join('\n')));
+    QVERIFY2(result.written, qPrintable(Cf4Fixture::lines(result.problems).join('\n')));
 
     const Cf4Element root = f.readFile();
     const QList<const Cf4Element *> lines = path(root, {"MEDICINES", "MEDICINE"});
@@ -401,8 +460,162 @@ void TestCf4Xml::noMedicineGivesOneNomedLine()
     for (const char *part : {"pSaltCode", "pStrengthCode", "pFormCode", "pUnitCode", "pPackageCode"})
         QCOMPARE(line.value(part), "00000");
     QCOMPARE(line.value("pGenericName"), "DRUGS AND MEDICINES NOT NEEDED DURING THIS PARTICULAR EPISODE OF CARE");
-    QCOMPARE(line.value("pQuantity"), "");
-    QCOMPARE(line.value("pTotalAmtPrice"), "");
+    // The insurer's values for no medicine.
+    QCOMPARE(line.value("pRoute"), "-");
+    QCOMPARE(line.value("pQuantity"), "0");
+    QCOMPARE(line.value("pTotalAmtPrice"), "0.00");
+    QCOMPARE(line.value("pInstructionFrequency"), "-");
+    QCOMPARE(line.value("pIsApplicable"), "N");
+    QCOMPARE(line.value("pDateAdded"), "2021-03-10");
+}
+
+void TestCf4Xml::drugCodesAreCopiedAsTheLibraryGivesThem()
+{
+    // Two codes of the insurer's library that break its pattern: one of 25 characters (no form
+    // code), one whose form and strength codes stand the other way round.
+    storeFull();
+    Cf4Fixture &f = *m_fixture;
+    f.db.insert("LIB_MEDICINE", {{"DRUGCODE", "LOSA100000014650000000000"}, {"GENCODE", "LOSA1"}, {"SALTCODE", "00000"},
+                                 {"STRENGTHCODE", "01465"}, {"FORMCODE", ""}, {"UNITCODE", "00000"}, {"PACKAGECODE", "00000"}});
+    f.db.insert("LIB_MEDICINE", {{"DRUGCODE", "TOLNA00000CREA30008200227TUB01"}, {"GENCODE", "TOLNA"}, {"SALTCODE", "00000"},
+                                 {"STRENGTHCODE", "00082"}, {"FORMCODE", "CREA3"}, {"UNITCODE", "00227"}, {"PACKAGECODE", "TUB01"}});
+    f.addLine("LOSARTAN", "LOSA100000014650000000000", 30, 12);
+    f.addLine("TOLNAFTATE", "TOLNA00000CREA30008200227TUB01", 1, 95.5);
+    const Cf4Element root = exported();
+    const QList<const Cf4Element *> lines = path(root, {"MEDICINES", "MEDICINE"});
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[2]->value("pDrugCode"), "LOSA100000014650000000000");
+    QCOMPARE(lines[2]->value("pFormCode"), "");
+    QCOMPARE(lines[3]->value("pDrugCode"), "TOLNA00000CREA30008200227TUB01");
+    QCOMPARE(lines[3]->value("pStrengthCode"), "00082");
+    QCOMPARE(lines[3]->value("pFormCode"), "CREA3");
+}
+
+void TestCf4Xml::patientType_data()
+{
+    QTest::addColumn<QVariant>("patient"); // PHICPATIDNO
+    QTest::addColumn<QVariant>("member");  // PHICIDNO
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("patientPin");
+    QTest::addColumn<QString>("memberPin");
+    QTest::newRow("the member") << QVariant("01-023456789-1") << QVariant("010234567891") << "MM" << "010234567891" << "010234567891";
+    QTest::newRow("a dependent") << QVariant("02-000000001-7") << QVariant("01-023456789-1") << "DD" << "020000000017" << "010234567891";
+    // The insurer: a dependent without a number of their own goes with the member's.
+    QTest::newRow("a dependent without a number") << QVariant() << QVariant("01 023456789 1") << "DD" << "010234567891" << "010234567891";
+    QTest::newRow("no member's number beside") << QVariant("010234567891") << QVariant() << "MM" << "010234567891" << "010234567891";
+}
+
+void TestCf4Xml::patientType()
+{
+    QFETCH(QVariant, patient);
+    QFETCH(QVariant, member);
+    m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET PHICPATIDNO = ?, PHICIDNO = ?", {patient, member});
+    const Cf4Element root = exportFull();
+    for (const QList<QByteArray> &at : {QList<QByteArray>{"ENLISTMENTS", "ENLISTMENT"}, QList<QByteArray>{"PROFILING", "PROFILE"},
+                                        QList<QByteArray>{"SOAPS", "SOAP"}}) {
+        const Cf4Element &record = only(root, at);
+        QTEST(record.value("pPatientType"), "type");
+        QTEST(record.value("pPatientPin"), "patientPin");
+        QTEST(record.value("pMemPin"), "memberPin");
+    }
+}
+
+void TestCf4Xml::refusedUntilMended_data()
+{
+    QTest::addColumn<QStringList>("fault"); // statements that put the fault into the stored record
+    QTest::addColumn<QString>("problem");   // how the refusal tells it
+    QTest::addColumn<QStringList>("mend");  // statements that mend it
+    QTest::addColumn<QString>("element");   // where the mended value goes: "PATH/TO/ELEMENT@attribute"
+    QTest::addColumn<QString>("value");
+
+    const auto row = [](const char *name, const QString &fault, const QString &problem, const QString &mend, const QString &element,
+                        const QString &value) {
+        QTest::newRow(name) << fault.split(u'|') << problem << mend.split(u'|') << element << value;
+    };
+    const QString summary = QStringLiteral("UPDATE HIS_PHICCF4 SET ");
+    const QString admission = QStringLiteral("UPDATE HIS_HOSPITALRECORD SET ");
+    row("no PIN", admission + "PHICIDNO = NULL, PHICPATIDNO = ''",
+        "Admission record › PhilHealth number (PIN) of the patient: neither the patient nor the member has a PhilHealth number",
+        admission + "PHICIDNO = '04-757100007-0', PHICPATIDNO = '04-757100007-0'", "SOAPS/SOAP@pPatientPin", "047571000070");
+    row("a PIN too short", admission + "PHICPATIDNO = '04-75710000-0'",
+        "Admission record › PhilHealth number (PIN) of the patient: \"04757100000\" is not a number of 12 digits",
+        admission + "PHICPATIDNO = '04-757100007-0'", "ENLISTMENTS/ENLISTMENT@pPatientPin", "047571000070");
+    row("chief complaint N/A", admission + "CHIEFCOMPLAINT = 'N/A'",
+        "Reason for Admission › Chief Complaint: \"N/A\" is not acceptable to the insurer",
+        admission + "CHIEFCOMPLAINT = 'FEVER'", "SOAPS/SOAP/SUBJECTIVE@pChiefComplaint", "FEVER");
+    row("history none", summary + "HISTORYOFPRESENTILLNESS = 'none'",
+        "Reason for Admission › History of Present Illness: \"none\" is not acceptable",
+        summary + "HISTORYOFPRESENTILLNESS = 'FEVER FOR 3 DAYS'", "SOAPS/SOAP/SUBJECTIVE@pIllnessHistory", "FEVER FOR 3 DAYS");
+    row("finding remark not applicable", summary + "CHESOTHERS = 'Not applicable'",
+        "Physical Examination A › CHEST/LUNGS › Others: \"Not applicable\" is not acceptable",
+        summary + "CHESOTHERS = 'DULLNESS'", "SOAPS/SOAP/PESPECIFIC@pChestRem", "DULLNESS");
+    row("past history empty", summary + "PERTINENTMEDHISTORY = NULL",
+        "Reason for Admission › Pertinent Past Medical History: nothing is ticked",
+        summary + "PERTINENTMEDHISTORY = 'ASTHMA; '", "PROFILING/PROFILE/MHSPECIFIC@pSpecificDesc", "ASTHMA; ");
+    row("history too long", summary + "HISTORYOFPRESENTILLNESS = '" + QString(4991, u'H') + "'",
+        "Reason for Admission › History of Present Illness: 4,991 characters; the insurer takes at most 2,000",
+        summary + "HISTORYOFPRESENTILLNESS = '" + QString(2000, u'H') + "'", "SOAPS/SOAP/SUBJECTIVE@pIllnessHistory", QString(2000, u'H'));
+    row("heart rate with decimals", summary + "VITALHR = '88.5'",
+        "Physical Examination A › VITAL SIGNS › HR: \"88.5\" is not a whole number of at most 3 digits (no decimals)",
+        summary + "VITALHR = '88'", "SOAPS/SOAP/PEPERT@pHr", "88");
+    row("respiratory rate with decimals", summary + "VITALRR = '20.0'",
+        "Physical Examination A › VITAL SIGNS › RR: \"20.0\" is not a whole number of at most 3 digits (no decimals)",
+        summary + "VITALRR = '20'", "PROFILING/PROFILE/PEPERT@pRr", "20");
+    row("temperature too long", summary + "VITALTEMP = '37.85'",
+        "Physical Examination A › VITAL SIGNS › Temp: \"37.85\" has more than the 4 characters the insurer takes",
+        summary + "VITALTEMP = '37.9'", "SOAPS/SOAP/PEPERT@pTemp", "37.9");
+    row("pain without its site", summary + "PAIN_SITE = NULL",
+        "Pertinent Signs and Symptoms / ROS › Pain: ticked without the site of the pain",
+        summary + "PAIN_SITE = 'EPIGASTRIC'", "SOAPS/SOAP/SUBJECTIVE@pPainSite", "EPIGASTRIC");
+    row("others without text", summary + "PERTINENT_OTHERS_STATE = ' '",
+        "Pertinent Signs and Symptoms / ROS › Others: ticked without saying which",
+        summary + "PERTINENT_OTHERS = 'N'", "SOAPS/SOAP/SUBJECTIVE@pSignsSymptoms", "9;18;37;38");
+    row("no validated order", "UPDATE HIS_DOCTORSORDER SET VALIDATE = 'N'",
+        "Doctors Order: no validated order with a date; the insurer needs the course in the ward",
+        "UPDATE HIS_DOCTORSORDER SET VALIDATE = 'Y' WHERE DOCTORSORDER = 'CBC, URINALYSIS'", "COURSEWARDS/COURSEWARD@pDoctorsAction",
+        "CBC, URINALYSIS");
+    row("altered sensorium text, nothing ticked", summary + "GENAWAKE = 'N', GENALTEREDSENSORIUMTXT = 'DROWSY'",
+        "Physical Examination A › GENERAL SURVEY: neither \"Awake and alert\" nor \"Altered sensorium\" is ticked",
+        summary + "GENALTEREDSENSORIUM = 'Y'", "PROFILING/PROFILE/PEGENSURVEY@pGenSurveyRem", "DROWSY");
+    row("not discharged", admission + "DATETIMEDISCHARGED = NULL",
+        "Admission record › Date discharged: the patient is not discharged yet",
+        admission + "DATETIMEDISCHARGED = '2021-03-09 10:00:00'", "ENLISTMENTS/ENLISTMENT@pTransDate", "2021-03-09");
+    row("cancelled admission", admission + "CANCELLED = 'Y'",
+        "Admission record › Cancelled: the admission was cancelled: its clinical summary cannot go with a claim",
+        admission + "CANCELLED = 'N'", "ENLISTMENTS/ENLISTMENT@pHciCaseNo", "C21-0042");
+    row("control character", summary + "HISTORYOFPRESENTILLNESS = 'FEVER" + QChar(7) + " FOR 3 DAYS'",
+        "Reason for Admission › History of Present Illness: holds a control character (U+0007) that the file cannot carry; "
+        "retype the text without it",
+        summary + "HISTORYOFPRESENTILLNESS = 'FEVER FOR 3 DAYS'", "SOAPS/SOAP/SUBJECTIVE@pIllnessHistory", "FEVER FOR 3 DAYS");
+}
+
+void TestCf4Xml::refusedUntilMended()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QString, problem);
+    QFETCH(QStringList, mend);
+    QFETCH(QString, element);
+    Cf4Fixture &f = *m_fixture;
+    storeFull();
+    for (const QString &statement : fault)
+        f.db.exec(statement);
+    const Cf4Export::Result refused = f.exportFile();
+    QVERIFY(!refused.written);
+    QVERIFY(!QFile::exists(f.path()));
+    const QStringList told = Cf4Fixture::lines(refused.problems);
+    QVERIFY2(std::any_of(told.cbegin(), told.cend(), [&](const QString &line) { return line.startsWith(problem); }),
+             qPrintable(told.join('\n')));
+
+    for (const QString &statement : mend)
+        f.db.exec(statement);
+    const Cf4Element root = exported();
+    const QStringList names = element.section(u'@', 0, 0).split(u'/');
+    QList<QByteArray> at;
+    for (const QString &name : names)
+        at << name.toLatin1();
+    const QList<const Cf4Element *> found = path(root, at);
+    QVERIFY(!found.isEmpty());
+    QTEST(found.first()->value(element.section(u'@', 1).toLatin1()), "value");
 }
 
 void TestCf4Xml::refusedExportsWriteNothing_data()
@@ -418,28 +631,30 @@ void TestCf4Xml::refusedExportsWriteNothing_data()
     QTest::newRow("draft") << draft << QString() << none << "The clinical summary is not posted";
     QTest::newRow("no summary") << QVariantMap() << QString() << none << "This admission has no clinical summary.";
     // A medicine typed in by hand gets a code of the program's own, not the insurer's, and no codes.
-    QTest::newRow("hand-typed medicine") << fullSummary << "AMOXI00000" << QStringList(6, QString())
-                                         << "AMOXICILLIN (HAND-TYPED): not yet tagged with a drug code (its code is \"AMOXI00000\")";
+    QTest::newRow("hand-typed medicine")
+        << fullSummary << "AMOXI00000" << QStringList(6, QString())
+        << "Drugs and Medicine › AMOXICILLIN (HAND-TYPED): not yet tagged with a drug code of the insurer's library (its code is \"AMOXI00000\")";
     QTest::newRow("code unknown to the library") << fullSummary << "ZZZZZ0000000000000000000000000" << none
-                                                 << "not yet tagged with a drug code (its code is \"ZZZZZ0000000000000000000000000\")";
-    QTest::newRow("library codes disagree") << fullSummary << "PARAC0000000500000100000100099" << paracetamol
-                                            << "SOME DRUG: the drug library's codes of \"PARAC0000000500000100000100099\" "
-                                               "(PARAC 00000 00500 00010 00001 00020) do not make up the drug code.";
+                                                 << "not yet tagged with a drug code of the insurer's library (its code is "
+                                                    "\"ZZZZZ0000000000000000000000000\")";
     QVariantMap both = fullSummary;
     both.insert("CVSMURMUR", "Y");
-    QTest::newRow("normal and a finding") << both << QString() << none << "CVS: \"Essentially normal\" is ticked together with findings.";
+    QTest::newRow("normal and a finding") << both << QString() << none
+                                          << "Physical Examination A › CVS: \"Essentially normal\" is ticked together with findings";
     QVariantMap normalWithText = fullSummary;
     normalWithText.insert("HEENOTH", "PTERYGIUM");
-    QTest::newRow("normal and an others text") << normalWithText << QString() << none << "HEENT: \"Essentially normal\" is ticked";
+    QTest::newRow("normal and an others text") << normalWithText << QString() << none
+                                               << "Physical Examination A › HEENT: \"Essentially normal\" is ticked";
     QVariantMap awake = fullSummary;
     awake.insert("GENALTEREDSENSORIUM", "Y");
-    QTest::newRow("awake and altered") << awake << QString() << none << "GENERAL SURVEY: \"Awake and alert\" is ticked together";
-    QTest::newRow("sex not recorded") << fullSummary << QString() << none
-                                      << "The patient's sex is recorded neither as MALE nor as FEMALE on the admission.";
+    QTest::newRow("awake and altered") << awake << QString() << none
+                                       << "Physical Examination A › GENERAL SURVEY: \"Awake and alert\" is ticked together";
+    QTest::newRow("sex not recorded") << fullSummary << QString() << none << "Admission record › Sex: recorded neither as MALE nor as FEMALE";
     QVariantMap wellBaby = fullSummary;
     wellBaby.insert("WB", "Y");
     QTest::newRow("no-medicine category with lines")
-        << wellBaby << paracetamol.join(QString()) << none << "\"Well-baby\" (no medicine needed) is ticked, but the medicine record has 1 line(s).";
+        << wellBaby << paracetamol.join(QString()) << none
+        << "Drugs and Medicine › Well-baby: ticked (no medicine needed), but the medicine record has 1 line(s)";
 }
 
 void TestCf4Xml::refusedExportsWriteNothing()
@@ -451,7 +666,7 @@ void TestCf4Xml::refusedExportsWriteNothing()
     Cf4Fixture &f = *m_fixture;
     if (!summary.isEmpty())
         f.addSummary(summary);
-    if (expected.contains("sex"))
+    if (expected.contains("Sex"))
         f.db.exec("UPDATE HIS_HOSPITALRECORD SET SEX = NULL");
     f.addLibraryDrug(paracetamol, "PARACETAMOL");
     if (!libraryParts.isEmpty()) {
@@ -471,8 +686,9 @@ void TestCf4Xml::refusedExportsWriteNothing()
 
     const Cf4Export::Result result = f.exportFile();
     QVERIFY(!result.written);
-    QVERIFY2(std::any_of(result.problems.cbegin(), result.problems.cend(), [&](const QString &problem) { return problem.contains(expected); }),
-             qPrintable(result.problems.join('\n')));
+    const QStringList told = Cf4Fixture::lines(result.problems);
+    QVERIFY2(std::any_of(told.cbegin(), told.cend(), [&](const QString &problem) { return problem.contains(expected); }),
+             qPrintable(told.join('\n')));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), "earlier");
     QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), QStringList{"cf4.xml"});
@@ -481,16 +697,121 @@ void TestCf4Xml::refusedExportsWriteNothing()
 void TestCf4Xml::unwritableFileIsReported()
 {
     Cf4Fixture &f = *m_fixture;
-    f.addSummary(fullSummary);
+    storeFull();
     const QString missingFolder = f.out.filePath("no such folder/cf4.xml");
     const Cf4Export::Result refused = Cf4Export::run(f.dm, f.admission, f.claim, missingFolder);
     QVERIFY(!refused.written);
     QCOMPARE(refused.problems.size(), 1);
-    QVERIFY2(refused.problems.first().startsWith("The file " + missingFolder + " cannot be written: "), qPrintable(refused.problems.first()));
+    QVERIFY2(refused.problems.first().line().startsWith("The file " + missingFolder + " cannot be written: "),
+             qPrintable(refused.problems.first().line()));
     // Once the folder is there, the same export writes.
     QVERIFY(QDir(f.out.path()).mkdir("no such folder"));
     QVERIFY(Cf4Export::run(f.dm, f.admission, f.claim, missingFolder).written);
     QVERIFY(QFile::exists(missingFolder));
+}
+
+void TestCf4Xml::readinessOfADraft()
+{
+    Cf4Fixture &f = *m_fixture;
+    storeFull({{"CF4POSTED", "N"}, {"PAIN_SITE", QVariant()}, {"VITALHR", "88.5"}});
+    const Cf4Problems problems = Cf4Export::readiness(f.dm, f.admission, f.claim);
+    QCOMPARE(Cf4Fixture::lines(problems),
+             (QStringList{"Physical Examination A › VITAL SIGNS › HR: \"88.5\" is not a whole number of at most 3 digits (no decimals)",
+                          "Pertinent Signs and Symptoms / ROS › Pain: ticked without the site of the pain"}));
+    QCOMPARE(problems[0].tab, 2);
+    QCOMPARE(problems[1].tab, 1);
+    // The export of the same draft is refused for being a draft, before anything else.
+    QCOMPARE(Cf4Fixture::lines(f.exportFile().problems),
+             QStringList{"The clinical summary is not posted: only a posted summary can be exported."});
+
+    f.db.exec("UPDATE HIS_PHICCF4 SET PAIN_SITE = 'EPIGASTRIC', VITALHR = '88'");
+    QCOMPARE(Cf4Fixture::lines(Cf4Export::readiness(f.dm, f.admission, f.claim)), QStringList());
+}
+
+void TestCf4Xml::attachmentGoesWithTheFile_data()
+{
+    QTest::addColumn<int>("padding");
+    QTest::newRow("zero padding") << int(Cf4Attachment::Padding::Zero);
+    QTest::newRow("PKCS#7") << int(Cf4Attachment::Padding::Pkcs7);
+}
+
+void TestCf4Xml::attachmentGoesWithTheFile()
+{
+    QFETCH(int, padding);
+    Cf4Fixture &f = *m_fixture;
+    const TestInsurer insurer;
+    const QString certificate = f.out.filePath("insurer.pem");
+    QFile pem(certificate);
+    QVERIFY(pem.open(QIODevice::WriteOnly));
+    pem.write(insurer.certificate(QDateTime::currentDateTimeUtc().addDays(-1), QDateTime::currentDateTimeUtc().addYears(2)));
+    pem.close();
+    storeFull();
+
+    const Cf4Export::Result result = f.exportFile(Cf4Export::Attachment{certificate, Cf4Attachment::Padding(padding)});
+    QVERIFY2(result.written, qPrintable(Cf4Fixture::lines(result.problems).join('\n')));
+    QCOMPARE(result.attachmentPath, f.path() + ".enc");
+    QFile xml(f.path()), enc(result.attachmentPath);
+    QVERIFY(xml.open(QIODevice::ReadOnly) && enc.open(QIODevice::ReadOnly));
+    const QByteArray file = xml.readAll();
+    const TestInsurer::Opened opened = insurer.open(enc.readAll());
+    QVERIFY2(opened.error.isEmpty(), qPrintable(opened.error));
+    const QByteArray decrypted = Cf4Attachment::Padding(padding) == Cf4Attachment::Padding::Pkcs7 ? TestInsurer::withoutPkcs7(opened.decrypted)
+                                                                                                  : TestInsurer::withoutZeros(opened.decrypted);
+    QCOMPARE(decrypted, file); // byte for byte, as the insurer compares them
+    QCOMPARE(opened.hash.toLatin1(), QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex());
+    QCOMPARE(opened.mimeType, "text/xml");
+
+    // A later export without the attachment takes the earlier one away: it no longer matches.
+    f.db.exec("UPDATE HIS_PHICCF4 SET VITALHR = '90'");
+    QVERIFY(f.exportFile().written);
+    QVERIFY(!QFile::exists(result.attachmentPath));
+}
+
+void TestCf4Xml::refusedAttachmentWritesNeither_data()
+{
+    QTest::addColumn<QString>("certificate"); // "valid", "expired", "unset" or "missing"
+    QTest::addColumn<bool>("blocked");        // the attachment's path is taken by a folder
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("expired certificate") << "expired" << false
+                                         << "config.txt › the line \"insurer-certificate:\": The insurer's certificate has expired (valid from";
+    QTest::newRow("no certificate set") << "unset" << false << "config.txt › the line \"insurer-certificate:\": the insurer's certificate is not set";
+    QTest::newRow("certificate not there") << "missing" << false << "cannot be read";
+    QTest::newRow("attachment cannot be written") << "valid" << true << "cf4.xml.enc cannot be written";
+}
+
+void TestCf4Xml::refusedAttachmentWritesNeither()
+{
+    QFETCH(QString, certificate);
+    QFETCH(bool, blocked);
+    QFETCH(QString, problem);
+    Cf4Fixture &f = *m_fixture;
+    const TestInsurer insurer;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QString file = f.out.filePath("insurer.pem");
+    QFile pem(file);
+    QVERIFY(pem.open(QIODevice::WriteOnly));
+    pem.write(certificate == u"expired" ? insurer.certificate(now.addYears(-2), now.addDays(-1)) : insurer.certificate(now.addDays(-1), now.addYears(1)));
+    pem.close();
+    if (certificate == u"unset")
+        file.clear();
+    if (certificate == u"missing")
+        file = f.out.filePath("nowhere.pem");
+    if (blocked)
+        QVERIFY(QDir(f.out.path()).mkdir("cf4.xml.enc"));
+    QFile earlier(f.path());
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    storeFull();
+
+    const Cf4Export::Result refused = f.exportFile(Cf4Export::Attachment{file, Cf4Attachment::Padding::Zero});
+    QVERIFY(!refused.written);
+    const QString told = Cf4Fixture::lines(refused.problems).join('\n');
+    QVERIFY2(told.contains(problem), qPrintable(told));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), "earlier");
+    QCOMPARE(QFileInfo(f.path() + ".enc").isFile(), false);
+    QCOMPARE(QDir(f.out.path()).entryList(QDir::Files), (QStringList{"cf4.xml", "insurer.pem"}));
 }
 
 void TestCf4Xml::textsRoundTripUnchanged_data()
@@ -512,44 +833,6 @@ void TestCf4Xml::textsRoundTripUnchanged()
     const Cf4Element &subjective = only(root, {"SOAPS", "SOAP", "SUBJECTIVE"});
     QCOMPARE(subjective.value("pChiefComplaint"), text);
     QCOMPARE(subjective.value("pIllnessHistory"), text);
-}
-
-void TestCf4Xml::documentChecksCatchWhatTheSchemaCannot_data()
-{
-    QTest::addColumn<QByteArray>("element");
-    QTest::addColumn<QByteArray>("attribute");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("date without leading zeros") << QByteArray("COURSEWARD") << QByteArray("pDateAction") << "2021-3-1"
-                                                << "COURSEWARD pDateAction: the date \"2021-3-1\" is not written YYYY-MM-DD.";
-    QTest::newRow("no such day") << QByteArray("ENLISTMENT") << QByteArray("pPatientDob") << "2021-02-30"
-                                 << "is not written YYYY-MM-DD";
-    QTest::newRow("month first") << QByteArray("MENSHIST") << QByteArray("pLastMensPeriod") << "02/10/2021"
-                                 << "is not written YYYY-MM-DD";
-    QTest::newRow("two-digit year") << QByteArray("PROFILE") << QByteArray("pEffYear") << "21" << "does not have four digits";
-    QTest::newRow("deactivated symptom") << QByteArray("SUBJECTIVE") << QByteArray("pSignsSymptoms") << "9;16"
-                                         << "SUBJECTIVE symptoms: \"16\" is not an active entry";
-    QTest::newRow("deactivated finding") << QByteArray("PEMISC") << QByteArray("pHeentId") << "1"
-                                         << "PEMISC heent: \"1\" is not an active entry of the insurer's heent library.";
-    QTest::newRow("unknown finding") << QByteArray("PEMISC") << QByteArray("pGuId") << "5" << "\"5\" is not an active entry";
-}
-
-void TestCf4Xml::documentChecksCatchWhatTheSchemaCannot()
-{
-    QFETCH(QByteArray, element);
-    QFETCH(QByteArray, attribute);
-    QFETCH(QString, value);
-    QFETCH(QString, expected);
-    Cf4Element root{"EPCB", {}, {}};
-    root.add("SECTION").add(element).set(attribute, value);
-    const QStringList problems = Cf4Checks::ofDocument(root);
-    QCOMPARE(problems.size(), 1);
-    QVERIFY2(problems.first().contains(expected), qPrintable(problems.first()));
-
-    // The same element with a value the insurer accepts passes.
-    Cf4Element fine{"EPCB", {}, {}};
-    fine.add(element).set(attribute, attribute == "pEffYear" ? "2021" : attribute == "pSignsSymptoms" ? "9;X" : attribute.endsWith("Id") ? "99" : "2021-03-01");
-    QCOMPARE(Cf4Checks::ofDocument(fine), QStringList());
 }
 
 void TestCf4Xml::schemaErrorsAreNamed()
