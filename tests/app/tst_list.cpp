@@ -15,11 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -548,7 +550,8 @@ static double contrast(const QColor &a, const QColor &b)
 
 void TestList::textsKeepTheirContrast()
 {
-    const QPalette palette = readablePalette(QStyleFactory::create("Fusion")->standardPalette());
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    const QPalette palette = readablePalette(fusion->standardPalette());
     const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
         {QPalette::Text, QPalette::Base},           {QPalette::WindowText, QPalette::Window},
         {QPalette::ButtonText, QPalette::Button},   {QPalette::HighlightedText, QPalette::Highlight},
