@@ -15,7 +15,7 @@ if [[ ! -d "$root/tools/sqlcheck/node_modules/node-sql-parser" ]]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 
-echo "== ordinary build, TZ=${TZ:-machine's own}"
+echo "== ordinary build, TZ=${TZ:-the machine zone}"
 (cd "$root/build" && ctest --output-on-failure "$@")
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, TZ=Asia/Manila"
