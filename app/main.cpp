@@ -43,8 +43,9 @@ int main(int argc, char *argv[])
     QApplication::setPalette(readablePalette(QApplication::style()->standardPalette()));
     ReportFonts::registerFonts();
     ZudApp zud;
-    // Ended by another copy's update (or by the workstation): close as if the user had exited.
-    handleTerminationSignal(&application, [] { AppExit::terminate(); });
+    // Ended by another copy's update (or by the workstation): close as on exit, with nobody to
+    // answer a question.
+    handleTerminationSignal(&application, [] { AppExit::endUnattended(); });
     // The whole screen also where no window manager maximises (a kiosk, a virtual screen).
     zud.f_Main->setGeometry(zud.f_Main->screen()->availableGeometry());
     zud.f_Main->showMaximized();

@@ -10,6 +10,7 @@
 #include "ExamTab.h"
 #include "Guard.h"
 #include "IcdListPanel.h"
+#include "KeptTyping.h"
 #include "MedAbsTab.h"
 #include "ObTab.h"
 #include "OrdersTab.h"
@@ -30,6 +31,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -787,6 +789,7 @@ void Tf_RFA::FormShow()
     warnOfOtherHolder();
     m_dm.promptSaveDrugs = true;
     SaveExecute();
+    offerKeptTyping();
 }
 
 namespace {
@@ -833,11 +836,18 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // Nobody is there to answer when the save is refused: the typing is kept for the next opening.
+    const KeptTyping typed = AppExit::unattended() ? KeptTyping::of(recordsTypedIn()) : KeptTyping();
     bool settled = false;
     guarded([&] { settled = settleUnsavedChanges(); });
     if (!settled && !m_ending) {
         event->ignore();
         return;
+    }
+    if (!settled && !typed.isEmpty()) {
+        QString error;
+        if (!typed.keep(refid, &error))
+            qWarning().noquote() << "Typing of admission" << refid << "could not be kept:" << error;
     }
     FormClose();
     event->accept();
@@ -854,12 +864,9 @@ bool Tf_RFA::settleUnsavedChanges()
     }
     if (!summaryChanged && referrals.isEmpty())
         return settleUnsavedForm();
-    QStringList answers = {QStringLiteral("Yes"), QStringLiteral("No")};
-    if (!m_ending)
-        answers << QStringLiteral("Cancel");
     const QString question = summaryChanged ? QStringLiteral("Save changes to the clinical summary?")
                                             : QStringLiteral("Save changes to the referral form and letter?");
-    switch (Messages::choose(question, answers)) {
+    switch (askToSave(question)) {
     case 0:
         if (summaryChanged && !SaveExecute())
             return false;
@@ -877,16 +884,77 @@ bool Tf_RFA::settleUnsavedChanges()
     }
 }
 
+int Tf_RFA::askToSave(const QString &question) const
+{
+    if (AppExit::unattended())
+        return 0; // saved as Save would save it
+    QStringList answers = {QStringLiteral("Yes"), QStringLiteral("No")};
+    if (!m_ending)
+        answers << QStringLiteral("Cancel");
+    return Messages::choose(question, answers);
+}
+
+QList<AbstractDataset *> Tf_RFA::recordsTypedIn()
+{
+    QList<AbstractDataset *> records = {&m_dm.qry_RFA, &m_dm.qry_HospRec, &m_dm.qry_refForm, &m_dm.qry_refLetter};
+    for (int form = DischargeSummary; form <= CF3; ++form)
+        records << m_dm.formRecord(form);
+    return records;
+}
+
+void Tf_RFA::offerKeptTyping()
+{
+    const std::optional<KeptTyping> kept = KeptTyping::read(refid);
+    if (!kept)
+        return;
+    const QString text = QStringLiteral("When the program was ended on %1, what was typed for this admission could not be saved. "
+                                        "It was kept.\r\n\r\n"
+                                        "Restore: it is put back in its boxes, to check and save.\r\n"
+                                        "Discard: it is deleted.\r\n"
+                                        "Later: it is kept until the admission is opened again.")
+                             .arg(Values::mdyTime12(kept->when()));
+    switch (Messages::choose(text, {QStringLiteral("Restore"), QStringLiteral("Discard"), QStringLiteral("Later")})) {
+    case 0:
+        restoreKeptTyping(*kept);
+        KeptTyping::forget(refid);
+        break;
+    case 1:
+        KeptTyping::forget(refid);
+        break;
+    default:
+        break;
+    }
+}
+
+void Tf_RFA::restoreKeptTyping(const KeptTyping &kept)
+{
+    // A form's typing goes back with that form chosen, as it was typed.
+    for (int form = DischargeSummary; form <= CF3; ++form) {
+        if (kept.recordNames().contains(m_dm.formRecord(form)->name()))
+            selectForm(form);
+    }
+    QStringList unplaced;
+    for (AbstractDataset *record : recordsTypedIn()) {
+        const bool summary = record == &m_dm.qry_RFA || record == &m_dm.qry_HospRec;
+        if (summary && m_dm.summaryPosted())
+            unplaced << kept.textsOf(*record);
+        else
+            kept.restoreInto(*record);
+    }
+    if (unplaced.isEmpty())
+        return;
+    QApplication::clipboard()->setText(unplaced.join(QStringLiteral("\n\n")));
+    Messages::warning(QStringLiteral("This clinical summary was posted meanwhile and can no longer change.\r\n\r\n"
+                                     "What was kept of it is on the clipboard."));
+}
+
 bool Tf_RFA::settleUnsavedForm()
 {
     Dataset *record = m_dm.formRecord(report);
     if (!record || !record->isModified())
         return true;
     static const char *const names[] = {"discharge summary", "medical abstract", "patient's clinical record", "OB history", "CF3"};
-    QStringList answers = {QStringLiteral("Yes"), QStringLiteral("No")};
-    if (!m_ending)
-        answers << QStringLiteral("Cancel");
-    switch (Messages::choose(QStringLiteral("Save changes to the %1?").arg(QLatin1StringView(names[report - DischargeSummary])), answers)) {
+    switch (askToSave(QStringLiteral("Save changes to the %1?").arg(QLatin1StringView(names[report - DischargeSummary])))) {
     case 0:
         return guarded([this] { SaveForms(report); });
     case 1:

@@ -10,6 +10,7 @@ class DrugRecord;
 class DrugsTab;
 class DsTab;
 class FormTab;
+class KeptTyping;
 class ExamTab;
 class OrdersTab;
 class QCheckBox;
@@ -123,6 +124,13 @@ private:
     bool settleUnsavedChanges();
     // The same for what was typed in the chosen form's tabs (forms 2 to 6).
     bool settleUnsavedForm();
+    // Yes, No and (unless the program is ending) Cancel; unattended, Yes without asking.
+    int askToSave(const QString &question) const;
+    // Every record of the admission the window lets the user type in.
+    QList<AbstractDataset *> recordsTypedIn();
+    // Typing kept when the program ended unattended and its save was refused: offered back.
+    void offerKeptTyping();
+    void restoreKeptTyping(const KeptTyping &kept);
     void FormClose();
     // The signed-in user on this workstation, as the holder columns name them.
     Tdm_1::Holder holder() const;

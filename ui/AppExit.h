@@ -9,6 +9,13 @@ class AppExit : public QObject {
 public:
     static AppExit &instance();
     static void terminate();
+    // Ends the program with nobody at the screen (the workstation or an update ends it): the
+    // windows close as on exit, but no box waits for an answer. Each question is answered as
+    // the window's own unattended rule says, every other box goes to the log, and open modal
+    // dialogs give way.
+    static void endUnattended();
+    // True while the windows close for endUnattended().
+    static bool unattended();
 
 signals:
     void terminating();

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -27,6 +28,8 @@ private slots:
     void databaseErrorWhileClosingKeepsTheDialog();
     void wrongLoginSelectsTheName();
     void logOffSignsInAnotherUserAndKeepsTheList();
+    void endingUnattendedLeavesTheOpenDialog_data();
+    void endingUnattendedLeavesTheOpenDialog();
 
 private:
     Tf_Login &login() { return *m_fixture->app->f_Login; }
@@ -386,3 +389,32 @@ void TestLogin::logOffSignsInAnotherUserAndKeepsTheList()
 
 QTEST_MAIN(TestLogin)
 #include "tst_login.moc"
+
+void TestLogin::endingUnattendedLeavesTheOpenDialog_data()
+{
+    QTest::addColumn<bool>("databaseAnswers");
+    QTest::newRow("database answers") << true;
+    QTest::newRow("database errs, as when closing keeps the dialog") << false;
+}
+
+// The workstation ends the program while the login dialog waits: the program ends at once, and
+// neither the boxes' contents nor a database error keep it.
+void TestLogin::endingUnattendedLeavesTheOpenDialog()
+{
+    QFETCH(bool, databaseAnswers);
+    login().prepare();
+    login().edit_username->setText("doctor");
+    login().edit_password->setText("doc1");
+    if (!databaseAnswers)
+        m_fixture->db.exec("ALTER TABLE USERADMIN RENAME TO USERADMIN_MOVED");
+    int dialogResult = -1;
+    QTimer::singleShot(0, &login(), [&] {
+        QTimer::singleShot(0, &login(), [] { AppExit::endUnattended(); });
+        dialogResult = login().exec();
+    });
+    QTimer::singleShot(10000, &login(), [] { QCoreApplication::exit(1); }); // the fault: still waiting
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(dialogResult, int(QDialog::Rejected));
+    QVERIFY(!m_fixture->dm().isSignedIn());
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}

@@ -1,5 +1,7 @@
 #include "AppExit.h"
 #include "DrugsTab.h"
+#include "DsTab.h"
+#include "KeptTyping.h"
 #include "OrdersTab.h"
 #include "ReasonTab.h"
 #include "SignsTab.h"
@@ -10,12 +12,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
@@ -62,6 +66,8 @@ private slots:
     void viewingAnotherPatientClosesTheOpenOneFirst();
     void closeSequenceGoesOnAfterAFailedStep();
     void closingAfterAnOverrideReleasesTheHold();
+    void endingUnattendedSavesOrKeepsTheTyping_data();
+    void endingUnattendedSavesOrKeepsTheTyping();
 
     // Refused writes
     void declinedPostingKeepsTheSummaryEditable();
@@ -94,6 +100,8 @@ private:
 void TestSummaryWindow::init()
 {
     m_fixture = std::make_unique<AppFixture>();
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(KeptTyping::folder()).removeRecursively();
 }
 
 void TestSummaryWindow::cleanup()
@@ -503,6 +511,58 @@ void TestSummaryWindow::unsavedTypingIsSettledOnClosing()
     if (staysOpen)
         QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FEVER AND COUGH");
     QCOMPARE(ending.count(), way == int(Closing::ProgramExit) && !staysOpen ? 1 : 0);
+}
+
+void TestSummaryWindow::endingUnattendedSavesOrKeepsTheTyping_data()
+{
+    QTest::addColumn<QString>("refused"); // the table that refuses the save, if any
+    QTest::newRow("saved as Save would") << QString();
+    QTest::newRow("summary refused: kept") << "HIS_PHICCF4";
+    QTest::newRow("discharge summary refused: kept") << "HIS_PHICDISCHARGESUMMARY";
+}
+
+// The workstation ends the program (an update) while typing is unsaved: nobody answers, so it
+// is saved; what the database refuses is kept and offered when the admission is opened again.
+void TestSummaryWindow::endingUnattendedSavesOrKeepsTheTyping()
+{
+    QFETCH(QString, refused);
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "FEVER"}});
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    typeInto(window().reasonTab->cxDBMemo23, " AND COUGH");
+    const bool formRefused = refused == "HIS_PHICDISCHARGESUMMARY";
+    if (formRefused) {
+        window().selectForm(Tf_RFA::DischargeSummary);
+        typeInto(window().dsTab->courseInTheWard, "AFEBRILE ON DAY 3");
+    }
+    if (!refused.isEmpty())
+        m_fixture->db.refuseWrites(refused);
+    m_fixture->messages.clear();
+
+    AppExit::endUnattended();
+    QVERIFY(!window().isVisible());
+    QVERIFY(stored("RECORDHOLDERID", id).isNull());
+    QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), refused == "HIS_PHICCF4" ? "FEVER" : "FEVER AND COUGH");
+    QCOMPARE(KeptTyping::read(id).has_value(), !refused.isEmpty());
+    if (refused.isEmpty())
+        return;
+
+    // Opened again with the database writable: Restore puts the typing back, unsaved, and Save writes it.
+    m_fixture->db.allowWrites(refused);
+    m_fixture->messages.clear();
+    m_fixture->messages.choices = {0};
+    open(id);
+    QCOMPARE(m_fixture->messages.offered.value(0), QStringList({"Restore", "Discard", "Later"}));
+    QVERIFY(!KeptTyping::read(id));
+    QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FEVER AND COUGH");
+    if (formRefused)
+        QCOMPARE(window().report, int(Tf_RFA::DischargeSummary));
+    m_fixture->messages.choices = {0, 0};
+    close(Closing::CloseButton);
+    QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER AND COUGH");
+    if (formRefused)
+        QCOMPARE(m_fixture->db.scalar("SELECT COURSEINTHEWARD FROM HIS_PHICDISCHARGESUMMARY WHERE HOSPRECID = ?", {id}).toString(),
+                 "AFEBRILE ON DAY 3");
 }
 
 void TestSummaryWindow::viewingAnotherPatientClosesTheOpenOneFirst_data()
