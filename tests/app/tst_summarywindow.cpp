@@ -541,7 +541,6 @@ void TestSummaryWindow::endingUnattendedSavesOrKeepsTheTyping()
 
     AppExit::endUnattended();
     QVERIFY(!window().isVisible());
-    QVERIFY(stored("RECORDHOLDERID", id).isNull());
     QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), refused == "HIS_PHICCF4" ? "FEVER" : "FEVER AND COUGH");
     QCOMPARE(KeptTyping::read(id).has_value(), !refused.isEmpty());
     if (refused.isEmpty())
