@@ -424,8 +424,11 @@ void Tf_Main::Logoff1Click()
 
 void Tf_Main::signInAgain()
 {
-    if (m_app.showLogin())
-        search(edtSearch->text().trimmed());
+    if (!m_app.showLogin())
+        return;
+    search(edtSearch->text().trimmed());
+    if (chkAutoRefresh->isChecked())
+        tmr_Refresh->start();
 }
 
 void Tf_Main::ExitApplication1Click()
