@@ -88,12 +88,12 @@ Tf_Main::Tf_Main(ZudApp &app) : m_app(app)
         CheckDatabase1->setEnabled(m_app.session.administrator);
         Unpost->setEnabled(m_app.session.postingRight);
     });
-    // Behind the login nothing of the user who left shows; the list came empty (recordSignOut).
+    // Behind the login nothing of the user who left shows; the list came empty (recordSignOut),
+    // and a refresh finds it so until someone signs in.
     connect(&app.session, &Session::signedOut, this, [this] {
         statusUser->clear();
         for (QAction *action : {Users1, CheckDatabase1, Unpost})
             action->setEnabled(false);
-        tmr_Refresh->stop();
         hospid = 0;
         lblEmpty->setText(QStringLiteral("Empty"));
         lblDraft->setText(QStringLiteral("Draft"));
@@ -424,11 +424,8 @@ void Tf_Main::Logoff1Click()
 
 void Tf_Main::signInAgain()
 {
-    if (!m_app.showLogin())
-        return;
-    search(edtSearch->text().trimmed());
-    if (chkAutoRefresh->isChecked())
-        tmr_Refresh->start();
+    if (m_app.showLogin())
+        search(edtSearch->text().trimmed());
 }
 
 void Tf_Main::ExitApplication1Click()
