@@ -40,6 +40,7 @@ private slots:
     void logOffLeavesNothingOfTheSession();
     void summaryKeptOpenStopsTheLogOff();
     void exitClosesTheSummaryFirst();
+    void summaryActionsAskForTheRights();
     void savingCredentialsAsksForTheRightAgain();
     void addedLoginSignsInAsTyped();
 
@@ -204,6 +205,28 @@ void TestSession::exitClosesTheSummaryFirst()
     QCOMPARE(ending.count(), 1);
     QCOMPARE(shownWindows(), QStringList());
     QCOMPARE(SummaryScenario::stored(m_fixture->db, "HISTORYOFPRESENTILLNESS", id).toString(), "FEVER AND COUGH");
+}
+
+// Pharmacy access keeps to the drugs list and carries no posting right, whatever the window
+// offers: the actions themselves refuse.
+void TestSession::summaryActionsAskForTheRights()
+{
+    const qint64 id = SummaryScenario::admit(m_fixture->db, true, SummaryScenario::completeSummary());
+    m_fixture->start("pharma", "rx1");
+    SummaryScenario::view(*m_fixture->app, m_fixture->db, id);
+    QVERIFY(summary().isOpen());
+    m_fixture->messages.clear();
+
+    summary().chooseForm(Tf_RFA::DischargeSummary);
+    QCOMPARE(summary().report, int(Tf_RFA::CF4));
+    summary().CF4POSTED->setChecked(true);
+    summary().PostExecute();
+    QVERIFY(!summary().CF4POSTED->isChecked());
+    summary().cxButton8Click();
+    QCOMPARE(m_fixture->messages.texts(Kind::Warning),
+             QStringList({"Pharmacy access covers the drugs and medicines only.", postingOnly, postingOnly}));
+    QCOMPARE(SummaryScenario::stored(m_fixture->db, "CF4POSTED", id).toString(), "N");
+    QCOMPARE(m_fixture->dialogs.unexpected, QStringList());
 }
 
 // The credentials dialog is the last moment the right can go (a session ended under it): the
