@@ -77,9 +77,8 @@ bool ZudApp::endSession()
     }
     if (!f_RFA->close())
         return false;
-    f_Users->close();
     dm_1->recordSignOut();
-    session.signOut();
+    session.signOut(); // the users window closes itself
     return true;
 }
 
