@@ -35,7 +35,7 @@ Refusal signIn(Tdm_1 &dm, Session &session, const QString &user, const QString &
     dm.recordSignIn();
     const Dataset &signedIn = dm.brw_User;
     session.signIn(signedIn[u"NAME"].asString(), signedIn[u"ID"].asInteger(), signedIn[u"PFID"].asInteger(),
-                   signedIn[u"ADMINISTRATOR"].isY(), dm.postCF4);
+                   signedIn[u"ADMINISTRATOR"].isY(), dm.postCF4, dm.pharmacyLoc);
     if (!dm.postCF4)
         return {Refusal::Kind::PostingRight,
                 QStringLiteral("%1 has no posting right: only users who post summaries may print or export them.").arg(user)};

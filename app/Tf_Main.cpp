@@ -11,6 +11,7 @@
 #include "InpatientGrid.h"
 #include "DialogRunner.h"
 #include "PrinterOffset.h"
+#include "Rights.h"
 #include "Tf_CheckDatabase.h"
 #include "Tf_Login.h"
 #include "UpdateCheck.h"
@@ -86,6 +87,17 @@ Tf_Main::Tf_Main(ZudApp &app) : m_app(app)
         Users1->setEnabled(m_app.session.administrator);
         CheckDatabase1->setEnabled(m_app.session.administrator);
         Unpost->setEnabled(m_app.session.postingRight);
+    });
+    // Behind the login nothing of the user who left shows; the list came empty (recordSignOut),
+    // and a refresh finds it so until someone signs in.
+    connect(&app.session, &Session::signedOut, this, [this] {
+        statusUser->clear();
+        for (QAction *action : {Users1, CheckDatabase1, Unpost})
+            action->setEnabled(false);
+        hospid = 0;
+        lblEmpty->setText(QStringLiteral("Empty"));
+        lblDraft->setText(QStringLiteral("Draft"));
+        lblPosted->setText(QStringLiteral("Posted"));
     });
 
     tmr_Refresh = new QTimer(this);
@@ -250,6 +262,8 @@ void Tf_Main::buildMenus()
 
 void Tf_Main::CheckDatabase1Click()
 {
+    if (!mayUse(m_app.session, Right::Administrator))
+        return;
     if (!f_CheckDatabase)
         f_CheckDatabase = new Tf_CheckDatabase(this);
     f_CheckDatabase->runCheck();
@@ -352,8 +366,8 @@ void Tf_Main::showEvent(QShowEvent *event)
 
 void Tf_Main::closeEvent(QCloseEvent *event)
 {
-    // The summary window closes first; its user may still keep it open.
-    if (!m_app.f_RFA->close()) {
+    // The session ends first; the summary's user may still keep its window open.
+    if (!m_app.endSession()) {
         event->ignore();
         return;
     }
@@ -404,25 +418,33 @@ void Tf_Main::startUp()
 
 void Tf_Main::Logoff1Click()
 {
-    m_app.showLogin();
+    if (m_app.endSession())
+        signInAgain();
+}
+
+void Tf_Main::signInAgain()
+{
+    if (m_app.showLogin())
+        search(edtSearch->text().trimmed());
 }
 
 void Tf_Main::ExitApplication1Click()
 {
-    if (Messages::confirm(QStringLiteral("Do you want to exit application?")) && m_app.f_RFA->close())
+    if (Messages::confirm(QStringLiteral("Do you want to exit application?")) && m_app.endSession())
         AppExit::terminate();
 }
 
 void Tf_Main::Users1Click()
 {
-    m_app.f_Users->showUsers();
+    if (mayUse(m_app.session, Right::Administrator))
+        m_app.f_Users->showUsers();
 }
 
 void Tf_Main::UnpostExecute()
 {
     Tdm_1 &dm = *m_app.dm_1;
     const Dataset &row = dm.brw_IpdList;
-    if (row.currentRow() < 0)
+    if (row.currentRow() < 0 || !mayUse(m_app.session, Right::Posting))
         return;
     const qint64 id = row[u"ID"].asLargeInt();
     // The summary window works on the summary's datasets, which the unposting re-queries: it
@@ -450,7 +472,7 @@ void Tf_Main::UnpostExecute()
         Messages::warning(QStringLiteral("Remarks cannot be empty!"));
         return;
     }
-    dm.unpostSummary(id, remarks.remarks());
+    dm.unpostSummary(id, remarks.remarks(), m_app.session.userid);
     Messages::information(QStringLiteral("Record has been unposted successfully!"));
     search(edtSearch->text());
     dm.brw_IpdList.locate(u"ID", id); // the row stays the current one, now a draft

@@ -38,7 +38,11 @@ public:
     // The start-up sequence; runs once, when the window is first shown (later calls do nothing).
     void startUp();
 
+    // Ends the session (every window's close sequence; the user may keep the summary open) and
+    // shows the login; the list is filled again for whoever signs in.
     void Logoff1Click();
+    // The login after a session ended, and the list for the user who signed in.
+    void signInAgain();
     void ExitApplication1Click();
     // "Check Database" (administrators): the database check for the hospital's IT staff.
     void CheckDatabase1Click();

@@ -10,6 +10,7 @@
 #include "Tf_ChangeLogs.h"
 #include "UpdateCheck.h"
 #include "UpdateLog.h"
+#include "ZudApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,11 +120,15 @@ bool Tf_Main::SysUpdate()
     }
     if (!Messages::confirm(QString::fromLatin1(updateQuestion)))
         return false;
+    // The program closes as on exit: the summary is settled first, and its user may keep it.
+    if (!m_app.endSession())
+        return false;
     // The updater fetches the package afresh every time (no cache lies between), and starts in
     // the folder the program was started in, where it finds config.txt.
     if (!QProcess::startDetached(updaterProgram, {QString::fromLatin1(productNumber)})) {
         Messages::warning(QStringLiteral("The updater (%1) could not be started. The application keeps running.")
                               .arg(updaterProgram));
+        signInAgain();
         return false;
     }
     // Other copies of this installation end now; this one ends through its own exit.

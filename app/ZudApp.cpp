@@ -23,6 +23,7 @@
 #include "Tf_Users.h"
 #include "Tf_brwICD.h"
 
+#include <QApplication>
 #include <QTextStream>
 
 ZudApp::ZudApp()
@@ -65,6 +66,20 @@ bool ZudApp::showLogin()
 {
     f_Login->prepare();
     return execDialog(*f_Login) == QDialog::Accepted;
+}
+
+bool ZudApp::endSession()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(window);
+        if (dialog && dialog != f_Login.get() && dialog->isModal() && dialog->isVisible())
+            dialog->reject();
+    }
+    if (!f_RFA->close())
+        return false;
+    dm_1->recordSignOut();
+    session.signOut(); // the users window closes itself
+    return true;
 }
 
 bool ZudApp::readConfig(DbSettings &settings)

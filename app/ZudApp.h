@@ -34,6 +34,12 @@ public:
 
     // Shows the login dialog modally; false when the user gave up (the program is then ending).
     bool showLogin();
+    // Ends the signed-in user's session, as log off, program exit and the update do: open
+    // modal dialogs are left as their Cancel leaves them, the summary window runs its close
+    // sequence, the users window closes, and nobody is signed in afterwards (the windows let go
+    // of what they showed). False, with everything as it was, when the user keeps the summary
+    // window open.
+    bool endSession();
 
     // Reads config.txt of the working folder; false when there is none (the settings are then
     // those of an empty file).

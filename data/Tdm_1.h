@@ -90,9 +90,10 @@ public:
     // Unposting: opens qry_RFA on the admission's posted summary and starts editing it; false
     // when the admission has none.
     bool startUnposting(qint64 refid);
-    // Takes the summary being unposted back to draft with the remarks, and clears the admission's
-    // posting columns, in one transaction: both change or neither.
-    void unpostSummary(qint64 refid, const QString &remarks);
+    // Takes the summary being unposted back to draft with the remarks, stamped as updated by
+    // `userId` at the server's time, and clears the admission's posting columns, in one
+    // transaction: both change or neither.
+    void unpostSummary(qint64 refid, const QString &remarks, qint32 userId);
     // Clears this holder's hold of the admission's summaries (not a hold taken over by another).
     void releaseSummaryHolder(qint64 refid, const Holder &holder);
     // Clears the holds stamped from this workstation, left by a program that is gone, except the
@@ -123,10 +124,14 @@ public:
     // Opens brw_CompanyInfo on the hospital's own row.
     void openCompanyInfo();
 
-    // Sign-in: opens brw_User on the active user with this name and password; false when none.
+    // Sign-in: opens brw_User on the active user with this name (in any case) and password (as
+    // typed) and stays on that row; false when none.
     bool findUser(const QString &name, const QString &password);
-    // Records the user of brw_User's first row as signed in (tb_TempID, the rights flags).
+    // Records the user of brw_User's current row as signed in (tb_TempID, the rights flags).
     void recordSignIn();
+    // Log off: nobody is signed in, the rights flags are down, and the in-patient list and the
+    // users of the users window are let go.
+    void recordSignOut();
     bool isSignedIn() const;
     // Password change: opens qry_User on the user with this name and password (also a removed
     // user); false when none. changePassword then writes the new password of that row; a write
@@ -238,6 +243,8 @@ public:
     Dataset brw_Route{db_1, this};
     Dataset qry_Freq{db_1, this};
     Dataset qry_Route{db_1, this};
+    Dataset brw_FreqName{db_1, this};  // an active frequency of a name, in any case
+    Dataset brw_RouteName{db_1, this}; // an active route of a name, in any case
     bool promptSaveDrugs = true; // the medicine record's save shows its messages
     bool meds = false;           // the drug catalogue dialog is open
 
@@ -251,6 +258,9 @@ public:
     // inserting are one transaction, and a code already taken takes the next number, so that two
     // workstations never give one code twice. The library's medicines (brw_Medicine) are read again.
     QString addManualMedicine(const QString &typed);
+    // The library's medicine described as `typed` (trimmed, regardless of case), a tagged entry
+    // before a hand-typed one; empty when none. Reads the library as brw_Medicine holds it.
+    QString libraryMedicineNamed(const QString &typed) const;
     // Whether the record (tb_Drugs) has a line of drug code `code`.
     bool drugInRecord(const QString &code) const;
     // Writes the new line of qry_Drugs as a line of the admission added by `userId`, adds it to
@@ -262,6 +272,8 @@ public:
     Dataset &newDosingName(DosingList list) { return list == DosingList::Frequency ? qry_Freq : qry_Route; }
     // Starts a new frequency or route.
     void startDosingName(DosingList list);
+    // Whether an active frequency (route) is named `name`, compared trimmed and regardless of case.
+    bool dosingNameTaken(DosingList list, const QString &name);
     // Writes it, created by `userId` at the server's time, reopens the offered list, and puts the
     // name into the line being edited: the catalogue's new line while it is open (meds), else
     // the selected line of the record (only the name; its id stays).

@@ -45,6 +45,8 @@ void Tdm_1::defineDrugLibraryDatasets()
     qry_Freq.setUpdateTarget(frequencies, "ID");
     qry_Route.define("qry_Route", {"SELECT *", "FROM INV_ROUTE", "", ";"}, Schema::fieldsOf(routes));
     qry_Route.setUpdateTarget(routes, "ID");
+    brw_FreqName.define("brw_FreqName", {"SELECT ID", "FROM INV_FREQUENCY", "", ";"}, columns(frequencies, {"ID"}));
+    brw_RouteName.define("brw_RouteName", {"SELECT ID", "FROM INV_ROUTE", "", ";"}, columns(routes, {"ID"}));
 }
 
 void Tdm_1::openDosingLists()
@@ -99,6 +101,25 @@ QString Tdm_1::addManualMedicine(const QString &typed)
     return code;
 }
 
+QString Tdm_1::libraryMedicineNamed(const QString &typed) const
+{
+    const QString wanted = typed.trimmed();
+    const int description = brw_Medicine.fieldIndex(u"DRUGDESCRIPTION");
+    const int code = brw_Medicine.fieldIndex(u"DRUGCODE");
+    const int manual = brw_Medicine.fieldIndex(u"ISMANUAL");
+    QString handTyped;
+    for (int row = 0; row < brw_Medicine.recordCount(); ++row) {
+        if (Values::asString(brw_Medicine.valueAt(row, description)).trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString found = Values::asString(brw_Medicine.valueAt(row, code));
+        if (Values::asString(brw_Medicine.valueAt(row, manual)) != u"Y")
+            return found;
+        if (handTyped.isEmpty())
+            handTyped = found;
+    }
+    return handTyped;
+}
+
 bool Tdm_1::drugInRecord(const QString &code) const
 {
     const int field = tb_Drugs.fieldIndex(u"DRUGCODE");
@@ -145,12 +166,21 @@ void Tdm_1::startDosingName(DosingList list)
     name.append();
 }
 
+bool Tdm_1::dosingNameTaken(DosingList list, const QString &name)
+{
+    Dataset &names = list == DosingList::Frequency ? brw_FreqName : brw_RouteName;
+    requery(names, 2, QStringLiteral("WHERE UPPER(LTRIM(RTRIM(NAME))) = UPPER(:name) AND CANCELLED = 'N'"),
+            {{"name", name.trimmed()}});
+    return !names.isEmpty();
+}
+
 void Tdm_1::saveDosingName(DosingList list, qint32 userId)
 {
     const bool frequency = list == DosingList::Frequency;
     Dataset &row = newDosingName(list);
     const QDateTime now = serverNow();
     row.edit();
+    row[u"NAME"] = row[u"NAME"].asString().trimmed();
     row[u"CREATEDBY"] = userId;
     row[u"CREATEDDATETIME"] = now;
     row[u"CANCELLED"] = QStringLiteral("N");

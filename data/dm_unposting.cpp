@@ -10,13 +10,17 @@ bool Tdm_1::startUnposting(qint64 refid)
     return true;
 }
 
-void Tdm_1::unpostSummary(qint64 refid, const QString &remarks)
+void Tdm_1::unpostSummary(qint64 refid, const QString &remarks, qint32 userId)
 {
-    // The poster and time stay on the summary; the admission forgets them.
+    // The poster and time stay on the summary; the admission forgets them. The summary names
+    // who unposted it as its last update.
     Connection::Transaction transaction(db_1);
+    const QDateTime now = serverNow();
     qry_RFA.edit();
     qry_RFA[u"CF4POSTED"] = QStringLiteral("N");
     qry_RFA[u"UNPOSTREMARKS"] = remarks;
+    qry_RFA[u"UPDATEDBY"] = userId;
+    qry_RFA[u"UPDATEDDATETIME"] = now;
     qry_RFA.post();
     qry_RFA.applyUpdates();
     requery(qry_PatRec, 2, QStringLiteral("WHERE ID = :id"), {{"id", refid}});

@@ -41,12 +41,17 @@ bool Tdm_1::findUser(const QString &name, const QString &password)
                            "USERADMIN.Cancelled = 'N'"),
             {{"name", name}, {"password", password}});
     pharmacyLoc = false;
-    return brw_User.recordCount() > 0;
+    // The login name is matched as the server's collation matches it (regardless of case on the
+    // hospital's server and the embedded database alike); the password only as typed.
+    for (brw_User.first(); !brw_User.eof(); brw_User.next()) {
+        if (brw_User[u"LOGINPASSWORD"].asString() == password)
+            return true;
+    }
+    return false;
 }
 
 void Tdm_1::recordSignIn()
 {
-    brw_User.first();
     tb_TempID.close();
     tb_TempID.open();
     tb_TempID.append();
@@ -55,6 +60,17 @@ void Tdm_1::recordSignIn()
     tb_TempID.post();
     pharmacyLoc = brw_User[u"PHARMACYACCESS"].isY();
     postCF4 = brw_User[u"UNPOSTZUD"].isY();
+}
+
+void Tdm_1::recordSignOut()
+{
+    tb_TempID.close();
+    tb_TempID.open();
+    brw_User.close();
+    pharmacyLoc = postCF4 = false;
+    // Nothing the user who left was shown stays readable behind the login.
+    brw_IpdList.close();
+    qry_Users.close();
 }
 
 bool Tdm_1::isSignedIn() const

@@ -4,6 +4,7 @@
 #include "DrugRecord.h"
 #include "DrugsTab.h"
 #include "Guard.h"
+#include "MessageService.h"
 #include "NameDialog.h"
 #include "Session.h"
 #include "Tf_Charges.h"
@@ -43,13 +44,25 @@ void DrugActions::AddRouteExecute()
     addDosingName(Tdm_1::DosingList::Route, m_route);
 }
 
+// The dialog comes back with what was typed until the name is one the list lacks, or the dialog
+// is left.
 void DrugActions::addDosingName(Tdm_1::DosingList list, NameDialog &dialog)
 {
     m_dm.startDosingName(list);
-    dialog.prepare();
-    if (execDialog(dialog) != QDialog::Accepted) {
-        m_dm.newDosingName(list).cancel();
-        return;
+    const bool frequency = list == Tdm_1::DosingList::Frequency;
+    for (;;) {
+        dialog.prepare();
+        if (execDialog(dialog) != QDialog::Accepted) {
+            m_dm.newDosingName(list).cancel();
+            return;
+        }
+        const QString name = m_dm.newDosingName(list)[u"NAME"].asString();
+        if (name.trimmed().isEmpty())
+            Messages::warning(frequency ? QStringLiteral("Frequency cannot be empty!") : QStringLiteral("Route cannot be empty!"));
+        else if (m_dm.dosingNameTaken(list, name))
+            Messages::warning(frequency ? QStringLiteral("Frequency already exists!") : QStringLiteral("Route already exists!"));
+        else
+            break;
     }
     m_dm.saveDosingName(list, m_session.userid);
 }

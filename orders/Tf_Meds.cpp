@@ -272,9 +272,16 @@ void Tf_Meds::btnSaveGenericClick()
 {
     // A failed write keeps the typed description for another try.
     if (const QString typed = cxTextEdit1->text(); !typed.trimmed().isEmpty()) {
-        const QString code = m_dm.addManualMedicine(typed);
+        // A medicine the library has under this name is that entry, with its tags and cost.
+        const QString listed = m_dm.libraryMedicineNamed(typed);
+        const bool useListed =
+            !listed.isEmpty() &&
+            Messages::confirm(QStringLiteral("%1 is already in the drug library. Use that entry?").arg(typed.trimmed()));
+        const QString code = useListed ? listed : m_dm.addManualMedicine(typed);
         m_dm.qry_Drugs.edit();
         m_dm.qry_Drugs[u"DRUGCODE"] = code;
+        if (useListed)
+            cxDBLookupComboBox1PropertiesCloseUp();
     }
     setTyping(false);
 }

@@ -16,6 +16,7 @@
 #include "OrdersTab.h"
 #include "PcrTabs.h"
 #include "ReasonTab.h"
+#include "Rights.h"
 #include "RefFormTab.h"
 #include "RefLetterTab.h"
 #include "Session.h"
@@ -136,7 +137,10 @@ Tf_RFA::Tf_RFA(Tdm_1 &dm, Session &session, QWidget *parent) : QDialog(parent), 
     connect(cxButton2, &QPushButton::clicked, this, &QWidget::close);
     connect(btnSave, &QPushButton::clicked, this, guard([this] { btnSaveClick(); }));
     connect(cxButton8, &QPushButton::clicked, this, guard([this] { cxButton8Click(); }));
-    connect(btnExportCf4Xml, &QPushButton::clicked, this, guard([this] { f_Cf4Export->exportAdmission(refid); }));
+    connect(btnExportCf4Xml, &QPushButton::clicked, this, guard([this] {
+                if (mayUse(m_session, Right::Posting))
+                    f_Cf4Export->exportAdmission(refid);
+            }));
     // The claim readiness checks what is shown: a draft is saved first, as the Print button does.
     connect(readinessPanel, &Cf4ReadinessPanel::checkRequested, this, guard([this] {
                 const auto restorePrompt = qScopeGuard([this, shown = std::exchange(prompt, false)] { prompt = shown; });
@@ -267,9 +271,9 @@ QWidget *Tf_RFA::buildFormPanel()
                                                      {cxButton17, MedicalAbstract}, {cxButton18, ClinicalRecord},
                                                      {cxButton19, ObHistory},      {cxButton12, CF3}};
     for (const auto &[button, number] : buttons)
-        connect(button, &QPushButton::clicked, this, guard([this, number = number] { selectForm(number); }));
-    connect(letter, &QAction::triggered, this, guard([this] { selectForm(ReferralLetter); }));
-    connect(form, &QAction::triggered, this, guard([this] { selectForm(ReferralForm); }));
+        connect(button, &QPushButton::clicked, this, guard([this, number = number] { chooseForm(number); }));
+    connect(letter, &QAction::triggered, this, guard([this] { chooseForm(ReferralLetter); }));
+    connect(form, &QAction::triggered, this, guard([this] { chooseForm(ReferralForm); }));
     return panel;
 }
 
@@ -489,6 +493,8 @@ void Tf_RFA::SaveForms(int form)
 
 void Tf_RFA::cxButton8Click()
 {
+    if (!mayUse(m_session, Right::Posting))
+        return;
     // What prints is what is shown and stored: a save that fails or is not made stops the print.
     if (!m_dm.summaryPosted()) {
         const auto restorePrompt = qScopeGuard([this, shown = std::exchange(prompt, false)] { prompt = shown; });
@@ -531,6 +537,10 @@ void Tf_RFA::PostExecute()
     // The box is not bound: the summary is marked posted only once everything below has passed.
     if (!CF4POSTED->isChecked())
         return;
+    if (!mayUse(m_session, Right::Posting)) {
+        showPostingState();
+        return;
+    }
     // However posting ends short of step 8, the box shows the summary as it stands.
     auto showStateOnFailure = qScopeGuard([this] { showPostingState(); });
     if (m_dm.brw_Patient[u"DATETIMEDISCHARGED"].isNull()) {
@@ -593,6 +603,12 @@ void Tf_RFA::OverrideExecute()
 void Tf_RFA::chooseZud()
 {
     writeOpenSummary([this] { m_dm.chooseZud(); });
+}
+
+void Tf_RFA::chooseForm(int form)
+{
+    if (form == CF4 || mayUse(m_session, Right::FurtherForms))
+        selectForm(form);
 }
 
 // The order of the steps matters: manageui2 activates a tab, and the tab-changing rule then runs

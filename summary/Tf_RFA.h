@@ -71,6 +71,8 @@ public:
     void OverrideExecute();
     void chooseZud();
     void selectForm(int form);
+    // A form button: the form, for a user whose rights cover it.
+    void chooseForm(int form);
     // Esc: the window closes as by its Close button, with the close sequence.
     void reject() override;
     // The common save of the selected form's record (forms 2 to 6).

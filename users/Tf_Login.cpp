@@ -65,7 +65,7 @@ bool Tf_Login::login(const QString &name, const QString &password)
     m_dm.recordSignIn();
     const Dataset &user = m_dm.brw_User;
     m_session.signIn(user[u"NAME"].asString(), user[u"ID"].asInteger(), user[u"PFID"].asInteger(),
-                     user[u"ADMINISTRATOR"].isY(), m_dm.postCF4);
+                     user[u"ADMINISTRATOR"].isY(), m_dm.postCF4, m_dm.pharmacyLoc);
     m_signedIn = true;
     accept();
     return true;

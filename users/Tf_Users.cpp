@@ -5,6 +5,7 @@
 #include "DialogRunner.h"
 #include "Guard.h"
 #include "Icons.h"
+#include "Rights.h"
 #include "Session.h"
 #include "Tdm_1.h"
 #include "Tf_UserTemp.h"
@@ -89,6 +90,8 @@ Tf_Users::Tf_Users(Tdm_1 &dm, const Session &session, QWidget *parent) : QDialog
     connect(grid, &DatasetGrid::rowDoubleClicked, this, guard([this] { editUser(); }));
     connect(cxButton2, &QPushButton::clicked, this, &QWidget::close);
     connect(&dm.qry_Users, &AbstractDataset::reset, this, &Tf_Users::updateFooter);
+    // The users are the administrator's who opened the window: they go when that user leaves.
+    connect(&session, &Session::signedOut, this, &QWidget::close);
     updateFooter();
 }
 
@@ -99,6 +102,8 @@ void Tf_Users::attach(Tf_UserTemp &credentials)
 
 void Tf_Users::showUsers()
 {
+    if (!mayUse(m_session, Right::Administrator))
+        return;
     cxButtonEdit1->clear();
     m_dm.openUsers();
     setWindowTitle(QStringLiteral("Users"));
@@ -109,17 +114,23 @@ void Tf_Users::showUsers()
 
 void Tf_Users::search()
 {
+    if (!mayUse(m_session, Right::Administrator))
+        return;
     m_dm.searchUsers(cxButtonEdit1->text());
 }
 
 void Tf_Users::addUser()
 {
+    if (!mayUse(m_session, Right::Administrator))
+        return;
     m_dm.qry_Users.append();
     credentials(true);
 }
 
 void Tf_Users::editUser()
 {
+    if (!mayUse(m_session, Right::Administrator))
+        return;
     const Dataset &users = m_dm.qry_Users;
     if (!users.isActive() || users.currentRow() < 0 || users.currentRow() >= users.recordCount())
         return;
@@ -140,6 +151,11 @@ void Tf_Users::credentials(bool adding)
             // A row kept from a failed write goes with the search's fresh rows.
             if (users.hasPendingUpdates())
                 search();
+            return;
+        }
+        // The right is asked again as the user is written: the window may outlive its user.
+        if (!mayUse(m_session, Right::Administrator)) {
+            users.cancel();
             return;
         }
         qint64 saved = 0;

@@ -170,7 +170,7 @@ int main(int argc, char *argv[])
         qFatal("no bench user");
     dm.recordSignIn();
     Session session;
-    session.signIn(dm.brw_User[u"NAME"].asString(), dm.brw_User[u"ID"].asInteger(), 0, false, false);
+    session.signIn(dm.brw_User[u"NAME"].asString(), dm.brw_User[u"ID"].asInteger(), 0, false, false, false);
     dm.openAdmission(admission);
     dm.openSummary();
 

@@ -55,6 +55,13 @@ ColumnDef required(const FieldDef &field)
     return column;
 }
 
+ColumnDef anyCase(const FieldDef &field)
+{
+    ColumnDef column = columnOf(field);
+    column.anyCase = true;
+    return column;
+}
+
 ColumnDef primaryKey(const FieldDef &field)
 {
     ColumnDef column = required(field);

@@ -32,6 +32,7 @@ TableDef table(const QString &name, Key key, std::initializer_list<Columns> colu
 
 ColumnDef required(const FieldDef &field);   // NOT NULL
 ColumnDef primaryKey(const FieldDef &field); // natural key of a table without identity; required
+ColumnDef anyCase(const FieldDef &field);    // compared regardless of case
 
 FieldDef time(const QString &name);
 FieldDef flag(const QString &name);      // Y/N flag: string of 1

@@ -14,6 +14,9 @@ struct ColumnDef : FieldDef {
     bool identity = false; // assigned by the database on insert; never written by the program
     bool required = false; // NOT NULL
     bool primaryKey = false; // natural key of a table without identity; then also required
+    // Compared regardless of case, as the hospital server's usual collation compares it; the
+    // embedded database declares it so (SQL Server leaves it to the database's collation).
+    bool anyCase = false;
 };
 
 struct IndexDef {

@@ -55,6 +55,8 @@ QString columnDefinition(const ColumnDef &column, SqlEngine engine)
         return column.name + u' ' + sqlServerType(column) + QStringLiteral(" IDENTITY(1,1) NOT NULL PRIMARY KEY");
     }
     QString definition = column.name + u' ' + (engine == SqlEngine::SQLite ? sqliteType(column) : sqlServerType(column));
+    if (column.anyCase && engine == SqlEngine::SQLite)
+        definition += QStringLiteral(" COLLATE NOCASE");
     if (column.required || column.primaryKey)
         definition += QStringLiteral(" NOT NULL");
     if (column.primaryKey)

@@ -8,7 +8,7 @@ QList<TableDef> userTables()
     return {
         table("USERADMIN", Key::Identity64,
               {
-                  str("LOGINNAME", 10),
+                  anyCase(str("LOGINNAME", 10)),
                   str("LOGINPASSWORD", 10),
                   str("NAME", 60),
                   int32("PFID"),

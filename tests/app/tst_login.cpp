@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTimer>
 
 class TestLogin : public QObject {
@@ -27,7 +28,7 @@ private slots:
     void escapeKeepsTheDialog();
     void databaseErrorWhileClosingKeepsTheDialog();
     void wrongLoginSelectsTheName();
-    void logOffSignsInAnotherUserAndKeepsTheList();
+    void logOffShowsNothingOfTheUserWhoLeft();
     void endingUnattendedLeavesTheOpenDialog_data();
     void endingUnattendedLeavesTheOpenDialog();
 
@@ -58,6 +59,9 @@ void TestLogin::signInSetsTheFactsAndRights_data()
     QTest::addColumn<int>("pfid");
     QTest::newRow("administrator only") << "admin" << "admin1" << true << false << false << 0;
     QTest::newRow("physician with the posting right") << "doctor" << "doc1" << false << true << false << 1;
+    // The login column compares regardless of case, as the hospital server's collation does.
+    QTest::newRow("login typed in capitals") << "DOCTOR" << "doc1" << false << true << false << 1;
+    QTest::newRow("login typed in mixed case") << "Pharma" << "rx1" << false << false << true << 0;
     QTest::newRow("pharmacy access") << "pharma" << "rx1" << false << false << true << 0;
     QTest::newRow("apostrophes in name and password") << "o'hara" << "it's" << false << false << false << 0;
 }
@@ -97,6 +101,7 @@ void TestLogin::failedSignInKeepsTheDialogOpen_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::newRow("wrong password") << "doctor" << "DOC1";
+    QTest::newRow("login in another case, password in another case") << "DOCTOR" << "Doc1";
     QTest::newRow("removed user") << "gone" << "gone1";
     QTest::newRow("empty name") << "" << "";
     QTest::newRow("quote in the name cannot open the statement") << "' OR '1'='1" << "' OR '1'='1";
@@ -373,22 +378,35 @@ void TestLogin::wrongLoginSelectsTheName()
     QCOMPARE(m_fixture->messages.texts(), QStringList{"Please try again. User Name and Password are case sensitive."});
 }
 
-void TestLogin::logOffSignsInAnotherUserAndKeepsTheList()
+void TestLogin::logOffShowsNothingOfTheUserWhoLeft()
 {
+    const QDateTime now = QDateTime::currentDateTime();
+    m_fixture->db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "SANTOS"}, {"FIRSTNAME", "MARIA"}, {"CANCELLED", "N"},
+                                                {"DATETIMEADMITTED", now.addDays(-2)}});
     m_fixture->app.reset();
     m_fixture->start("doctor", "doc1");
-    const quint64 statements = m_fixture->dm().db_1.statementCount();
-    m_fixture->dialogs.steps << AppFixture::signIn("admin", "admin1");
-    m_fixture->main().Logoff1->trigger();
-    QCOMPARE(m_fixture->main().statusUser->text(), "User : ADMIN ONLY");
-    QVERIFY(m_fixture->main().Users1->isEnabled());
-    QVERIFY(!m_fixture->main().Unpost->isEnabled());
-    // The sign-in and the look-up of holds this workstation left behind; no new search.
-    QCOMPARE(m_fixture->dm().db_1.statementCount(), statements + 2);
-}
+    Tf_Main &main = m_fixture->main();
+    QCOMPARE(m_fixture->dm().brw_IpdList.recordCount(), 1);
 
-QTEST_MAIN(TestLogin)
-#include "tst_login.moc"
+    int rowsBehindLogin = -1;
+    QString statusBehindLogin = "not shown";
+    bool menusBehindLogin = true;
+    m_fixture->dialogs.steps << [&](QDialog &dialog) {
+        rowsBehindLogin = main.cxGrid1DBTableView1->model()->rowCount();
+        statusBehindLogin = main.statusUser->text();
+        menusBehindLogin = main.Users1->isEnabled() || main.Unpost->isEnabled() || main.CheckDatabase1->isEnabled();
+        return AppFixture::signIn("admin", "admin1")(dialog);
+    };
+    main.Logoff1->trigger();
+    QCOMPARE(rowsBehindLogin, 0);
+    QCOMPARE(statusBehindLogin, QString());
+    QVERIFY(!menusBehindLogin);
+    // The one who signs in gets the rights of their own and the list again.
+    QCOMPARE(main.statusUser->text(), "User : ADMIN ONLY");
+    QVERIFY(main.Users1->isEnabled());
+    QVERIFY(!main.Unpost->isEnabled());
+    QCOMPARE(main.cxGrid1DBTableView1->model()->rowCount(), 1);
+}
 
 void TestLogin::endingUnattendedLeavesTheOpenDialog_data()
 {
@@ -418,3 +436,6 @@ void TestLogin::endingUnattendedLeavesTheOpenDialog()
     QVERIFY(!m_fixture->dm().isSignedIn());
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

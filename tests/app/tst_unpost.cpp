@@ -112,6 +112,8 @@ void TestUnpost::verifyStillPosted(qint64 id)
 {
     QCOMPARE(summary("CF4POSTED", id).toString(), "Y");
     QCOMPARE(summary("UNPOSTREMARKS", id).toString(), "EARLIER REASON");
+    QVERIFY(summary("UPDATEDBY", id).isNull());
+    QVERIFY(summary("UPDATEDDATETIME", id).isNull());
     QCOMPARE(admission("CF4POSTED", id).toString(), "Y");
     QCOMPARE(admission("CF4POSTEDBY", id).toInt(), 7);
     QCOMPARE(admission("CF4POSTEDDATETIME", id).toDateTime(), postedAt);
@@ -148,6 +150,11 @@ void TestUnpost::unpostingTurnsTheRowDraft()
     QCOMPARE(summary("UNPOSTREMARKS", id).toString(), remarks);
     QCOMPARE(summary("CF4POSTEDBY", id).toInt(), 7);
     QCOMPARE(summary("CF4POSTEDDATETIME", id).toDateTime(), postedAt);
+    // The summary names who unposted it, at the server's time.
+    const qint64 doctor = m_fixture->db.scalar("SELECT ID FROM USERADMIN WHERE LOGINNAME = 'doctor'").toLongLong();
+    QCOMPARE(summary("UPDATEDBY", id).toLongLong(), doctor);
+    const QDateTime updated = summary("UPDATEDDATETIME", id).toDateTime();
+    QVERIFY2(qAbs(updated.secsTo(QDateTime::currentDateTime())) < 60, qPrintable(updated.toString(Qt::ISODate)));
     QCOMPARE(admission("CF4POSTED", id).toString(), "N");
     QVERIFY(admission("CF4POSTEDBY", id).isNull());
     QVERIFY(admission("CF4POSTEDDATETIME", id).isNull());
@@ -237,6 +244,20 @@ void TestUnpost::itemFollowsThePostingRight()
     Tf_Main &main = m_fixture->main();
     QVERIFY(main.cxGrid1DBTableView1->actions().contains(main.Unpost));
     QCOMPARE(main.Unpost->isEnabled(), enabled);
+
+    // The action asks for the right itself (a disabled item is not all that stands in the way).
+    const qint64 id = admit("SANTOS", "Y");
+    main.rgStatus->button(1)->setChecked(true);
+    main.search(QString());
+    QVERIFY(m_fixture->dm().brw_IpdList.locate(u"ID", id));
+    if (enabled)
+        m_fixture->dialogs.steps << remarksStep("CHECKED");
+    main.UnpostExecute();
+    QCOMPARE(summary("CF4POSTED", id).toString(), enabled ? "N" : "Y");
+    QCOMPARE(m_fixture->dialogs.opened.contains("f_UnpostRemarks"), enabled);
+    if (!enabled)
+        QCOMPARE(m_fixture->messages.texts(Kind::Warning),
+                 QStringList{"Only users with the posting right may post, unpost, print or export a clinical summary."});
 }
 
 void TestUnpost::remarksHoldFiveHundredCharacters_data()

@@ -463,12 +463,17 @@ void TestUpdate::updateButtonHandsOverToTheUpdater()
         result = dialog.result();
         return result;
     };
+    if (message.isEmpty())
+        fixture.app.dialogs.steps << AppFixture::signIn("doctor", "doc1");
     QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
     emit main.TrayIcon1->messageClicked();
 
     if (message.isEmpty()) {
         QCOMPARE(fixture.app.messages.texts(MessageService::Kind::Warning),
                  QStringList{QString("The updater (%1) could not be started. The application keeps running.").arg(main.updaterProgram)});
+        // The session ended for the update: the login shows again, and the list is searched anew.
+        QCOMPARE(fixture.app.dialogs.opened.last(), "f_Login");
+        QCOMPARE(fixture.app.app->session.username, "DR. JOSE RIZAL");
     } else {
         QCOMPARE(fixture.app.messages.texts(), QStringList{message});
     }

@@ -47,7 +47,7 @@ public:
         QVERIFY(dm.findUser(login, "pw"));
         dm.recordSignIn();
         session.signIn(dm.brw_User[u"NAME"].asString(), dm.brw_User[u"ID"].asInteger(), dm.brw_User[u"PFID"].asInteger(),
-                       false, dm.postCF4);
+                       false, dm.postCF4, dm.pharmacyLoc);
     }
 
     // Positions the data module on `id` as View Patient does; the summary is started.

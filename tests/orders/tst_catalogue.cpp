@@ -87,6 +87,8 @@ private slots:
     void genericAlreadyExists();
     void handTypedMedicineCodes_data();
     void handTypedMedicineCodes();
+    void handTypedNameOfALibraryMedicine_data();
+    void handTypedNameOfALibraryMedicine();
     void emptyTypedDescriptionAddsNothing_data();
     void emptyTypedDescriptionAddsNothing();
     void takenCodeTakesTheNextNumber();
@@ -100,6 +102,8 @@ private slots:
     void leavingTheNameDialogAddsNothing();
     void nameBoxesHoldTheirWidth_data();
     void nameBoxesHoldTheirWidth();
+    void refusedNames_data();
+    void refusedNames();
     void refusedNameWriteChangesNothing();
     void chargesOfAnItem();
     void noChargesNoWindow_data();
@@ -372,6 +376,36 @@ void TestCatalogue::handTypedMedicineCodes()
     QCOMPARE(savedLine("DRUGDESCRIPTION", code).toString(), typed.trimmed());
 }
 
+void TestCatalogue::handTypedNameOfALibraryMedicine_data()
+{
+    QTest::addColumn<bool>("useListed");
+    QTest::newRow("the library's entry taken") << true;
+    QTest::newRow("a new one made all the same") << false;
+}
+
+// Typed as the library already lists it (in other letters, with blanks around): the user is
+// offered the library's entry, with its tags and default cost, before a new code is made.
+void TestCatalogue::handTypedNameOfALibraryMedicine()
+{
+    QFETCH(bool, useListed);
+    const int library = rows("LIB_MEDICINE");
+    m_fixture->messages.answers = {useListed};
+    QString chosen, cost;
+    inCatalogue([&](Tf_Meds &meds) {
+        QTest::mouseClick(meds.btnAdd, Qt::LeftButton);
+        QTest::keyClicks(meds.cxTextEdit1, " paracetamol 500 mg Tablet ");
+        QTest::mouseClick(meds.btnSaveGeneric, Qt::LeftButton);
+        chosen = dm().qry_Drugs[u"DRUGCODE"].asString();
+        cost = meds.edtCost->text();
+    });
+    QCOMPARE(m_fixture->messages.texts(Kind::Confirmation),
+             QStringList{"paracetamol 500 mg Tablet is already in the drug library. Use that entry?"});
+    QCOMPARE(rows("LIB_MEDICINE"), useListed ? library : library + 1);
+    QCOMPARE(chosen, useListed ? QString("PARAC0001") : QString(" PARA00000"));
+    if (useListed)
+        QCOMPARE(cost, "2.3457");
+}
+
 void TestCatalogue::emptyTypedDescriptionAddsNothing_data()
 {
     QTest::addColumn<QString>("typed");
@@ -602,6 +636,51 @@ void TestCatalogue::nameBoxesHoldTheirWidth()
     TestDb &db = m_fixture->db;
     QCOMPARE(db.scalar("SELECT NAME FROM INV_FREQUENCY ORDER BY ID DESC").toString(), text.left(30));
     QCOMPARE(db.scalar("SELECT NAME FROM INV_ROUTE ORDER BY ID DESC").toString(), text.left(100).toUpper());
+}
+
+void TestCatalogue::refusedNames_data()
+{
+    QTest::addColumn<bool>("frequency");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("frequency in other letters") << true << "bid" << "Frequency already exists!";
+    QTest::newRow("frequency with blanks around") << true << " TID " << "Frequency already exists!";
+    QTest::newRow("empty frequency") << true << "" << "Frequency cannot be empty!";
+    QTest::newRow("blank frequency") << true << "   " << "Frequency cannot be empty!";
+    QTest::newRow("route typed in small letters") << false << "oral" << "Route already exists!";
+    QTest::newRow("empty route") << false << "" << "Route cannot be empty!";
+}
+
+// A name the list has already, in any letters, or none at all, is refused; the dialog comes back
+// with it, and a name the list lacks is then saved, once.
+void TestCatalogue::refusedNames()
+{
+    QFETCH(bool, frequency);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    const QString table = frequency ? "INV_FREQUENCY" : "INV_ROUTE";
+    const int before = rows(table);
+    QString shownAgain = "not shown again";
+    dialogs().steps << [typed](QDialog &dialog) {
+        auto &names = static_cast<NameDialog &>(dialog);
+        QTest::keyClicks(names.cxDBTextEdit1, typed);
+        QTest::mouseClick(names.cxButton1, Qt::LeftButton);
+        return dialog.result();
+    };
+    dialogs().steps << [&](QDialog &dialog) {
+        auto &names = static_cast<NameDialog &>(dialog);
+        shownAgain = names.cxDBTextEdit1->text();
+        names.cxDBTextEdit1->selectAll();
+        QTest::keyClicks(names.cxDBTextEdit1, "Q12H");
+        QTest::mouseClick(names.cxButton1, Qt::LeftButton);
+        return dialog.result();
+    };
+    clickAddCell(frequency ? DrugsTab::AddFrequency : DrugsTab::AddRoute);
+    QCOMPARE(m_fixture->messages.texts(Kind::Warning), QStringList{refusal});
+    QCOMPARE(shownAgain, frequency ? typed : typed.toUpper());
+    QCOMPARE(rows(table), before + 1);
+    QCOMPARE(m_fixture->db.scalar(QString("SELECT NAME FROM %1 ORDER BY ID DESC").arg(table)).toString(), "Q12H");
+    QCOMPARE(dm().tb_Drugs[frequency ? u"FREQ" : u"ROUTE"].asString(), "Q12H");
 }
 
 void TestCatalogue::refusedNameWriteChangesNothing()
