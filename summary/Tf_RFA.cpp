@@ -16,6 +16,7 @@
 #include "OrdersTab.h"
 #include "PcrTabs.h"
 #include "ReasonTab.h"
+#include "RecordConflict.h"
 #include "RefFormTab.h"
 #include "RefLetterTab.h"
 #include "Session.h"
@@ -289,31 +290,78 @@ void Tf_RFA::buildFormTabs()
     }
 }
 
-void Tf_RFA::prepareChosenForm(int form)
+bool Tf_RFA::prepareChosenForm(int form)
 {
     for (FormTab *tab : std::as_const(formTabs))
         tab->setAdmission(refid);
+    if (form == DischargeSummary)
+        dsTab->showPostingState(m_dm.summaryPosted());
+    return saveForm(form);
+}
+
+Dataset *Tf_RFA::recordOf(int form)
+{
+    switch (form) {
+    case ReferralForm:
+        return &m_dm.qry_refForm;
+    case ReferralLetter:
+        return &m_dm.qry_refLetter;
+    default:
+        return m_dm.formRecord(form);
+    }
+}
+
+QString Tf_RFA::nameOf(int form)
+{
+    static const char *const names[] = {"clinical summary", "discharge summary", "medical abstract", "patient's clinical record",
+                                        "OB history",       "CF3",               "referral form",    "referral letter"};
+    return QString::fromLatin1(names[form - CF4]);
+}
+
+bool Tf_RFA::writeForm(int form, const std::function<void()> &write)
+{
+    return RecordConflict::write(m_dm, *recordOf(form), refid, nameOf(form), write);
+}
+
+bool Tf_RFA::saveForm(int form)
+{
     const qint32 user = m_session.userid;
     switch (form) {
     case DischargeSummary:
-        dsTab->showPostingState(m_dm.summaryPosted());
-        m_dm.saveDischargeSummary(refid, user, false);
-        break;
+        return writeForm(form, [&] { m_dm.saveDischargeSummary(refid, user, false); });
     case MedicalAbstract:
-        m_dm.saveMedicalAbstract(refid, user, false);
-        break;
+        return writeForm(form, [&] { m_dm.saveMedicalAbstract(refid, user, false); });
     case ClinicalRecord:
-        m_dm.saveClinicalRecord(refid, user, false);
-        break;
+        return writeForm(form, [&] { m_dm.saveClinicalRecord(refid, user, false); });
     case ObHistory:
-        m_dm.saveObHistory(refid, user, false);
-        break;
+        return writeForm(form, [&] { m_dm.saveObHistory(refid, user, false); });
     case CF3:
-        m_dm.saveCf3(refid, user);
-        break;
+        return writeForm(form, [&] { m_dm.saveCf3(refid, user); });
+    case ReferralForm:
+    case ReferralLetter:
+        return writeForm(form, [&] { m_dm.saveReferral(*recordOf(form), refid, user); });
     default:
-        break;
+        return true;
     }
+}
+
+bool Tf_RFA::formTyped(int form)
+{
+    const Dataset *record = recordOf(form);
+    if (!record || !record->isActive())
+        return false;
+    // A hospital form's new row is only a start until its form is chosen (which saves it); a
+    // referral record's, once its menu item filled it.
+    if (form <= CF3 && record->state() == AbstractDataset::State::Insert)
+        return false;
+    return Tdm_1::referralChanged(*record);
+}
+
+bool Tf_RFA::saveLeftForm(int chosen)
+{
+    if (chosen == report || report == CF4 || !formTyped(report))
+        return true;
+    return saveForm(report);
 }
 
 void Tf_RFA::attach(Tf_DoctorOrder &orderDialog, DrugRecord &drugRecord, std::function<bool()> signIn)
@@ -359,12 +407,13 @@ void Tf_RFA::loadReferrals()
     refLetterTab->setAdmission(refid);
 }
 
-void Tf_RFA::saveShownReferral()
+bool Tf_RFA::saveShownReferral()
 {
     if (m_activeTab == referralFormTab)
-        m_dm.saveReferral(m_dm.qry_refForm, refid, m_session.userid);
-    else if (m_activeTab == referralLetterTab)
-        m_dm.saveReferral(m_dm.qry_refLetter, refid, m_session.userid);
+        return saveForm(ReferralForm);
+    if (m_activeTab == referralLetterTab)
+        return saveForm(ReferralLetter);
+    return true;
 }
 
 void Tf_RFA::prepareReferral(int form)
@@ -438,22 +487,18 @@ bool Tf_RFA::resolveConflict(bool askUser)
     }
     const bool heldThere = stored[u"RECORDHOLDERID"].asInteger() == stored[u"UPDATEDBY"].asInteger() &&
                            !stored[u"RECORDHOLDERIP"].isBlank();
-    const QString workstation = heldThere ? stored[u"RECORDHOLDERIP"].asString() : QStringLiteral("another workstation");
-    const QString name = stored[u"UPDATEDBYNAME"].isBlank() ? QStringLiteral("another user") : stored[u"UPDATEDBYNAME"].asString();
-    const QString text = QStringLiteral("Changed on %1 by %2 at %3 since you opened it.\r\n\r\n"
-                                        "Overwrite: the summary as you see it here replaces theirs.\r\n"
-                                        "Reload: theirs is shown; what you typed is kept on the clipboard to paste.")
-                             .arg(workstation, name, Values::mdyTime12(stored[u"UPDATEDDATETIME"].asDateTime()));
-    switch (Messages::choose(text, {QStringLiteral("Overwrite"), QStringLiteral("Reload"), QStringLiteral("Cancel")})) {
-    case 0:
+    switch (RecordConflict::ask(QStringLiteral("summary"), heldThere ? stored[u"RECORDHOLDERIP"].asString() : QString(),
+                                stored[u"UPDATEDBYNAME"].asString(), stored[u"UPDATEDDATETIME"].asDateTime())) {
+    case RecordConflict::Overwrite:
         m_dm.overwriteStoredSummary();
         return true;
-    case 1:
+    case RecordConflict::Reload:
         reloadKeepingTypedTexts();
         return false;
-    default:
-        return false; // the typing stays on screen, not written
+    case RecordConflict::Cancel:
+        break;
     }
+    return false; // the typing stays on screen, not written
 }
 
 void Tf_RFA::reloadKeepingTypedTexts()
@@ -469,7 +514,8 @@ void Tf_RFA::btnSaveClick()
 {
     prompt = true;
     if (m_dm.summaryPosted()) {
-        saveShownReferral();
+        if (!saveShownReferral())
+            return;
         Messages::information(QStringLiteral("Saved successfully"));
     } else {
         if (report == CF4) {
@@ -482,9 +528,11 @@ void Tf_RFA::btnSaveClick()
     SaveForms(report);
 }
 
-void Tf_RFA::SaveForms(int form)
+bool Tf_RFA::SaveForms(int form)
 {
-    m_dm.saveFormUpdate(form, refid, m_session.userid);
+    if (!m_dm.formRecord(form))
+        return true;
+    return writeForm(form, [&] { m_dm.saveFormUpdate(form, refid, m_session.userid); });
 }
 
 void Tf_RFA::cxButton8Click()
@@ -494,10 +542,11 @@ void Tf_RFA::cxButton8Click()
         const auto restorePrompt = qScopeGuard([this, shown = std::exchange(prompt, false)] { prompt = shown; });
         if (!SaveExecute())
             return;
-    } else {
-        saveShownReferral();
+    } else if (!saveShownReferral()) {
+        return;
     }
-    SaveForms(report);
+    if (!SaveForms(report))
+        return;
     m_report->printForm(report, refid);
 }
 
@@ -599,6 +648,9 @@ void Tf_RFA::chooseZud()
 // with the form selected at that moment.
 void Tf_RFA::selectForm(int form)
 {
+    // The form being left keeps nothing unwritten; a refused save keeps the user on it.
+    if (!saveLeftForm(form))
+        return;
     switch (form) {
     case CF4:
         prompt = false;
@@ -612,7 +664,8 @@ void Tf_RFA::selectForm(int form)
         // Still the CF4 while its tab is left: the CF4's tab rule runs once more.
         prompt = false;
         SaveExecute();
-        prepareChosenForm(CF3);
+        if (!prepareChosenForm(CF3))
+            return;
         manageui2(CF3);
         report = CF3;
         break;
@@ -626,7 +679,8 @@ void Tf_RFA::selectForm(int form)
     default:
         prompt = false;
         SaveExecute();
-        prepareChosenForm(form);
+        if (!prepareChosenForm(form))
+            return;
         report = form;
         saved = false;
         manageui2(form);
@@ -857,10 +911,10 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
 bool Tf_RFA::settleUnsavedChanges()
 {
     const bool summaryChanged = !m_dm.summaryPosted() && m_dm.summaryModified();
-    QList<Dataset *> referrals;
-    for (Dataset *record : {&m_dm.qry_refForm, &m_dm.qry_refLetter}) {
-        if (Tdm_1::referralChanged(*record))
-            referrals << record;
+    QList<int> referrals;
+    for (int form : {ReferralForm, ReferralLetter}) {
+        if (formTyped(form))
+            referrals << form;
     }
     if (!summaryChanged && referrals.isEmpty())
         return settleUnsavedForm();
@@ -870,9 +924,9 @@ bool Tf_RFA::settleUnsavedChanges()
     case 0:
         if (summaryChanged && !SaveExecute())
             return false;
-        for (Dataset *record : referrals) {
-            if (Tdm_1::referralChanged(*record)) // the save step may have saved the one shown
-                m_dm.saveReferral(*record, refid, m_session.userid);
+        for (int form : std::as_const(referrals)) {
+            if (formTyped(form) && !saveForm(form)) // the save step may have saved the one shown
+                return false;
         }
         return settleUnsavedForm();
     case 1:
@@ -950,15 +1004,32 @@ void Tf_RFA::restoreKeptTyping(const KeptTyping &kept)
 
 bool Tf_RFA::settleUnsavedForm()
 {
-    Dataset *record = m_dm.formRecord(report);
-    if (!record || !record->isModified())
+    QList<int> typed;
+    QStringList names;
+    for (int form = DischargeSummary; form <= CF3; ++form) {
+        if (formTyped(form)) {
+            typed << form;
+            names << nameOf(form);
+        }
+    }
+    if (typed.isEmpty())
         return true;
-    static const char *const names[] = {"discharge summary", "medical abstract", "patient's clinical record", "OB history", "CF3"};
-    switch (askToSave(QStringLiteral("Save changes to the %1?").arg(QLatin1StringView(names[report - DischargeSummary])))) {
+    const QString last = names.takeLast();
+    const QString listed = names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    switch (askToSave(QStringLiteral("Save changes to the %1?").arg(listed))) {
     case 0:
-        return guarded([this] { SaveForms(report); });
+        for (int form : std::as_const(typed)) {
+            bool written = false;
+            if (!guarded([&] { written = saveForm(form); }) || !written)
+                return false;
+        }
+        return true;
     case 1:
-        record->cancel();
+        for (int form : std::as_const(typed)) {
+            Dataset &record = *recordOf(form);
+            record.cancelUpdates();
+            record.edit();
+        }
         return true;
     default:
         return false;

@@ -155,9 +155,11 @@ void TestSummaryWindow::openingInsertsTheSummaryAtOnce()
     QCOMPARE(window().cxPageControl1->currentIndex(), 0);
 
     window().close();
-    open(id); // the same summary again, now updated
+    open(id); // the same summary again: held again, not updated (nothing was changed)
     QCOMPARE(summaries(id), 1);
-    QCOMPARE(stored("UPDATEDBY", id).toLongLong(), doctor);
+    QVERIFY(stored("UPDATEDBY", id).isNull());
+    QVERIFY(stored("UPDATEDDATETIME", id).isNull());
+    QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), doctor);
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
 
@@ -541,7 +543,8 @@ void TestSummaryWindow::endingUnattendedSavesOrKeepsTheTyping()
 
     AppExit::endUnattended();
     QVERIFY(!window().isVisible());
-    QVERIFY(stored("RECORDHOLDERID", id).isNull());
+    // A summary table that refuses every write cannot have its hold released either.
+    QCOMPARE(stored("RECORDHOLDERID", id).isNull(), refused != "HIS_PHICCF4");
     QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), refused == "HIS_PHICCF4" ? "FEVER" : "FEVER AND COUGH");
     QCOMPARE(KeptTyping::read(id).has_value(), !refused.isEmpty());
     if (refused.isEmpty())

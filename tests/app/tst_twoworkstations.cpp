@@ -159,7 +159,9 @@ void TestTwoWorkstations::stampsNameTheLatestWriter()
     m_fixture->db.exec("UPDATE HIS_PHICCF4 SET RECORDHOLDERID = NULL, RECORDHOLDERNAME = NULL, RECORDHOLDERIP = NULL, "
                        "RECORDHOLDERTIME = NULL WHERE HOSPITALRECORDID = ?",
                        {id});
+    typeInto(m_fixture->app->f_RFA->reasonTab->cxDBMemo23, "FEVER");
     save(*m_fixture->app);
+    QCOMPARE(stored("UPDATEDBY", id).toLongLong(), userId("doctor"));
     QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), userId("doctor"));
     QCOMPARE(stored("RECORDHOLDERNAME", id).toString(), "DR. JOSE RIZAL");
     QCOMPARE(stored("RECORDHOLDERIP", id).toString(), GetIPAddress());
