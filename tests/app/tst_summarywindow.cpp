@@ -27,13 +27,6 @@
 using namespace SummaryScenario;
 using Kind = MessageService::Kind;
 
-namespace {
-
-// The ways a user can close the summary window.
-enum class Closing { CloseButton, Escape, CloseBox, ProgramExit };
-
-} // namespace
-
 class TestSummaryWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -118,20 +111,7 @@ void TestSummaryWindow::open(qint64 id)
 
 void TestSummaryWindow::close(Closing way)
 {
-    switch (way) {
-    case Closing::CloseButton:
-        QTest::mouseClick(window().cxButton2, Qt::LeftButton);
-        break;
-    case Closing::Escape:
-        QTest::keyClick(&window(), Qt::Key_Escape);
-        break;
-    case Closing::CloseBox:
-        window().windowHandle()->close();
-        break;
-    case Closing::ProgramExit:
-        m_fixture->main().close();
-        break;
-    }
+    SummaryScenario::close(*m_fixture->app, way);
 }
 
 void TestSummaryWindow::openingInsertsTheSummaryAtOnce()
