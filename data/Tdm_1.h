@@ -381,8 +381,9 @@ public:
     void overwriteStoredRecord(Dataset &record);
     // Opens the record again as stored, dropping what was not written ("Reload").
     void reloadRecord(Dataset &record, qint64 refid);
-    // The texts typed into the record and not yet written.
-    static QStringList textsTyped(const Dataset &record);
+    // The texts typed into the record and not yet written, but those its stored row (as
+    // readStoredRecord read it) holds already.
+    QStringList textsTyped(const Dataset &record) const;
     // The common save of the chosen form (SaveForms): reads the server clock; an existing row of
     // forms 2 to 6 being edited (or whose write was refused before) is stamped as updated and
     // written; a new row is left alone.

@@ -69,7 +69,16 @@ void Tdm_1::reloadRecord(Dataset &record, qint64 refid)
         openFormRecord(record, refid);
 }
 
-QStringList Tdm_1::textsTyped(const Dataset &record)
+QStringList Tdm_1::textsTyped(const Dataset &record) const
 {
-    return StoredRows::textsTyped(record, formStampColumns);
+    // What the stored row already holds is not lost by reloading (a pre-fill both made alike).
+    const Dataset &stored = *m_storedRecords.value(&record);
+    QStringList skipped = formStampColumns;
+    if (stored.isActive() && stored.recordCount() > 0) {
+        for (const FieldDef &field : record.fields()) {
+            if (!field.calculated && stored.hasField(field.name) && record[field.name].asString() == stored[field.name].asString())
+                skipped << field.name;
+        }
+    }
+    return StoredRows::textsTyped(record, skipped);
 }

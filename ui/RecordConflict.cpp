@@ -39,7 +39,7 @@ bool RecordConflict::write(Tdm_1 &dm, Dataset &record, qint64 refid, const QStri
                 dm.overwriteStoredRecord(record);
                 continue;
             case Reload: {
-                const QStringList typed = Tdm_1::textsTyped(record);
+                const QStringList typed = dm.textsTyped(record);
                 if (!typed.isEmpty())
                     QApplication::clipboard()->setText(typed.join(QStringLiteral("\n\n")));
                 dm.reloadRecord(record, refid);
