@@ -284,6 +284,7 @@ public:
     // Writes the new order of the admission, created by `userId` (server time), and refreshes the list.
     void saveNewOrder(qint64 refid, qint32 userId);
     // Writes the edited order, updated by `userId` (server time), and refreshes the list on it.
+    // StaleRowError when the order was saved elsewhere since it was read (the edit then stays).
     void saveOrderEdit(qint64 refid, qint32 userId);
 
     // Reopens brw_Frequency and brw_Route on the frequencies and routes offered: active, named.
@@ -367,7 +368,7 @@ public:
     // validated orders that are not cancelled (tb_DocOrders, by order date) and the lines of the
     // medicine record (tb_Meds); the orders' continuation table is emptied.
     void prepareCf4(qint64 refid);
-    // A write of a form or referral record refused as stale: the record as another workstation
+    // A write of a form or referral record or an order refused as stale: the record as another workstation
     // stored it meanwhile, read by readStoredRecord.
     struct StoredChange {
         bool exists = false;         // the stored row is still there

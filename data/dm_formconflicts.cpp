@@ -1,5 +1,6 @@
-// Form and referral records written from two workstations: every write expects the record's
-// update time as it was read, and a write refused as stale is settled from the stored row.
+// Form and referral records and doctor's orders written from two workstations: every write
+// expects the record's update time as it was read, and a write refused as stale is settled from
+// the stored row.
 #include "Tdm_1.h"
 
 #include "StoredRows.h"
@@ -8,23 +9,30 @@
 namespace {
 
 // The stamps of the form tables under both of their spellings: not content of the record.
-const QStringList formStampColumns = {"CREATEDBY", "CREATEDBYID", "CREATEDDATETIME", "UPDATEDBY", "UPDATEDBYID", "UPDATEDDATETIME"};
+const QStringList formStampColumns = {"CREATEDBY",   "CREATEDBYID",     "CREATEDDATETIME", "UPDATEDBY",
+                                      "UPDATEDBYID", "UPDATEDDATETIME", "UPDATEDATETIME"};
 
 QString updaterColumn(const Dataset &record)
 {
     return record.hasField(u"UPDATEDBYID") ? QStringLiteral("UPDATEDBYID") : QStringLiteral("UPDATEDBY");
 }
 
+// The update time (the orders' table spells it without the second D).
+QString updateTimeColumn(const Dataset &record)
+{
+    return record.hasField(u"UPDATEDDATETIME") ? QStringLiteral("UPDATEDDATETIME") : QStringLiteral("UPDATEDATETIME");
+}
+
 } // namespace
 
 void Tdm_1::defineStoredRecords()
 {
-    for (Dataset *record : {&qry_DisSum, &qry_OB, &qry_MedAbs, &qry_PCR, &qry_CF3, &qry_refForm, &qry_refLetter}) {
+    for (Dataset *record : {&qry_DisSum, &qry_OB, &qry_MedAbs, &qry_PCR, &qry_CF3, &qry_refForm, &qry_refLetter, &qry_DocOrder}) {
         // A record saved elsewhere since it was read is not overwritten unseen, and a write names
         // its writer even where the stored row names someone else.
-        const QString updater = updaterColumn(*record), table = record->updateTable();
-        record->setVersionColumns({QStringLiteral("UPDATEDDATETIME")});
-        record->setAlwaysWritten({updater, QStringLiteral("UPDATEDDATETIME")});
+        const QString updater = updaterColumn(*record), updated = updateTimeColumn(*record), table = record->updateTable();
+        record->setVersionColumns({updated});
+        record->setAlwaysWritten({updater, updated});
         auto *stored = new Dataset(db_1, this);
         stored->define(QStringLiteral("brw_Stored_") + record->name(),
                        {QStringLiteral("SELECT F.*, U.NAME AS UPDATEDBYNAME"), QStringLiteral("FROM %1 F").arg(table),
@@ -44,7 +52,7 @@ Tdm_1::StoredChange Tdm_1::readStoredRecord(const Dataset &record, qint64 refid)
     change.exists = true;
     change.contentChanged = StoredRows::contentDiffers(record, stored, formStampColumns);
     change.updaterName = stored[u"UPDATEDBYNAME"].asString().trimmed();
-    change.updatedAt = stored[u"UPDATEDDATETIME"].asDateTime();
+    change.updatedAt = stored[updateTimeColumn(record)].asDateTime();
     // The form tables keep no workstation: the one from which the writer holds the admission's
     // summary open, when they do.
     const qint64 updater = stored[updaterColumn(record)].asInteger();
@@ -63,10 +71,15 @@ void Tdm_1::overwriteStoredRecord(Dataset &record)
 
 void Tdm_1::reloadRecord(Dataset &record, qint64 refid)
 {
-    if (&record == &qry_refForm || &record == &qry_refLetter)
+    if (&record == &qry_refForm || &record == &qry_refLetter) {
         openReferralRecord(record, refid);
-    else
+    } else if (&record == &qry_DocOrder) {
+        const QVariant order = record.valueAsRead(record.fieldIndex(u"ID"));
+        refreshOrders(refid);
+        record.locate(u"ID", order);
+    } else {
         openFormRecord(record, refid);
+    }
 }
 
 QStringList Tdm_1::textsTyped(const Dataset &record) const

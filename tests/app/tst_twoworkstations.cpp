@@ -1,4 +1,6 @@
 #include "DsTab.h"
+#include "OrdersTab.h"
+#include "Tf_DoctorOrder.h"
 #include "ReasonTab.h"
 #include "RefLetterTab.h"
 #include "SummaryScenario.h"
@@ -32,6 +34,8 @@ private slots:
     void summaryPostedElsewhereIsNotWritten();
     void savingAFormOverAnotherWorkstationsChangeAsks_data();
     void savingAFormOverAnotherWorkstationsChangeAsks();
+    void savingAnOrderOverAnotherWorkstationsChangeAsks_data();
+    void savingAnOrderOverAnotherWorkstationsChangeAsks();
     void openingAndClosingChangesNothing();
     void stampsNameTheLatestWriter();
     void closingReleasesOnlyTheOwnHold();
@@ -202,6 +206,80 @@ void TestTwoWorkstations::savingAFormOverAnotherWorkstationsChangeAsks()
     }
     QVERIFY(messages.texts(Kind::Error).isEmpty());
     QCOMPARE(m_fixture->db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE HOSPRECID = ?").arg(table), {id}).toInt(), 1);
+}
+
+void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks_data()
+{
+    QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel
+    QTest::newRow("overwrite") << 0;
+    QTest::newRow("reload") << 1;
+    QTest::newRow("cancel") << 2;
+}
+
+// Both workstations edit the admission's order ("CBC"): the second save is asked.
+void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks()
+{
+    QFETCH(int, choice);
+    const qint64 id = admit(m_fixture->db, true, {{"CF4POSTED", "N"}});
+    const auto storedOrder = [&](const QString &column) {
+        return m_fixture->db.scalar(QString("SELECT %1 FROM HIS_DOCTORSORDER WHERE HOSPITALRECNO = ?").arg(column), {double(id)});
+    };
+    startTwoWorkstations();
+    ZudApp &first = *m_fixture->app, &second = *m_other;
+    ScriptedMessages &messages = m_fixture->messages;
+    for (ZudApp *program : {&first, &second}) {
+        view(*program, m_fixture->db, id);
+        program->f_RFA->ordersTab->search();
+    }
+    QString reshown; // the order text of a dialog shown again
+    const auto typing = [](const QString &text) {
+        return [text](QDialog &dialog) {
+            QPlainTextEdit *memo = static_cast<Tf_DoctorOrder &>(dialog).cxDBMemo1;
+            typeInto(memo, text);
+            return int(QDialog::Accepted);
+        };
+    };
+
+    QTest::qWait(2);
+    m_fixture->dialogs.steps << typing(" A-EDIT");
+    QTest::mouseClick(first.f_RFA->ordersTab->editOrder, Qt::LeftButton);
+    QCOMPARE(storedOrder("DOCTORSORDER").toString(), "CBC A-EDIT");
+
+    messages.clear();
+    messages.choices = {choice};
+    QTest::qWait(2);
+    m_fixture->dialogs.steps << typing(" B-EDIT");
+    if (choice == 2) {
+        m_fixture->dialogs.steps << [&reshown](QDialog &dialog) {
+            reshown = static_cast<Tf_DoctorOrder &>(dialog).cxDBMemo1->toPlainText();
+            return int(QDialog::Rejected);
+        };
+    }
+    QTest::mouseClick(second.f_RFA->ordersTab->editOrder, Qt::LeftButton);
+    const QStringList asked = messages.texts(Kind::Confirmation);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].startsWith("Changed on another workstation by DR. JOSE RIZAL at ") && asked[0].contains("since you opened it"),
+             qPrintable(asked[0]));
+    QCOMPARE(messages.defaults.value(0), 2);
+    const Dataset &secondOrders = second.dm_1->qry_DocOrder;
+    switch (choice) {
+    case 0:
+        QCOMPARE(storedOrder("DOCTORSORDER").toString(), "CBC B-EDIT");
+        QCOMPARE(storedOrder("UPDATEDBY").toLongLong(), userId("admin"));
+        break;
+    case 1:
+        QCOMPARE(storedOrder("DOCTORSORDER").toString(), "CBC A-EDIT");
+        QCOMPARE(secondOrders[u"DOCTORSORDER"].asString(), "CBC A-EDIT");
+        QCOMPARE(QApplication::clipboard()->text(), "CBC B-EDIT");
+        break;
+    default:
+        QCOMPARE(reshown, "CBC B-EDIT"); // the typing shown again, to keep or give up
+        QCOMPARE(storedOrder("DOCTORSORDER").toString(), "CBC A-EDIT");
+        QVERIFY(!secondOrders.hasPendingUpdates());
+        break;
+    }
+    QVERIFY(messages.texts(Kind::Error).isEmpty());
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_DOCTORSORDER WHERE HOSPITALRECNO = ?", {double(id)}).toInt(), 1);
 }
 
 // Opening an admission, choosing every form and closing again, without typing: every record
