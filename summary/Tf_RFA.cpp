@@ -21,6 +21,7 @@
 #include "RefLetterTab.h"
 #include "Session.h"
 #include "SignsTab.h"
+#include "Steps.h"
 #include "Tdm_1.h"
 #include "Tf_Cf4Export.h"
 #include "Tf_Report.h"
@@ -436,9 +437,11 @@ bool Tf_RFA::SaveExecute()
     bool created = false;
     const Tdm_1::Holder stamp = holder();
     const bool written = writeOpenSummary([&] {
-        created = m_dm.stampSummary(refid, stamp);
-        reasonTab->PastMedsExecute();
-        m_dm.writeSummary(refid);
+        inStep(QStringLiteral("Saving the clinical summary"), [&] {
+            created = m_dm.stampSummary(refid, stamp);
+            reasonTab->PastMedsExecute();
+            m_dm.writeSummary(refid);
+        });
     });
     if (written)
         m_hold = stamp;
@@ -605,7 +608,7 @@ void Tf_RFA::PostExecute()
         return;
     }
     // The admission shows the summary posted at once, not only when the window closes.
-    if (!writeOpenSummary([this] { m_dm.postSummary(refid, m_session.userid); }))
+    if (!writeOpenSummary([this] { inStep(QStringLiteral("Posting the clinical summary"), [this] { m_dm.postSummary(refid, m_session.userid); }); }))
         return;
     showStateOnFailure.dismiss();
     Messages::information(QStringLiteral("Patient Clinical Summary has been posted successfully!"));
@@ -892,8 +895,10 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
     }
     // Nobody is there to answer when the save is refused: the typing is kept for the next opening.
     const KeptTyping typed = AppExit::unattended() ? KeptTyping::of(recordsTypedIn()) : KeptTyping();
+    // One box tells what failed, whichever steps failed alike (a busy database fails them all).
+    StepFailures failures;
     bool settled = false;
-    guarded([&] { settled = settleUnsavedChanges(); });
+    failures.run(QStringLiteral("Saving the changes"), [&] { settled = settleUnsavedChanges(); });
     if (!settled && !m_ending) {
         event->ignore();
         return;
@@ -903,7 +908,7 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
         if (!typed.keep(refid, &error))
             qWarning().noquote() << "Typing of admission" << refid << "could not be kept:" << error;
     }
-    FormClose();
+    FormClose(failures);
     event->accept();
     emit closed();
 }
@@ -1019,8 +1024,7 @@ bool Tf_RFA::settleUnsavedForm()
     switch (askToSave(QStringLiteral("Save changes to the %1?").arg(listed))) {
     case 0:
         for (int form : std::as_const(typed)) {
-            bool written = false;
-            if (!guarded([&] { written = saveForm(form); }) || !written)
+            if (!saveForm(form))
                 return false;
         }
         return true;
@@ -1038,12 +1042,13 @@ bool Tf_RFA::settleUnsavedForm()
 
 // Each step runs whatever became of the one before: a hold left behind or an admission that
 // mirrors a stale posting state would outlive the window.
-void Tf_RFA::FormClose()
+void Tf_RFA::FormClose(StepFailures &failures)
 {
     m_open = false;
     m_dm.promptSaveDrugs = false;
-    guarded([this] { m_drugRecord->save(); });
-    guarded([this] { m_dm.releaseSummaryHolder(refid, std::exchange(m_hold, {})); });
+    failures.run(QStringLiteral("Saving the medicine record"), [this] { m_drugRecord->save(); });
+    failures.run(QStringLiteral("Releasing the hold on the clinical summary"),
+                 [this] { m_dm.releaseSummaryHolder(refid, std::exchange(m_hold, {})); });
     m_dm.promptSaveDrugs = true;
-    guarded([this] { UpdatePatPosting(); });
+    failures.run(QStringLiteral("Updating the admission's posting state"), [this] { UpdatePatPosting(); });
 }

@@ -22,6 +22,7 @@ class QToolButton;
 class ReasonTab;
 class Session;
 class SignsTab;
+class StepFailures;
 class Tdm_1;
 class Tf_Cf4Export;
 class Cf4ReadinessPanel;
@@ -143,7 +144,8 @@ private:
     // Typing kept when the program ended unattended and its save was refused: offered back.
     void offerKeptTyping();
     void restoreKeptTyping(const KeptTyping &kept);
-    void FormClose();
+    // The close sequence; what fails is told with the other failures of the closing.
+    void FormClose(StepFailures &failures);
     // The signed-in user on this workstation, as the holder columns name them.
     Tdm_1::Holder holder() const;
     // Runs one write of the open summary: a posted summary is never written (what is pending is

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "MessageService.h"
+#include "Steps.h"
 #include "Tdm_1.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ bool RecordConflict::write(Tdm_1 &dm, Dataset &record, qint64 refid, const QStri
 {
     for (int attempt = 0;; ++attempt) {
         try {
-            write();
+            inStep(QStringLiteral("Saving the ") + what, write);
             return true;
         } catch (const StaleRowError &) {
             const Tdm_1::StoredChange stored = dm.readStoredRecord(record, refid);

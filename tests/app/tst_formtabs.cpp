@@ -340,7 +340,9 @@ void TestFormTabs::refusedSaveKeepsTheFormChosen()
     m_fixture->db.refuseWrites("HIS_PHICDISCHARGESUMMARY");
     m_fixture->messages.clear();
     QTest::mouseClick(window().cxButton17, Qt::LeftButton);
-    QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Error).size(), 1);
+    const QStringList errors = m_fixture->messages.texts(MessageService::Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith("Saving the discharge summary: "), qPrintable(errors[0]));
     QCOMPARE(window().report, int(Tf_RFA::DischargeSummary));
     QCOMPARE(box<QPlainTextEdit>("PERTINENTLABFINDINGS")->toPlainText(), "CBC NORMAL");
 

@@ -58,6 +58,7 @@ private slots:
     void viewingAnotherPatientClosesTheOpenOneFirst_data();
     void viewingAnotherPatientClosesTheOpenOneFirst();
     void closeSequenceGoesOnAfterAFailedStep();
+    void closeStepsFailingAlikeAreToldOnce();
     void closingAfterAnOverrideReleasesTheHold();
     void endingUnattendedSavesOrKeepsTheTyping_data();
     void endingUnattendedSavesOrKeepsTheTyping();
@@ -620,6 +621,32 @@ void TestSummaryWindow::closeSequenceGoesOnAfterAFailedStep()
     QVERIFY(stored("RECORDHOLDERID", id).isNull());
     QCOMPARE(admission("CF4POSTED", id).toString(), "N");
     QCOMPARE(closed.count(), 1);
+    QVERIFY(!window().isVisible());
+}
+
+// A database that refuses every step alike (held busy elsewhere) is told of once, naming the steps.
+void TestSummaryWindow::closeStepsFailingAlikeAreToldOnce()
+{
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}});
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    MemTable &lines = m_fixture->dm().tb_Drugs;
+    lines.first();
+    lines.edit();
+    lines[u"QTY"] = 20.0;
+    lines.post();
+    m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CF4POSTED = 'X' WHERE ID = ?", {id});
+    for (const char *table : {"HIS_PHICDRUGS", "HIS_PHICCF4", "HIS_HOSPITALRECORD"})
+        m_fixture->db.exec(QString("CREATE TRIGGER busy_%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'held busy'); END").arg(table));
+    m_fixture->messages.clear();
+
+    close(Closing::CloseButton);
+    const QStringList errors = m_fixture->messages.texts(Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith("Saving the medicine record, releasing the hold on the clinical summary and updating the "
+                                  "admission's posting state: ") &&
+                 errors[0].contains("held busy"),
+             qPrintable(errors[0]));
     QVERIFY(!window().isVisible());
 }
 
