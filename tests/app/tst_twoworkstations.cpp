@@ -1,20 +1,23 @@
 #include "DsTab.h"
 #include "OrdersTab.h"
-#include "Tf_DoctorOrder.h"
 #include "ReasonTab.h"
+#include "RecordConflict.h"
 #include "RefLetterTab.h"
 #include "SummaryScenario.h"
+#include "Tf_DoctorOrder.h"
 #include "Workstation.h"
 
 #include <QAction>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -34,6 +37,7 @@ private slots:
     void summaryPostedElsewhereIsNotWritten();
     void savingAFormOverAnotherWorkstationsChangeAsks_data();
     void savingAFormOverAnotherWorkstationsChangeAsks();
+    void enterDoesNotOverwrite();
     void savingAnOrderOverAnotherWorkstationsChangeAsks_data();
     void savingAnOrderOverAnotherWorkstationsChangeAsks();
     void openingAndClosingChangesNothing();
@@ -206,6 +210,26 @@ void TestTwoWorkstations::savingAFormOverAnotherWorkstationsChangeAsks()
     }
     QVERIFY(messages.texts(Kind::Error).isEmpty());
     QCOMPARE(m_fixture->db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE HOSPRECID = ?").arg(table), {id}).toInt(), 1);
+}
+
+// The question as the program shows it: Enter takes Cancel, not Overwrite.
+void TestTwoWorkstations::enterDoesNotOverwrite()
+{
+    MessageService::install(nullptr);
+    const auto scripted = qScopeGuard([this] { MessageService::install(&m_fixture->messages); });
+    QString offered;
+    QTimer::singleShot(0, [&offered] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (auto *label = box->findChild<QLabel *>("qt_msgbox_label"))
+            offered = label->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const RecordConflict::Choice chosen =
+        RecordConflict::ask("discharge summary", "10.0.4.17", "DR. JOSE RIZAL", QDateTime(QDate(2026, 3, 1), QTime(14, 5)));
+    QVERIFY2(offered.startsWith("Changed on 10.0.4.17 by DR. JOSE RIZAL at 03/01/2026 02:05 PM since you opened it."), qPrintable(offered));
+    QCOMPARE(chosen, RecordConflict::Cancel);
 }
 
 void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks_data()
