@@ -608,7 +608,8 @@ void Tf_RFA::PostExecute()
         return;
     }
     // The admission shows the summary posted at once, not only when the window closes.
-    if (!writeOpenSummary([this] { inStep(QStringLiteral("Posting the clinical summary"), [this] { m_dm.postSummary(refid, m_session.userid); }); }))
+    const auto post = [this] { m_dm.postSummary(refid, m_session.userid); };
+    if (!writeOpenSummary([&post] { inStep(QStringLiteral("Posting the clinical summary"), post); }))
         return;
     showStateOnFailure.dismiss();
     Messages::information(QStringLiteral("Patient Clinical Summary has been posted successfully!"));
