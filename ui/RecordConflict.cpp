@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <algorithm>
+
 RecordConflict::Choice RecordConflict::ask(const QString &what, const QString &workstation, const QString &name, const QDateTime &at)
 {
     const QString text = QStringLiteral("Changed on %1 by %2 at %3 since you opened it.\r\n\r\n"
