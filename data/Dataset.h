@@ -61,6 +61,8 @@ public:
     void rebaseOn(const AbstractDataset &stored);
 
     Connection &connection() const { return m_connection; }
+    // The table posted rows are written to (empty for a read-only dataset).
+    const QString &updateTable() const { return m_updateTable; }
 
 protected:
     bool keepsChanges() const override { return true; }

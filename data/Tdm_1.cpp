@@ -16,6 +16,7 @@ Tdm_1::Tdm_1(QObject *parent, const QString &connectionName) : QObject(parent), 
     defineDrugLibraryDatasets();
     defineFormDatasets();
     defineReferralDatasets();
+    defineStoredRecords();
     defineCf4Datasets();
 }
 

@@ -296,6 +296,7 @@ public:
     // Writes the new order of the admission, created by `userId` (server time), and refreshes the list.
     void saveNewOrder(qint64 refid, qint32 userId);
     // Writes the edited order, updated by `userId` (server time), and refreshes the list on it.
+    // StaleRowError when the order was saved elsewhere since it was read (the edit then stays).
     void saveOrderEdit(qint64 refid, qint32 userId);
 
     // Reopens brw_Frequency and brw_Route on the frequencies and routes offered: active, named.
@@ -370,7 +371,8 @@ public:
     // View Patient: the five one-row form records of the admission, each being edited; the CF3 of
     // an admission without a clinical summary starts with DEVORIENTATION "N".
     void openFormRecords(qint64 refid, bool hasSummary);
-    // The stamp of a save: a new row as created, an existing one as updated, by `userId` at `now`.
+    // The stamp of a save: a new row as created, an existing one that changed as updated, by
+    // `userId` at `now`.
     void stampFormRecord(Dataset &record, qint32 userId, const QDateTime &now);
     // Posts and applies a one-row form record, then opens it again on the admission's row.
     void writeFormRecord(Dataset &record, qint64 refid);
@@ -378,6 +380,23 @@ public:
     // validated orders that are not cancelled (tb_DocOrders, by order date) and the lines of the
     // medicine record (tb_Meds); the orders' continuation table is emptied.
     void prepareCf4(qint64 refid);
+    // A write of a form or referral record or an order refused as stale: the record as another workstation
+    // stored it meanwhile, read by readStoredRecord.
+    struct StoredChange {
+        bool exists = false;         // the stored row is still there
+        bool contentChanged = false; // it holds other content than was read here (stamps aside)
+        QString updaterName;         // who saved it last (empty when unknown)
+        QString workstation;         // from where (empty when unknown)
+        QDateTime updatedAt;
+    };
+    StoredChange readStoredRecord(const Dataset &record, qint64 refid);
+    // Makes the record as shown replace the stored one at its next write ("Overwrite").
+    void overwriteStoredRecord(Dataset &record);
+    // Opens the record again as stored, dropping what was not written ("Reload").
+    void reloadRecord(Dataset &record, qint64 refid);
+    // The texts typed into the record and not yet written, but those its stored row (as
+    // readStoredRecord read it) holds already.
+    QStringList textsTyped(const Dataset &record) const;
     // The common save of the chosen form (SaveForms): reads the server clock; an existing row of
     // forms 2 to 6 being edited (or whose write was refused before) is stamped as updated and
     // written; a new row is left alone.
@@ -409,6 +428,10 @@ public:
 
 private:
     void defineFormDatasets();
+    // The version and stamps every write of a form or referral record carries, and the datasets
+    // that read the stored rows back.
+    void defineStoredRecords();
+    QHash<const Dataset *, Dataset *> m_storedRecords;
     // Stamps a form record (created or updated by `userId` at `now`), links it to the admission,
     // writes it and opens it again on the stored row.
     void saveFormRecord(Dataset &record, qint64 refid, qint32 userId, const QDateTime &now);

@@ -5,6 +5,8 @@
 #include "DbError.h"
 #include "schema/Schema.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // The stamp columns of a form table: who created the row and when, who updated it last and when.
@@ -149,14 +151,20 @@ void Tdm_1::stampFormRecord(Dataset &record, qint32 userId, const QDateTime &now
 {
     const FormStamps stamps = stampsOf(record);
     const bool created = record.currentRowIsNew(); // also a new row whose insert was refused
+    // A record saved as it was read has not changed: its update stamps and version stay.
+    if (!created && !record.isModified())
+        return;
     record[created ? stamps.createdBy : stamps.updatedBy] = userId;
     record[created ? stamps.createdAt : stamps.updatedAt] = now;
 }
 
 void Tdm_1::writeFormRecord(Dataset &record, qint64 refid)
 {
+    // A refused write leaves the record being edited with the typing kept, for a retry.
+    auto keepEditing = qScopeGuard([this, &record] { editIfOpen(record); });
     record.post();
     record.applyUpdates();
+    keepEditing.dismiss();
     openFormRecord(record, refid);
 }
 

@@ -61,6 +61,8 @@ void Tdm_1::applyOrder(qint64 refid)
     qry_DocOrder.post();
     try {
         qry_DocOrder.applyUpdates();
+    } catch (const StaleRowError &) {
+        throw; // changed elsewhere: the edit stays, for the user to settle
     } catch (const DbError &) {
         // The list shows what the database holds: a refused order is not listed as if saved, and
         // the next attempt does not write it along with its own.

@@ -4,6 +4,8 @@
 
 #include "schema/Schema.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // One line of the letter's copied texts ends with this: a line feed, as the letter's memos keep
@@ -304,8 +306,11 @@ void Tdm_1::saveReferral(Dataset &record, qint64 refid, qint32 userId)
         return;
     record.edit();
     stampFormRecord(record, userId, lastServerTime());
+    // A refused write leaves the record being edited with the typing kept, for a retry.
+    auto keepEditing = qScopeGuard([this, &record] { editIfOpen(record); });
     record.post();
     record.applyUpdates();
+    keepEditing.dismiss();
     // Only this record is read again: the other one may hold edits not yet saved.
     openReferralRecord(record, refid);
 }

@@ -2,6 +2,7 @@
 #include "Tdm_1.h"
 
 #include "DbError.h"
+#include "StoredRows.h"
 #include "SummaryCatalogue.h"
 #include "schema/Schema.h"
 
@@ -15,18 +16,6 @@ const QString summaryTable = QStringLiteral("HIS_PHICCF4");
 const QStringList stampColumns = {"UPDATEDBY",       "UPDATEDDATETIME", "RECORDHOLDERID",
                                   "RECORDHOLDERNAME", "RECORDHOLDERIP",  "RECORDHOLDERTIME"};
 const QStringList holderColumns = {"RECORDHOLDERID", "RECORDHOLDERNAME", "RECORDHOLDERIP", "RECORDHOLDERTIME"};
-
-// Two values of a field are the same to the reader: a null and an empty text alike, date-times
-// to within the server clock's grain.
-bool sameContent(const FieldDef &def, const QVariant &a, const QVariant &b)
-{
-    if (def.type == FieldType::DateTime || def.type == FieldType::Date) {
-        if (a.isNull() || b.isNull())
-            return a.isNull() == b.isNull();
-        return qAbs(Values::asDateTime(a).msecsTo(Values::asDateTime(b))) <= 5;
-    }
-    return Values::asString(a) == Values::asString(b);
-}
 
 // Texts the print row copies unchanged.
 const QStringList printedTexts = {"PAIN_SITE", "PERTINENT_OTHERS_STATE", "GENALTEREDSENSORIUMTXT", "VITALHR", "VITALRR",
@@ -150,13 +139,16 @@ bool Tdm_1::summaryModified() const
 
 bool Tdm_1::stampSummary(qint64 refid, const Holder &holder)
 {
+    // Holding the summary open is not a change of it: only a summary that changed is stamped as
+    // updated, so that opening and closing leave its update stamps and version alone.
+    const bool changed = summaryModified();
     qry_RFA.edit();
     const bool created = qry_RFA.currentRowIsNew();
     const QDateTime now = serverNow();
     if (created) {
         qry_RFA[u"CREATEDBY"] = holder.userId;
         qry_RFA[u"CREATEDDATETIME"] = now;
-    } else {
+    } else if (changed) {
         qry_RFA[u"UPDATEDBY"] = holder.userId;
         qry_RFA[u"UPDATEDDATETIME"] = now;
     }
@@ -304,16 +296,7 @@ bool Tdm_1::readStoredSummary()
 {
     const int id = qry_RFA.fieldIndex(u"ID");
     requery(brw_StoredRFA, 4, QStringLiteral("WHERE CF4.ID = :id"), {{"id", qry_RFA.valueAsRead(id)}});
-    if (brw_StoredRFA.recordCount() == 0)
-        return false;
-    const FieldDefs &defs = qry_RFA.fields();
-    for (int i = 0; i < defs.size(); ++i) {
-        if (defs[i].calculated || stampColumns.contains(defs[i].name))
-            continue;
-        if (!sameContent(defs[i], qry_RFA.valueAsRead(i), brw_StoredRFA[defs[i].name].value()))
-            return true;
-    }
-    return false;
+    return brw_StoredRFA.recordCount() > 0 && StoredRows::contentDiffers(qry_RFA, brw_StoredRFA, stampColumns);
 }
 
 void Tdm_1::overwriteStoredSummary()
@@ -341,19 +324,9 @@ void Tdm_1::discardSummaryEdits()
 QStringList Tdm_1::summaryTextsTyped() const
 {
     // Columns the save fills itself from others.
-    static const QStringList derived = {"PERTINENTMEDHISTORY", "PAINOTH", "SYSTOLICBP", "DIASTOLICBP", "ZUDNAME"};
-    QStringList texts;
-    const FieldDefs &defs = qry_RFA.fields();
-    for (int i = 0; i < defs.size(); ++i) {
-        const bool text = defs[i].type == FieldType::Text ||
-                          ((defs[i].type == FieldType::String || defs[i].type == FieldType::FixedString) && defs[i].size != 1);
-        if (!text || defs[i].calculated || stampColumns.contains(defs[i].name) || derived.contains(defs[i].name))
-            continue;
-        const QString typed = Values::asString(qry_RFA.value(i));
-        if (!typed.trimmed().isEmpty() && typed != Values::asString(qry_RFA.valueAsRead(i)))
-            texts << typed;
-    }
-    return texts;
+    static const QStringList derived =
+        QStringList(stampColumns) << "PERTINENTMEDHISTORY" << "PAINOTH" << "SYSTOLICBP" << "DIASTOLICBP" << "ZUDNAME";
+    return StoredRows::textsTyped(qry_RFA, derived);
 }
 
 void Tdm_1::reloadSignedInUser(qint32 userId)

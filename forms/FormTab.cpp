@@ -4,6 +4,7 @@
 #include "DateBox.h"
 #include "Guard.h"
 #include "MessageService.h"
+#include "RecordConflict.h"
 #include "UpperCase.h"
 
 #include <QCheckBox>
@@ -61,14 +62,16 @@ DateBox *FormTab::dateBox(AbstractDataset &record, const char *column, const QSt
     return box;
 }
 
-QPushButton *FormTab::copyButton(const char *name, const QString &question, std::function<QStringList(bool)> save)
+QPushButton *FormTab::copyButton(const char *name, const QString &question, Dataset &record, const QString &what,
+                                 std::function<QStringList(bool)> save)
 {
     auto *button = new QPushButton(QStringLiteral("Copy Info from CF4"), this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, guard([this, question, save = std::move(save)] {
-        const QStringList cut = save(Messages::confirm(question));
-        if (cut.isEmpty())
+    connect(button, &QPushButton::clicked, this, guard([this, question, &record, what, save = std::move(save)] {
+        const bool copy = Messages::confirm(question);
+        QStringList cut;
+        if (!RecordConflict::write(m_dm, record, m_refid, what, [&] { cut = save(copy); }) || cut.isEmpty())
             return;
         QStringList captions;
         for (const QString &column : cut)

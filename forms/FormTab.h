@@ -6,6 +6,7 @@
 #include <functional>
 
 class AbstractDataset;
+class Dataset;
 class QCheckBox;
 class DateBox;
 class QGridLayout;
@@ -35,8 +36,11 @@ protected:
     DateBox *dateBox(AbstractDataset &record, const char *column, const QString &caption);
 
     // The "Copy Info from CF4" button: asks `question`; Yes copies and saves, No saves only. A
-    // copied text longer than its column keeps is cut, and the physician is told which.
-    QPushButton *copyButton(const char *name, const QString &question, std::function<QStringList(bool copy)> save);
+    // copied text longer than its column keeps is cut, and the physician is told which. The save
+    // of `record` (called `what` in messages) does not overwrite unseen what another workstation
+    // saved meanwhile.
+    QPushButton *copyButton(const char *name, const QString &question, Dataset &record, const QString &what,
+                            std::function<QStringList(bool copy)> save);
 
     // A memo under its caption, in a grid cell.
     static void addTitled(QGridLayout *grid, int row, int column, const QString &caption, QWidget *control, int rowSpan = 1,

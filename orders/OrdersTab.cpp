@@ -5,6 +5,7 @@
 #include "DialogRunner.h"
 #include "Guard.h"
 #include "Icons.h"
+#include "RecordConflict.h"
 #include "Session.h"
 #include "Tdm_1.h"
 #include "Tf_DoctorOrder.h"
@@ -104,6 +105,7 @@ bool OrdersTab::runDialog(const QString &title)
     if (execDialog(m_dialog) == QDialog::Accepted)
         return true;
     m_dm.qry_DocOrder.cancel();
+    m_dm.qry_DocOrder.cancelUpdates(); // an edit refused before is given up too
     return false;
 }
 
@@ -122,8 +124,15 @@ void OrdersTab::editOrderExecute()
     if (!orders.isActive() || orders.isEmpty())
         return;
     orders.edit();
-    if (runDialog(QStringLiteral("Update Doctors Order")))
-        m_dm.saveOrderEdit(m_refid, m_session.userid);
+    // An order saved elsewhere meanwhile is overwritten only by choice; Cancel there shows the
+    // dialog again with the typing.
+    while (runDialog(QStringLiteral("Update Doctors Order"))) {
+        const bool written = RecordConflict::write(m_dm, orders, m_refid, QStringLiteral("doctor's order"),
+                                                   [this] { m_dm.saveOrderEdit(m_refid, m_session.userid); });
+        if (written || !orders.hasPendingUpdates())
+            return;
+        orders.edit();
+    }
 }
 
 void OrdersTab::UIDRORDERExecute()

@@ -16,11 +16,13 @@
 #include "OrdersTab.h"
 #include "PcrTabs.h"
 #include "ReasonTab.h"
+#include "RecordConflict.h"
 #include "Rights.h"
 #include "RefFormTab.h"
 #include "RefLetterTab.h"
 #include "Session.h"
 #include "SignsTab.h"
+#include "Steps.h"
 #include "Tdm_1.h"
 #include "Tf_Cf4Export.h"
 #include "Tf_Report.h"
@@ -293,31 +295,78 @@ void Tf_RFA::buildFormTabs()
     }
 }
 
-void Tf_RFA::prepareChosenForm(int form)
+bool Tf_RFA::prepareChosenForm(int form)
 {
     for (FormTab *tab : std::as_const(formTabs))
         tab->setAdmission(refid);
+    if (form == DischargeSummary)
+        dsTab->showPostingState(m_dm.summaryPosted());
+    return saveForm(form);
+}
+
+Dataset *Tf_RFA::recordOf(int form)
+{
+    switch (form) {
+    case ReferralForm:
+        return &m_dm.qry_refForm;
+    case ReferralLetter:
+        return &m_dm.qry_refLetter;
+    default:
+        return m_dm.formRecord(form);
+    }
+}
+
+QString Tf_RFA::nameOf(int form)
+{
+    static const char *const names[] = {"clinical summary", "discharge summary", "medical abstract", "patient's clinical record",
+                                        "OB history",       "CF3",               "referral form",    "referral letter"};
+    return QString::fromLatin1(names[form - CF4]);
+}
+
+bool Tf_RFA::writeForm(int form, const std::function<void()> &write)
+{
+    return RecordConflict::write(m_dm, *recordOf(form), refid, nameOf(form), write);
+}
+
+bool Tf_RFA::saveForm(int form)
+{
     const qint32 user = m_session.userid;
     switch (form) {
     case DischargeSummary:
-        dsTab->showPostingState(m_dm.summaryPosted());
-        m_dm.saveDischargeSummary(refid, user, false);
-        break;
+        return writeForm(form, [&] { m_dm.saveDischargeSummary(refid, user, false); });
     case MedicalAbstract:
-        m_dm.saveMedicalAbstract(refid, user, false);
-        break;
+        return writeForm(form, [&] { m_dm.saveMedicalAbstract(refid, user, false); });
     case ClinicalRecord:
-        m_dm.saveClinicalRecord(refid, user, false);
-        break;
+        return writeForm(form, [&] { m_dm.saveClinicalRecord(refid, user, false); });
     case ObHistory:
-        m_dm.saveObHistory(refid, user, false);
-        break;
+        return writeForm(form, [&] { m_dm.saveObHistory(refid, user, false); });
     case CF3:
-        m_dm.saveCf3(refid, user);
-        break;
+        return writeForm(form, [&] { m_dm.saveCf3(refid, user); });
+    case ReferralForm:
+    case ReferralLetter:
+        return writeForm(form, [&] { m_dm.saveReferral(*recordOf(form), refid, user); });
     default:
-        break;
+        return true;
     }
+}
+
+bool Tf_RFA::formTyped(int form)
+{
+    const Dataset *record = recordOf(form);
+    if (!record || !record->isActive())
+        return false;
+    // A hospital form's new row is only a start until its form is chosen (which saves it); a
+    // referral record's, once its menu item filled it.
+    if (form <= CF3 && record->state() == AbstractDataset::State::Insert)
+        return false;
+    return Tdm_1::referralChanged(*record);
+}
+
+bool Tf_RFA::saveLeftForm(int chosen)
+{
+    if (chosen == report || report == CF4 || !formTyped(report))
+        return true;
+    return saveForm(report);
 }
 
 void Tf_RFA::attach(Tf_DoctorOrder &orderDialog, DrugRecord &drugRecord, std::function<bool()> signIn)
@@ -363,12 +412,13 @@ void Tf_RFA::loadReferrals()
     refLetterTab->setAdmission(refid);
 }
 
-void Tf_RFA::saveShownReferral()
+bool Tf_RFA::saveShownReferral()
 {
     if (m_activeTab == referralFormTab)
-        m_dm.saveReferral(m_dm.qry_refForm, refid, m_session.userid);
-    else if (m_activeTab == referralLetterTab)
-        m_dm.saveReferral(m_dm.qry_refLetter, refid, m_session.userid);
+        return saveForm(ReferralForm);
+    if (m_activeTab == referralLetterTab)
+        return saveForm(ReferralLetter);
+    return true;
 }
 
 void Tf_RFA::prepareReferral(int form)
@@ -391,9 +441,11 @@ bool Tf_RFA::SaveExecute()
     bool created = false;
     const Tdm_1::Holder stamp = holder();
     const bool written = writeOpenSummary([&] {
-        created = m_dm.stampSummary(refid, stamp);
-        reasonTab->PastMedsExecute();
-        m_dm.writeSummary(refid);
+        inStep(QStringLiteral("Saving the clinical summary"), [&] {
+            created = m_dm.stampSummary(refid, stamp);
+            reasonTab->PastMedsExecute();
+            m_dm.writeSummary(refid);
+        });
     });
     if (written)
         m_hold = stamp;
@@ -442,22 +494,18 @@ bool Tf_RFA::resolveConflict(bool askUser)
     }
     const bool heldThere = stored[u"RECORDHOLDERID"].asInteger() == stored[u"UPDATEDBY"].asInteger() &&
                            !stored[u"RECORDHOLDERIP"].isBlank();
-    const QString workstation = heldThere ? stored[u"RECORDHOLDERIP"].asString() : QStringLiteral("another workstation");
-    const QString name = stored[u"UPDATEDBYNAME"].isBlank() ? QStringLiteral("another user") : stored[u"UPDATEDBYNAME"].asString();
-    const QString text = QStringLiteral("Changed on %1 by %2 at %3 since you opened it.\r\n\r\n"
-                                        "Overwrite: the summary as you see it here replaces theirs.\r\n"
-                                        "Reload: theirs is shown; what you typed is kept on the clipboard to paste.")
-                             .arg(workstation, name, Values::mdyTime12(stored[u"UPDATEDDATETIME"].asDateTime()));
-    switch (Messages::choose(text, {QStringLiteral("Overwrite"), QStringLiteral("Reload"), QStringLiteral("Cancel")})) {
-    case 0:
+    switch (RecordConflict::ask(QStringLiteral("summary"), heldThere ? stored[u"RECORDHOLDERIP"].asString() : QString(),
+                                stored[u"UPDATEDBYNAME"].asString(), stored[u"UPDATEDDATETIME"].asDateTime())) {
+    case RecordConflict::Overwrite:
         m_dm.overwriteStoredSummary();
         return true;
-    case 1:
+    case RecordConflict::Reload:
         reloadKeepingTypedTexts();
         return false;
-    default:
-        return false; // the typing stays on screen, not written
+    case RecordConflict::Cancel:
+        break;
     }
+    return false; // the typing stays on screen, not written
 }
 
 void Tf_RFA::reloadKeepingTypedTexts()
@@ -473,7 +521,8 @@ void Tf_RFA::btnSaveClick()
 {
     prompt = true;
     if (m_dm.summaryPosted()) {
-        saveShownReferral();
+        if (!saveShownReferral())
+            return;
         Messages::information(QStringLiteral("Saved successfully"));
     } else {
         if (report == CF4) {
@@ -486,9 +535,11 @@ void Tf_RFA::btnSaveClick()
     SaveForms(report);
 }
 
-void Tf_RFA::SaveForms(int form)
+bool Tf_RFA::SaveForms(int form)
 {
-    m_dm.saveFormUpdate(form, refid, m_session.userid);
+    if (!m_dm.formRecord(form))
+        return true;
+    return writeForm(form, [&] { m_dm.saveFormUpdate(form, refid, m_session.userid); });
 }
 
 void Tf_RFA::cxButton8Click()
@@ -500,10 +551,11 @@ void Tf_RFA::cxButton8Click()
         const auto restorePrompt = qScopeGuard([this, shown = std::exchange(prompt, false)] { prompt = shown; });
         if (!SaveExecute())
             return;
-    } else {
-        saveShownReferral();
+    } else if (!saveShownReferral()) {
+        return;
     }
-    SaveForms(report);
+    if (!SaveForms(report))
+        return;
     m_report->printForm(report, refid);
 }
 
@@ -566,7 +618,8 @@ void Tf_RFA::PostExecute()
         return;
     }
     // The admission shows the summary posted at once, not only when the window closes.
-    if (!writeOpenSummary([this] { m_dm.postSummary(refid, m_session.userid); }))
+    const auto post = [this] { m_dm.postSummary(refid, m_session.userid); };
+    if (!writeOpenSummary([&post] { inStep(QStringLiteral("Posting the clinical summary"), post); }))
         return;
     showStateOnFailure.dismiss();
     Messages::information(QStringLiteral("Patient Clinical Summary has been posted successfully!"));
@@ -615,6 +668,9 @@ void Tf_RFA::chooseForm(int form)
 // with the form selected at that moment.
 void Tf_RFA::selectForm(int form)
 {
+    // The form being left keeps nothing unwritten; a refused save keeps the user on it.
+    if (!saveLeftForm(form))
+        return;
     switch (form) {
     case CF4:
         prompt = false;
@@ -628,7 +684,8 @@ void Tf_RFA::selectForm(int form)
         // Still the CF4 while its tab is left: the CF4's tab rule runs once more.
         prompt = false;
         SaveExecute();
-        prepareChosenForm(CF3);
+        if (!prepareChosenForm(CF3))
+            return;
         manageui2(CF3);
         report = CF3;
         break;
@@ -642,7 +699,8 @@ void Tf_RFA::selectForm(int form)
     default:
         prompt = false;
         SaveExecute();
-        prepareChosenForm(form);
+        if (!prepareChosenForm(form))
+            return;
         report = form;
         saved = false;
         manageui2(form);
@@ -854,8 +912,10 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
     }
     // Nobody is there to answer when the save is refused: the typing is kept for the next opening.
     const KeptTyping typed = AppExit::unattended() ? KeptTyping::of(recordsTypedIn()) : KeptTyping();
+    // One box tells what failed, whichever steps failed alike (a busy database fails them all).
+    StepFailures failures;
     bool settled = false;
-    guarded([&] { settled = settleUnsavedChanges(); });
+    failures.run(QStringLiteral("Saving the changes"), [&] { settled = settleUnsavedChanges(); });
     if (!settled && !m_ending) {
         event->ignore();
         return;
@@ -865,7 +925,7 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
         if (!typed.keep(refid, &error))
             qWarning().noquote() << "Typing of admission" << refid << "could not be kept:" << error;
     }
-    FormClose();
+    FormClose(failures);
     event->accept();
     emit closed();
 }
@@ -873,10 +933,10 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
 bool Tf_RFA::settleUnsavedChanges()
 {
     const bool summaryChanged = !m_dm.summaryPosted() && m_dm.summaryModified();
-    QList<Dataset *> referrals;
-    for (Dataset *record : {&m_dm.qry_refForm, &m_dm.qry_refLetter}) {
-        if (Tdm_1::referralChanged(*record))
-            referrals << record;
+    QList<int> referrals;
+    for (int form : {ReferralForm, ReferralLetter}) {
+        if (formTyped(form))
+            referrals << form;
     }
     if (!summaryChanged && referrals.isEmpty())
         return settleUnsavedForm();
@@ -886,9 +946,9 @@ bool Tf_RFA::settleUnsavedChanges()
     case 0:
         if (summaryChanged && !SaveExecute())
             return false;
-        for (Dataset *record : referrals) {
-            if (Tdm_1::referralChanged(*record)) // the save step may have saved the one shown
-                m_dm.saveReferral(*record, refid, m_session.userid);
+        for (int form : std::as_const(referrals)) {
+            if (formTyped(form) && !saveForm(form)) // the save step may have saved the one shown
+                return false;
         }
         return settleUnsavedForm();
     case 1:
@@ -966,15 +1026,31 @@ void Tf_RFA::restoreKeptTyping(const KeptTyping &kept)
 
 bool Tf_RFA::settleUnsavedForm()
 {
-    Dataset *record = m_dm.formRecord(report);
-    if (!record || !record->isModified())
+    QList<int> typed;
+    QStringList names;
+    for (int form = DischargeSummary; form <= CF3; ++form) {
+        if (formTyped(form)) {
+            typed << form;
+            names << nameOf(form);
+        }
+    }
+    if (typed.isEmpty())
         return true;
-    static const char *const names[] = {"discharge summary", "medical abstract", "patient's clinical record", "OB history", "CF3"};
-    switch (askToSave(QStringLiteral("Save changes to the %1?").arg(QLatin1StringView(names[report - DischargeSummary])))) {
+    const QString last = names.takeLast();
+    const QString listed = names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    switch (askToSave(QStringLiteral("Save changes to the %1?").arg(listed))) {
     case 0:
-        return guarded([this] { SaveForms(report); });
+        for (int form : std::as_const(typed)) {
+            if (!saveForm(form))
+                return false;
+        }
+        return true;
     case 1:
-        record->cancel();
+        for (int form : std::as_const(typed)) {
+            Dataset &record = *recordOf(form);
+            record.cancelUpdates();
+            record.edit();
+        }
         return true;
     default:
         return false;
@@ -983,12 +1059,13 @@ bool Tf_RFA::settleUnsavedForm()
 
 // Each step runs whatever became of the one before: a hold left behind or an admission that
 // mirrors a stale posting state would outlive the window.
-void Tf_RFA::FormClose()
+void Tf_RFA::FormClose(StepFailures &failures)
 {
     m_open = false;
     m_dm.promptSaveDrugs = false;
-    guarded([this] { m_drugRecord->save(); });
-    guarded([this] { m_dm.releaseSummaryHolder(refid, std::exchange(m_hold, {})); });
+    failures.run(QStringLiteral("Saving the medicine record"), [this] { m_drugRecord->save(); });
+    failures.run(QStringLiteral("Releasing the hold on the clinical summary"),
+                 [this] { m_dm.releaseSummaryHolder(refid, std::exchange(m_hold, {})); });
     m_dm.promptSaveDrugs = true;
-    guarded([this] { UpdatePatPosting(); });
+    failures.run(QStringLiteral("Updating the admission's posting state"), [this] { UpdatePatPosting(); });
 }

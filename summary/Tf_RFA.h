@@ -22,6 +22,7 @@ class QToolButton;
 class ReasonTab;
 class Session;
 class SignsTab;
+class StepFailures;
 class Tdm_1;
 class Tf_Cf4Export;
 class Cf4ReadinessPanel;
@@ -75,8 +76,8 @@ public:
     void chooseForm(int form);
     // Esc: the window closes as by its Close button, with the close sequence.
     void reject() override;
-    // The common save of the selected form's record (forms 2 to 6).
-    void SaveForms(int form);
+    // The common save of the selected form's record (forms 2 to 6); false when it was refused.
+    bool SaveForms(int form);
     // Print: saves what is shown, then prepares the selected form and shows its preview.
     void cxButton8Click();
 
@@ -119,12 +120,24 @@ private:
     // Tabs 6 to 12: the discharge summary, OB history, medical abstract, clinical record and CF3.
     void buildFormTabs();
     // What choosing form 2 to 6 saves of the form before its tabs show (the CF3 copies the
-    // summary's obstetric history in every time).
-    void prepareChosenForm(int form);
+    // summary's obstetric history in every time); false when the save was refused.
+    bool prepareChosenForm(int form);
+    // The record of form 2 to 8 (null for the CF4) and its name in messages.
+    Dataset *recordOf(int form);
+    static QString nameOf(int form);
+    // Runs a write of form `form`'s record: one saved elsewhere meanwhile is overwritten only
+    // when the user chooses so. Returns whether it was written.
+    bool writeForm(int form, const std::function<void()> &write);
+    // The save of a form's record as it stands (as choosing the form saves it).
+    bool saveForm(int form);
+    // Form 2 to 8 holds typing not yet written.
+    bool formTyped(int form);
+    // Choosing form `chosen` saves the form being left; false when that save was refused.
+    bool saveLeftForm(int chosen);
     // Asks whether to save what was typed and not yet written; false when the user keeps the
     // window open (Cancel, or a save that did not go through).
     bool settleUnsavedChanges();
-    // The same for what was typed in the chosen form's tabs (forms 2 to 6).
+    // The same for what was typed in the hospital forms (2 to 6), all of them in one question.
     bool settleUnsavedForm();
     // Yes, No and (unless the program is ending) Cancel; unattended, Yes without asking.
     int askToSave(const QString &question) const;
@@ -133,7 +146,8 @@ private:
     // Typing kept when the program ended unattended and its save was refused: offered back.
     void offerKeptTyping();
     void restoreKeptTyping(const KeptTyping &kept);
-    void FormClose();
+    // The close sequence; what fails is told with the other failures of the closing.
+    void FormClose(StepFailures &failures);
     // The signed-in user on this workstation, as the holder columns name them.
     Tdm_1::Holder holder() const;
     // Runs one write of the open summary: a posted summary is never written (what is pending is
@@ -156,8 +170,9 @@ private:
     void showPostingState();
     // The show step of the referral tabs: both records, the hospital's record, the diagnoses.
     void loadReferrals();
-    // The referral form or letter of the tab showing (13 or 14), when one of them is.
-    void saveShownReferral();
+    // The referral form or letter of the tab showing (13 or 14), when one of them is; false
+    // when its save was refused.
+    bool saveShownReferral();
     // The pre-fill of the referral form (7) or letter (8) as it is chosen.
     void prepareReferral(int form);
 

@@ -17,10 +17,10 @@ public:
         qWarning().noquote() << "Program ending unattended;" << caption << "not shown:" << text;
         return kind != Kind::Confirmation;
     }
-    int choose(const QString &caption, const QString &text, const QStringList &buttons) override
+    int choose(const QString &caption, const QString &text, const QStringList &buttons, int defaultButton) override
     {
         qWarning().noquote() << "Program ending unattended;" << caption << "not asked:" << text;
-        return MessageService::choose(caption, text, buttons);
+        return MessageService::choose(caption, text, buttons, defaultButton);
     }
 };
 

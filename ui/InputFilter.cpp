@@ -126,8 +126,17 @@ InputFilter::Result InputFilter::apply(const QString &text, const QString &curre
     return result;
 }
 
+bool InputFilter::isReadOnly() const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_box))
+        return edit->isReadOnly();
+    return static_cast<QPlainTextEdit *>(m_box)->isReadOnly();
+}
+
 void InputFilter::insert(const QString &text, bool pasted)
 {
+    if (isReadOnly())
+        return;
     auto *edit = qobject_cast<QLineEdit *>(m_box);
     auto *memo = qobject_cast<QPlainTextEdit *>(m_box);
     // The box as it will be once the selection, which the text replaces, is gone.
@@ -190,6 +199,21 @@ void InputFilter::holdMemoWidth(int position, int added)
 
 bool InputFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    // Text that would arrive past the keyboard rules (composed by an input method, dropped) is
+    // refused outright while the box is read-only.
+    switch (event->type()) {
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (isReadOnly()) {
+            event->ignore();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::KeyPress && watched == m_box) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Paste)) {

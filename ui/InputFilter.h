@@ -13,6 +13,7 @@ class QWidget;
 // it clears the box and is dropped); anything else is dropped silently.
 // Whole number: the digits 0 to 9 only, silently.
 // Width: typed characters beyond it are dropped; pasted text is cut to it, with a short notice.
+// A read-only box takes nothing, however the text comes (keys, paste, drop, input methods).
 class InputFilter : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +54,7 @@ private:
     // the text just added, where the cursor is.
     void holdMemoWidth(int position, int added);
     int width() const;
+    bool isReadOnly() const;
 
     QWidget *m_box;
     Number m_number = Number::None;

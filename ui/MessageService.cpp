@@ -28,7 +28,7 @@ public:
         return false;
     }
 
-    int choose(const QString &caption, const QString &text, const QStringList &buttons) override
+    int choose(const QString &caption, const QString &text, const QStringList &buttons, int defaultButton) override
     {
         QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
         QList<QAbstractButton *> added;
@@ -36,7 +36,7 @@ public:
             added << box.addButton(button, QMessageBox::ActionRole);
         if (added.isEmpty())
             return -1;
-        box.setDefaultButton(static_cast<QPushButton *>(added.first()));
+        box.setDefaultButton(static_cast<QPushButton *>(added.value(defaultButton, added.first())));
         box.setEscapeButton(added.last());
         box.exec();
         const int pressed = int(added.indexOf(box.clickedButton()));
@@ -86,10 +86,10 @@ void warning(const QString &text, const QString &caption) { showBox(MessageServi
 bool confirm(const QString &text, const QString &caption) { return showBox(MessageService::Kind::Confirmation, text, caption); }
 void error(const QString &text, const QString &caption) { showBox(MessageService::Kind::Error, text, caption); }
 
-int choose(const QString &text, const QStringList &buttons, const QString &caption)
+int choose(const QString &text, const QStringList &buttons, const QString &caption, int defaultButton)
 {
     return MessageService::current().choose(
-        caption.isNull() ? defaultCaption(MessageService::Kind::Confirmation) : caption, text, buttons);
+        caption.isNull() ? defaultCaption(MessageService::Kind::Confirmation) : caption, text, buttons, defaultButton);
 }
 
 } // namespace Messages

@@ -27,6 +27,7 @@ MedAbsTab::MedAbsTab(Tdm_1 &dm, Session &session, QWidget *parent) : FormTab(dm,
         addTitled(grid, 1 + i / 2, i % 2, caption, memo(dm.qry_MedAbs, sections[i].first, caption));
     }
     grid->addWidget(copyButton("cxButton5", QStringLiteral("Overwrite Physical Assessment and Brief History?"),
+                               m_dm.qry_MedAbs, QStringLiteral("medical abstract"),
                                [this](bool copy) { return m_dm.saveMedicalAbstract(m_refid, m_session.userid, copy); }),
                     5, 0, Qt::AlignLeft);
 }

@@ -84,7 +84,8 @@ ObTab::ObTab(Tdm_1 &dm, Session &session, QWidget *parent) : FormTab(dm, session
     layout->addWidget(history, 1, 0, 1, 2);
     layout->addWidget(copyButton("cxButton11",
                                  QStringLiteral("Overwrite Physical Examination, Vital Signs, OB/GYN History, and History of Present Illness.?"),
-                                 [this](bool copy) { return m_dm.saveObHistory(m_refid, m_session.userid, copy); }),
+                                 m_dm.qry_OB, QStringLiteral("OB history"),
+                               [this](bool copy) { return m_dm.saveObHistory(m_refid, m_session.userid, copy); }),
                       2, 0, Qt::AlignLeft);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);

@@ -5,7 +5,9 @@
 
 #include <QButtonGroup>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 // Admissions and the clinical summary window as the tests of the window use them.
 namespace SummaryScenario {
@@ -64,6 +66,28 @@ inline void typeInto(QPlainTextEdit *memo, const QString &text)
 inline QVariant stored(TestDb &db, const QString &column, qint64 id)
 {
     return db.scalar(QString("SELECT %1 FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ? ORDER BY ID").arg(column), {id});
+}
+
+// The ways a user can close the summary window.
+enum class Closing { CloseButton, Escape, CloseBox, ProgramExit };
+
+inline void close(ZudApp &program, Closing way)
+{
+    Tf_RFA &window = *program.f_RFA;
+    switch (way) {
+    case Closing::CloseButton:
+        QTest::mouseClick(window.cxButton2, Qt::LeftButton);
+        break;
+    case Closing::Escape:
+        QTest::keyClick(&window, Qt::Key_Escape);
+        break;
+    case Closing::CloseBox:
+        window.windowHandle()->close();
+        break;
+    case Closing::ProgramExit:
+        program.f_Main->close();
+        break;
+    }
 }
 
 } // namespace SummaryScenario

@@ -1,7 +1,11 @@
 #include "AppFixture.h"
 #include "DsTab.h"
+#include "SummaryScenario.h"
+#include "TextArrival.h"
 #include "Tf_Preview.h"
 #include "Tf_RFA.h"
+
+#include <QAction>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,8 +28,15 @@ private slots:
     void cf3ChosenAgainCopiesAgain();
     void boxesHoldTheirColumnsWidth();
     void chiefComplaintFixedOncePosted();
+    void readOnlyBoxesTakeNoText_data();
+    void readOnlyBoxesTakeNoText();
+    void choosingAnotherFormSavesTheOneLeft_data();
+    void choosingAnotherFormSavesTheOneLeft();
+    void refusedSaveKeepsTheFormChosen();
     void closingAsksForTheTypedForm_data();
     void closingAsksForTheTypedForm();
+    void closingAsksForEveryTypedForm_data();
+    void closingAsksForEveryTypedForm();
     void printShowsTheChosenForm_data();
     void printShowsTheChosenForm();
 
@@ -260,6 +271,87 @@ void TestFormTabs::chiefComplaintFixedOncePosted()
     }
 }
 
+void TestFormTabs::readOnlyBoxesTakeNoText_data()
+{
+    TextArrival::addWays();
+}
+
+// The chief complaint of a posted summary's discharge summary shows the admission's and takes no
+// text, however it comes.
+void TestFormTabs::readOnlyBoxesTakeNoText()
+{
+    QFETCH(int, way);
+    const qint64 id = admit({{"CF4POSTED", "Y"}});
+    m_fixture->start();
+    open(id);
+    QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    QPlainTextEdit *complaint = window().dsTab->chiefComplaint;
+    QVERIFY(complaint->isReadOnly());
+    complaint->setFocus();
+    complaint->moveCursor(QTextCursor::End);
+    m_fixture->messages.clear();
+    TextArrival::send(complaint, TextArrival::Way(way), "ZZZQ");
+    QCOMPARE(complaint->toPlainText(), "LABOR PAINS");
+    QVERIFY(!m_fixture->dm().qry_HospRec.isModified());
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+}
+
+void TestFormTabs::choosingAnotherFormSavesTheOneLeft_data()
+{
+    QTest::addColumn<QString>("next"); // a form button, or a referral menu item
+    QTest::newRow("another hospital form") << "cxButton17";
+    QTest::newRow("CF3") << "cxButton12";
+    QTest::newRow("CF4") << "cxButton15";
+    QTest::newRow("referral form") << "RefferalForm";
+    QTest::newRow("referral letter") << "RefferalLetter";
+    QTest::newRow("the same form again") << "cxButton16";
+}
+
+void TestFormTabs::choosingAnotherFormSavesTheOneLeft()
+{
+    QFETCH(QString, next);
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    SummaryScenario::typeInto(box<QPlainTextEdit>("PERTINENTLABFINDINGS"), "CBC NORMAL");
+    if (auto *button = window().findChild<QPushButton *>(next))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        window().findChild<QAction *>(next)->trigger();
+    QCOMPARE(stored("HIS_PHICDISCHARGESUMMARY", "PERTINENTLABFINDINGS", id).toString(), "CBC NORMAL");
+    // Nothing of it is left to ask about (a chosen referral's pre-fill is).
+    m_fixture->messages.clear();
+    m_fixture->messages.choices << 1;
+    window().close();
+    const QString asked = m_fixture->messages.texts().join('|');
+    QVERIFY2(!asked.contains("discharge summary"), qPrintable(asked));
+    QVERIFY(!window().isVisible());
+}
+
+// The form being left cannot be saved: the user stays on it with the typing.
+void TestFormTabs::refusedSaveKeepsTheFormChosen()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    SummaryScenario::typeInto(box<QPlainTextEdit>("PERTINENTLABFINDINGS"), "CBC NORMAL");
+    m_fixture->db.refuseWrites("HIS_PHICDISCHARGESUMMARY");
+    m_fixture->messages.clear();
+    QTest::mouseClick(window().cxButton17, Qt::LeftButton);
+    const QStringList errors = m_fixture->messages.texts(MessageService::Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith("Saving the discharge summary: "), qPrintable(errors[0]));
+    QCOMPARE(window().report, int(Tf_RFA::DischargeSummary));
+    QCOMPARE(box<QPlainTextEdit>("PERTINENTLABFINDINGS")->toPlainText(), "CBC NORMAL");
+
+    m_fixture->db.allowWrites("HIS_PHICDISCHARGESUMMARY");
+    QTest::mouseClick(window().cxButton17, Qt::LeftButton);
+    QCOMPARE(window().report, int(Tf_RFA::MedicalAbstract));
+    QCOMPARE(stored("HIS_PHICDISCHARGESUMMARY", "PERTINENTLABFINDINGS", id).toString(), "CBC NORMAL");
+}
+
 void TestFormTabs::closingAsksForTheTypedForm_data()
 {
     QTest::addColumn<int>("answer"); // Yes, No, Cancel
@@ -286,6 +378,41 @@ void TestFormTabs::closingAsksForTheTypedForm()
     QCOMPARE(m_fixture->messages.texts(), QStringList{"Save changes to the OB history?"});
     QCOMPARE(window().isVisible(), !closed);
     QCOMPARE(stored("HIS_PHICOB", "PRENATALHISTORY", id).toString(), written ? "REGULAR CHECK-UPS" : "");
+}
+
+void TestFormTabs::closingAsksForEveryTypedForm_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<int>("answer"); // Yes, No
+    using SummaryScenario::Closing;
+    for (const auto &[name, way] : {std::pair{"Close", Closing::CloseButton}, std::pair{"Esc", Closing::Escape},
+                                    std::pair{"close box", Closing::CloseBox}, std::pair{"program exit", Closing::ProgramExit}}) {
+        QTest::addRow("%s, Yes", name) << int(way) << 0;
+        QTest::addRow("%s, No", name) << int(way) << 1;
+    }
+}
+
+// Typing in a form other than the one chosen last (its box written while another form shows) is
+// asked about with it, in one question.
+void TestFormTabs::closingAsksForEveryTypedForm()
+{
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    QTest::mouseClick(window().cxButton19, Qt::LeftButton); // OB history: its row is stored
+    QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    SummaryScenario::typeInto(box<QPlainTextEdit>("PERTINENTLABFINDINGS"), "CBC NORMAL");
+    box<QPlainTextEdit>("PRENATALHISTORY")->setPlainText("REGULAR CHECK-UPS");
+    m_fixture->messages.clear();
+    m_fixture->messages.choices << answer;
+    SummaryScenario::close(*m_fixture->app, SummaryScenario::Closing(way));
+    QCOMPARE(m_fixture->messages.texts(), QStringList{"Save changes to the discharge summary and OB history?"});
+    QVERIFY(!window().isVisible());
+    const bool yes = answer == 0;
+    QCOMPARE(stored("HIS_PHICDISCHARGESUMMARY", "PERTINENTLABFINDINGS", id).toString(), yes ? "CBC NORMAL" : "");
+    QCOMPARE(stored("HIS_PHICOB", "PRENATALHISTORY", id).toString(), yes ? "REGULAR CHECK-UPS" : "");
 }
 
 void TestFormTabs::printShowsTheChosenForm_data()

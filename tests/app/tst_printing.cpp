@@ -185,10 +185,13 @@ void TestPrinting::formSavedOnceAfterItIsChosen()
 {
     const qint64 id = admit();
     m_fixture->db.insert("HIS_PHICPCR", {{"HOSPRECID", double(id)}, {"FAMHISTORY", "NONE"}});
+    m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CHIEFCOMPLAINT = 'FEVER' WHERE ID = ?", {id});
     m_fixture->start();
     open(id);
     QTest::mouseClick(window().cxButton18, Qt::LeftButton); // Patient's Clinical Record: tabs 9 and 10
     QCOMPARE(window().cxPageControl1->currentIndex(), 9);
+    // Saved with the admission's chief complaint, which every save copies in.
+    QCOMPARE(stored("SELECT CHIEFCOMP FROM HIS_PHICPCR WHERE HOSPRECID = ?", id).toString(), "FEVER");
     QCOMPARE(stored("SELECT UPDATEDBY FROM HIS_PHICPCR WHERE HOSPRECID = ?", id).toInt(), m_fixture->app->session.userid);
 
     // The first tab change after the choice saves the record; later ones do not, until a form

@@ -443,13 +443,11 @@ void TestReferral::unsavedReferralEditsAreAskedForOnClose()
     open(id);
     choose("RefferalForm");
     QTest::keyClicks(window().refFormTab->edtRHCINURSE, "NURSE JOY");
+    // Choosing the letter saves the form being left.
     choose("RefferalLetter");
+    QCOMPARE(stored("SELECT RHCINURSE FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "NURSE JOY");
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 0);
     window().refLetterTab->memREFFEREDTO->setPlainText("DR. ANDRES BONIFACIO");
-    // Saving the letter leaves the form's typing alone.
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
-    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 1);
-    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toInt(), 0);
-    QCOMPARE(dm().qry_refForm[u"RHCINURSE"].asString(), "NURSE JOY");
 
     // Closing asks; Cancel keeps the window open, Yes saves what was typed.
     ScriptedMessages &messages = m_fixture->messages;
@@ -461,8 +459,8 @@ void TestReferral::unsavedReferralEditsAreAskedForOnClose()
     messages.choices = {0};
     window().close();
     QVERIFY(!window().isVisible());
-    QCOMPARE(stored("SELECT RHCINURSE FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "NURSE JOY");
-    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 1);
+    QCOMPARE(stored("SELECT REFFEREDTO FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toString(), "DR. ANDRES BONIFACIO");
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toInt(), 1);
 
     // No drops it; opening without touching the referrals asks nothing.
     open(id);

@@ -27,13 +27,6 @@
 using namespace SummaryScenario;
 using Kind = MessageService::Kind;
 
-namespace {
-
-// The ways a user can close the summary window.
-enum class Closing { CloseButton, Escape, CloseBox, ProgramExit };
-
-} // namespace
-
 class TestSummaryWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -65,6 +58,7 @@ private slots:
     void viewingAnotherPatientClosesTheOpenOneFirst_data();
     void viewingAnotherPatientClosesTheOpenOneFirst();
     void closeSequenceGoesOnAfterAFailedStep();
+    void closeStepsFailingAlikeAreToldOnce();
     void closingAfterAnOverrideReleasesTheHold();
     void endingUnattendedSavesOrKeepsTheTyping_data();
     void endingUnattendedSavesOrKeepsTheTyping();
@@ -118,20 +112,7 @@ void TestSummaryWindow::open(qint64 id)
 
 void TestSummaryWindow::close(Closing way)
 {
-    switch (way) {
-    case Closing::CloseButton:
-        QTest::mouseClick(window().cxButton2, Qt::LeftButton);
-        break;
-    case Closing::Escape:
-        QTest::keyClick(&window(), Qt::Key_Escape);
-        break;
-    case Closing::CloseBox:
-        window().windowHandle()->close();
-        break;
-    case Closing::ProgramExit:
-        m_fixture->main().close();
-        break;
-    }
+    SummaryScenario::close(*m_fixture->app, way);
 }
 
 void TestSummaryWindow::openingInsertsTheSummaryAtOnce()
@@ -155,9 +136,11 @@ void TestSummaryWindow::openingInsertsTheSummaryAtOnce()
     QCOMPARE(window().cxPageControl1->currentIndex(), 0);
 
     window().close();
-    open(id); // the same summary again, now updated
+    open(id); // the same summary again: held again, not updated (nothing was changed)
     QCOMPARE(summaries(id), 1);
-    QCOMPARE(stored("UPDATEDBY", id).toLongLong(), doctor);
+    QVERIFY(stored("UPDATEDBY", id).isNull());
+    QVERIFY(stored("UPDATEDDATETIME", id).isNull());
+    QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), doctor);
     QVERIFY(m_fixture->messages.shown.isEmpty());
 }
 
@@ -541,6 +524,8 @@ void TestSummaryWindow::endingUnattendedSavesOrKeepsTheTyping()
 
     AppExit::endUnattended();
     QVERIFY(!window().isVisible());
+    // A summary table that refuses every write cannot have its hold released either.
+    QCOMPARE(stored("RECORDHOLDERID", id).isNull(), refused != "HIS_PHICCF4");
     QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), refused == "HIS_PHICCF4" ? "FEVER" : "FEVER AND COUGH");
     QCOMPARE(KeptTyping::read(id).has_value(), !refused.isEmpty());
     if (refused.isEmpty())
@@ -636,6 +621,32 @@ void TestSummaryWindow::closeSequenceGoesOnAfterAFailedStep()
     QVERIFY(stored("RECORDHOLDERID", id).isNull());
     QCOMPARE(admission("CF4POSTED", id).toString(), "N");
     QCOMPARE(closed.count(), 1);
+    QVERIFY(!window().isVisible());
+}
+
+// A database that refuses every step alike (held busy elsewhere) is told of once, naming the steps.
+void TestSummaryWindow::closeStepsFailingAlikeAreToldOnce()
+{
+    const qint64 id = admit(true, {{"CF4POSTED", "N"}});
+    m_fixture->start("doctor", "doc1");
+    open(id);
+    MemTable &lines = m_fixture->dm().tb_Drugs;
+    lines.first();
+    lines.edit();
+    lines[u"QTY"] = 20.0;
+    lines.post();
+    m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CF4POSTED = 'X' WHERE ID = ?", {id});
+    for (const char *table : {"HIS_PHICDRUGS", "HIS_PHICCF4", "HIS_HOSPITALRECORD"})
+        m_fixture->db.exec(QString("CREATE TRIGGER busy_%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'held busy'); END").arg(table));
+    m_fixture->messages.clear();
+
+    close(Closing::CloseButton);
+    const QStringList errors = m_fixture->messages.texts(Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith("Saving the medicine record, releasing the hold on the clinical summary and updating the "
+                                  "admission's posting state: ") &&
+                 errors[0].contains("held busy"),
+             qPrintable(errors[0]));
     QVERIFY(!window().isVisible());
 }
 

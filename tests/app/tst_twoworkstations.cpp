@@ -1,12 +1,23 @@
+#include "DsTab.h"
+#include "OrdersTab.h"
 #include "ReasonTab.h"
+#include "RecordConflict.h"
+#include "RefLetterTab.h"
 #include "SummaryScenario.h"
+#include "Tf_DoctorOrder.h"
 #include "Workstation.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -24,6 +35,12 @@ private slots:
     void savingOverAnotherWorkstationsChangeAsks_data();
     void savingOverAnotherWorkstationsChangeAsks();
     void summaryPostedElsewhereIsNotWritten();
+    void savingAFormOverAnotherWorkstationsChangeAsks_data();
+    void savingAFormOverAnotherWorkstationsChangeAsks();
+    void enterDoesNotOverwrite();
+    void savingAnOrderOverAnotherWorkstationsChangeAsks_data();
+    void savingAnOrderOverAnotherWorkstationsChangeAsks();
+    void openingAndClosingChangesNothing();
     void stampsNameTheLatestWriter();
     void closingReleasesOnlyTheOwnHold();
     void signingInClearsThisWorkstationsHolds();
@@ -117,6 +134,236 @@ void TestTwoWorkstations::savingOverAnotherWorkstationsChangeAsks()
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", {id}).toInt(), 1);
 }
 
+void TestTwoWorkstations::savingAFormOverAnotherWorkstationsChangeAsks_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel
+    for (const auto &[name, form] : {std::pair{"discharge summary", int(Tf_RFA::DischargeSummary)},
+                                     std::pair{"referral letter", int(Tf_RFA::ReferralLetter)}}) {
+        QTest::addRow("%s, overwrite", name) << form << 0;
+        QTest::addRow("%s, reload", name) << form << 1;
+        QTest::addRow("%s, cancel", name) << form << 2;
+    }
+}
+
+// Both workstations have the form open; each types and saves: the second is asked.
+void TestTwoWorkstations::savingAFormOverAnotherWorkstationsChangeAsks()
+{
+    QFETCH(int, form);
+    QFETCH(int, choice);
+    const bool letter = form == Tf_RFA::ReferralLetter;
+    const QString table = letter ? "HIS_REFFERALLETTER" : "HIS_PHICDISCHARGESUMMARY";
+    const QString column = letter ? "PLANS" : "COURSEINTHEWARD";
+    const QString updater = letter ? "UPDATEDBY" : "UPDATEDBYID";
+    const qint64 id = admit(m_fixture->db, true, {{"CF4POSTED", "N"}});
+    m_fixture->db.insert(table, {{"HOSPRECID", id}, {column, "STABLE"}});
+    const auto storedText = [&] { return m_fixture->db.scalar(QString("SELECT %1 FROM %2 WHERE HOSPRECID = ?").arg(column, table), {id}); };
+    startTwoWorkstations();
+    ZudApp &first = *m_fixture->app, &second = *m_other;
+    ScriptedMessages &messages = m_fixture->messages;
+    const auto memoOf = [&](ZudApp &program) {
+        return letter ? program.f_RFA->refLetterTab->memPLANS : program.f_RFA->dsTab->courseInTheWard;
+    };
+    for (ZudApp *program : {&first, &second}) {
+        view(*program, m_fixture->db, id);
+        if (letter)
+            program->f_RFA->findChild<QAction *>("RefferalLetter")->trigger();
+        else
+            program->f_RFA->selectForm(form);
+    }
+
+    messages.clear();
+    QTest::qWait(2); // saves a clock tick apart
+    typeInto(memoOf(first), " A-EDIT");
+    save(first);
+    QCOMPARE(storedText().toString(), "STABLE A-EDIT");
+    QVERIFY(messages.texts(Kind::Confirmation).isEmpty());
+
+    messages.clear();
+    messages.choices = {choice};
+    QTest::qWait(2);
+    typeInto(memoOf(second), " B-EDIT");
+    save(second);
+    const QStringList asked = messages.texts(Kind::Confirmation);
+    QCOMPARE(asked.size(), 1);
+    // The form tables keep no workstation, and the second's save took over the summary's hold.
+    QVERIFY2(asked[0].startsWith("Changed on another workstation by DR. JOSE RIZAL at ") && asked[0].contains("since you opened it"),
+             qPrintable(asked[0]));
+    QCOMPARE(messages.offered.value(0), QStringList({"Overwrite", "Reload", "Cancel"}));
+    QCOMPARE(messages.defaults.value(0), 2); // Enter cancels
+    QPlainTextEdit *secondMemo = memoOf(second);
+    switch (choice) {
+    case 0:
+        QCOMPARE(storedText().toString(), "STABLE B-EDIT");
+        QCOMPARE(m_fixture->db.scalar(QString("SELECT %1 FROM %2 WHERE HOSPRECID = ?").arg(updater, table), {id}).toLongLong(),
+                 userId("admin"));
+        break;
+    case 1:
+        QCOMPARE(storedText().toString(), "STABLE A-EDIT");
+        QCOMPARE(secondMemo->toPlainText(), "STABLE A-EDIT");
+        QCOMPARE(QApplication::clipboard()->text(), "STABLE B-EDIT");
+        break;
+    default:
+        QCOMPARE(storedText().toString(), "STABLE A-EDIT");
+        QCOMPARE(secondMemo->toPlainText(), "STABLE B-EDIT");
+        break;
+    }
+    QVERIFY(messages.texts(Kind::Error).isEmpty());
+    QCOMPARE(m_fixture->db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE HOSPRECID = ?").arg(table), {id}).toInt(), 1);
+}
+
+// The question as the program shows it: Enter takes Cancel, not Overwrite.
+void TestTwoWorkstations::enterDoesNotOverwrite()
+{
+    MessageService::install(nullptr);
+    const auto scripted = qScopeGuard([this] { MessageService::install(&m_fixture->messages); });
+    QString offered;
+    QTimer::singleShot(0, [&offered] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (auto *label = box->findChild<QLabel *>("qt_msgbox_label"))
+            offered = label->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const RecordConflict::Choice chosen =
+        RecordConflict::ask("discharge summary", "10.0.4.17", "DR. JOSE RIZAL", QDateTime(QDate(2026, 3, 1), QTime(14, 5)));
+    QVERIFY2(offered.startsWith("Changed on 10.0.4.17 by DR. JOSE RIZAL at 03/01/2026 02:05 PM since you opened it."), qPrintable(offered));
+    QCOMPARE(chosen, RecordConflict::Cancel);
+}
+
+void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks_data()
+{
+    QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel
+    QTest::newRow("overwrite") << 0;
+    QTest::newRow("reload") << 1;
+    QTest::newRow("cancel") << 2;
+}
+
+// Both workstations edit the admission's order ("CBC"): the second save is asked.
+void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks()
+{
+    QFETCH(int, choice);
+    const qint64 id = admit(m_fixture->db, true, {{"CF4POSTED", "N"}});
+    const auto storedOrder = [&](const QString &column) {
+        return m_fixture->db.scalar(QString("SELECT %1 FROM HIS_DOCTORSORDER WHERE HOSPITALRECNO = ?").arg(column), {double(id)});
+    };
+    startTwoWorkstations();
+    ZudApp &first = *m_fixture->app, &second = *m_other;
+    ScriptedMessages &messages = m_fixture->messages;
+    for (ZudApp *program : {&first, &second}) {
+        view(*program, m_fixture->db, id);
+        program->f_RFA->ordersTab->search();
+    }
+    QString reshown; // the order text of a dialog shown again
+    const auto typing = [](const QString &text) {
+        return [text](QDialog &dialog) {
+            QPlainTextEdit *memo = static_cast<Tf_DoctorOrder &>(dialog).cxDBMemo1;
+            typeInto(memo, text);
+            return int(QDialog::Accepted);
+        };
+    };
+
+    QTest::qWait(2);
+    m_fixture->dialogs.steps << typing(" A-EDIT");
+    QTest::mouseClick(first.f_RFA->ordersTab->editOrder, Qt::LeftButton);
+    QCOMPARE(storedOrder("DOCTORSORDER").toString(), "CBC A-EDIT");
+
+    messages.clear();
+    messages.choices = {choice};
+    QTest::qWait(2);
+    m_fixture->dialogs.steps << typing(" B-EDIT");
+    if (choice == 2) {
+        m_fixture->dialogs.steps << [&reshown](QDialog &dialog) {
+            reshown = static_cast<Tf_DoctorOrder &>(dialog).cxDBMemo1->toPlainText();
+            return int(QDialog::Rejected);
+        };
+    }
+    QTest::mouseClick(second.f_RFA->ordersTab->editOrder, Qt::LeftButton);
+    const QStringList asked = messages.texts(Kind::Confirmation);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].startsWith("Changed on another workstation by DR. JOSE RIZAL at ") && asked[0].contains("since you opened it"),
+             qPrintable(asked[0]));
+    QCOMPARE(messages.defaults.value(0), 2);
+    const Dataset &secondOrders = second.dm_1->qry_DocOrder;
+    switch (choice) {
+    case 0:
+        QCOMPARE(storedOrder("DOCTORSORDER").toString(), "CBC B-EDIT");
+        QCOMPARE(storedOrder("UPDATEDBY").toLongLong(), userId("admin"));
+        break;
+    case 1:
+        QCOMPARE(storedOrder("DOCTORSORDER").toString(), "CBC A-EDIT");
+        QCOMPARE(secondOrders[u"DOCTORSORDER"].asString(), "CBC A-EDIT");
+        QCOMPARE(QApplication::clipboard()->text(), "CBC B-EDIT");
+        break;
+    default:
+        QCOMPARE(reshown, "CBC B-EDIT"); // the typing shown again, to keep or give up
+        QCOMPARE(storedOrder("DOCTORSORDER").toString(), "CBC A-EDIT");
+        QVERIFY(!secondOrders.hasPendingUpdates());
+        break;
+    }
+    QVERIFY(messages.texts(Kind::Error).isEmpty());
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_DOCTORSORDER WHERE HOSPITALRECNO = ?", {double(id)}).toInt(), 1);
+}
+
+// Opening an admission, choosing every form and closing again, without typing: every record
+// reads as it did, the summary's holder columns aside.
+void TestTwoWorkstations::openingAndClosingChangesNothing()
+{
+    QVariantMap summary = completeSummary();
+    summary.insert({{"UPDATEDBY", userId("admin")}, {"UPDATEDDATETIME", QDateTime::currentDateTime().addDays(-1)},
+                    // as the summary's saves derive them
+                    {"PERTINENTMEDHISTORY", "ASTHMA; "}, {"SYSTOLICBP", "120"}, {"DIASTOLICBP", "80"}});
+    const qint64 id = admit(m_fixture->db, true, summary);
+    const QStringList forms = {"HIS_PHICDISCHARGESUMMARY", "HIS_PHICMEDABSTRACT", "HIS_PHICPCR", "HIS_PHICOB",
+                               "HIS_PHICCF3", "HIS_REFFERALFORM", "HIS_REFFERALLETTER"};
+    for (const QString &table : forms) {
+        QVariantMap row = {{"HOSPRECID", id}};
+        if (table == "HIS_PHICPCR")
+            row.insert("CHIEFCOMP", "FEVER"); // the admission's, which its saves copy
+        m_fixture->db.insert(table, row);
+    }
+    const auto rows = [&] {
+        QStringList all;
+        const auto read = [&](const QString &table, const QString &link) {
+            QSqlQuery query(m_fixture->db.db());
+            query.prepare(QString("SELECT * FROM %1 WHERE %2 = ?").arg(table, link));
+            query.addBindValue(link == "HOSPRECID" ? QVariant(id) : QVariant(double(id)));
+            QVERIFY(query.exec());
+            while (query.next()) {
+                const QSqlRecord row = query.record();
+                for (int i = 0; i < row.count(); ++i) {
+                    if (!row.fieldName(i).startsWith("RECORDHOLDER"))
+                        all << QString("%1.%2=%3:%4").arg(table, row.fieldName(i), row.value(i).typeName(), row.value(i).toString());
+                }
+            }
+        };
+        read("HIS_PHICCF4", "HOSPITALRECORDID");
+        for (const QString &table : forms)
+            read(table, "HOSPRECID");
+        return all;
+    };
+    const QStringList before = rows();
+    m_fixture->start("doctor", "doc1");
+    view(*m_fixture->app, m_fixture->db, id);
+    Tf_RFA &window = *m_fixture->app->f_RFA;
+    for (QPushButton *button : {window.cxButton16, window.cxButton17, window.cxButton18, window.cxButton19, window.cxButton12})
+        QTest::mouseClick(button, Qt::LeftButton);
+    window.cxPageControl1->setCurrentIndex(12);
+    QTest::mouseClick(window.cxButton15, Qt::LeftButton);
+    for (int tab = 1; tab <= 5; ++tab)
+        window.cxPageControl1->setCurrentIndex(tab);
+    QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), userId("doctor"));
+    m_fixture->messages.choices = {1}; // not a question about typing: only the referral pre-fill would ask
+    window.close();
+    QVERIFY(!window.isVisible());
+    QVERIFY2(m_fixture->messages.texts(Kind::Confirmation).isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
+    const QStringList after = rows();
+    for (int i = 0; i < std::min(before.size(), after.size()); ++i)
+        QCOMPARE(after[i], before[i]);
+    QCOMPARE(after.size(), before.size());
+}
+
 void TestTwoWorkstations::summaryPostedElsewhereIsNotWritten()
 {
     const qint64 id = admit(m_fixture->db, true, completeSummary());
@@ -159,7 +406,9 @@ void TestTwoWorkstations::stampsNameTheLatestWriter()
     m_fixture->db.exec("UPDATE HIS_PHICCF4 SET RECORDHOLDERID = NULL, RECORDHOLDERNAME = NULL, RECORDHOLDERIP = NULL, "
                        "RECORDHOLDERTIME = NULL WHERE HOSPITALRECORDID = ?",
                        {id});
+    typeInto(m_fixture->app->f_RFA->reasonTab->cxDBMemo23, "FEVER");
     save(*m_fixture->app);
+    QCOMPARE(stored("UPDATEDBY", id).toLongLong(), userId("doctor"));
     QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), userId("doctor"));
     QCOMPARE(stored("RECORDHOLDERNAME", id).toString(), "DR. JOSE RIZAL");
     QCOMPARE(stored("RECORDHOLDERIP", id).toString(), GetIPAddress());

@@ -28,10 +28,11 @@ public:
         return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
     }
 
-    int choose(const QString &caption, const QString &text, const QStringList &buttons) override
+    int choose(const QString &caption, const QString &text, const QStringList &buttons, int defaultButton) override
     {
         shown.append({Kind::Confirmation, caption, text});
         offered << buttons;
+        defaults << defaultButton;
         return choices.isEmpty() ? 0 : choices.takeFirst();
     }
 
@@ -55,6 +56,7 @@ public:
     {
         shown.clear();
         offered.clear();
+        defaults.clear();
     }
 
     QList<Shown> shown;
@@ -62,4 +64,5 @@ public:
     bool defaultAnswer = true;
     QList<int> choices;          // answers to the questions of choose(), by button index
     QList<QStringList> offered;  // the buttons each of those questions offered
+    QList<int> defaults;         // the button each of them gave to Enter
 };

@@ -62,11 +62,12 @@ void TestFormRecords::newRowIsCreatedThenUpdated_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("createdBy");
     QTest::addColumn<QString>("updatedBy");
-    QTest::newRow("discharge summary") << 2 << "HIS_PHICDISCHARGESUMMARY" << "CREATEDBYID" << "UPDATEDBYID";
-    QTest::newRow("medical abstract") << 3 << "HIS_PHICMEDABSTRACT" << "CREATEDBYID" << "UPDATEDBYID";
-    QTest::newRow("clinical record") << 4 << "HIS_PHICPCR" << "CREATEDBY" << "UPDATEDBY";
-    QTest::newRow("OB history") << 5 << "HIS_PHICOB" << "CREATEDBYID" << "UPDATEDBYID";
-    QTest::newRow("CF3") << 6 << "HIS_PHICCF3" << "CREATEDBY" << "UPDATEDBY";
+    QTest::addColumn<QString>("text"); // a text column of the form
+    QTest::newRow("discharge summary") << 2 << "HIS_PHICDISCHARGESUMMARY" << "CREATEDBYID" << "UPDATEDBYID" << "COURSEINTHEWARD";
+    QTest::newRow("medical abstract") << 3 << "HIS_PHICMEDABSTRACT" << "CREATEDBYID" << "UPDATEDBYID" << "RECOMMENDATION";
+    QTest::newRow("clinical record") << 4 << "HIS_PHICPCR" << "CREATEDBY" << "UPDATEDBY" << "CHIEFCOMP";
+    QTest::newRow("OB history") << 5 << "HIS_PHICOB" << "CREATEDBYID" << "UPDATEDBYID" << "PRENATALHISTORY";
+    QTest::newRow("CF3") << 6 << "HIS_PHICCF3" << "CREATEDBY" << "UPDATEDBY" << "OBINDEX";
 }
 
 void TestFormRecords::newRowIsCreatedThenUpdated()
@@ -75,6 +76,7 @@ void TestFormRecords::newRowIsCreatedThenUpdated()
     QFETCH(QString, table);
     QFETCH(QString, createdBy);
     QFETCH(QString, updatedBy);
+    QFETCH(QString, text);
     Dataset &record = *m_dm->formRecord(form);
     m_dm->openFormRecord(record, m_admission);
     QCOMPARE(record.state(), AbstractDataset::State::Insert);
@@ -90,6 +92,13 @@ void TestFormRecords::newRowIsCreatedThenUpdated()
     QVERIFY(stored(table, "UPDATEDDATETIME").isNull());
     QCOMPARE(record.state(), AbstractDataset::State::Edit); // on the stored row again
 
+    // Saved as read: not an update.
+    m_dm->stampFormRecord(record, 8, second);
+    m_dm->writeFormRecord(record, m_admission);
+    QVERIFY(stored(table, updatedBy).isNull());
+    QVERIFY(stored(table, "UPDATEDDATETIME").isNull());
+
+    record[text] = QStringLiteral("CHANGED");
     m_dm->stampFormRecord(record, 8, second);
     m_dm->writeFormRecord(record, m_admission);
     QCOMPARE(rows(table), 1);

@@ -101,12 +101,16 @@ void TestHospitalForms::courseInTheWardFromEveryLiveOrder()
     QCOMPARE(stored("HIS_PHICDISCHARGESUMMARY", "CREATEDBYID").toInt(), 7);
     QVERIFY(stored("HIS_PHICDISCHARGESUMMARY", "UPDATEDBYID").isNull());
 
-    // No: saved as it stands, the course kept even though an order was added meanwhile.
+    // No: saved as it stands, the course kept even though an order was added meanwhile; a save
+    // that changed nothing is no update.
     order("FOLLOW UP IN 1 WEEK", 3);
     m_dm->saveDischargeSummary(m_admission, 8, false);
     QCOMPARE(rows("HIS_PHICDISCHARGESUMMARY"), 1);
     QVERIFY(!stored("HIS_PHICDISCHARGESUMMARY", "COURSEINTHEWARD").toString().contains("FOLLOW UP"));
     QCOMPARE(stored("HIS_PHICDISCHARGESUMMARY", "CREATEDBYID").toInt(), 7);
+    QVERIFY(stored("HIS_PHICDISCHARGESUMMARY", "UPDATEDBYID").isNull());
+    m_dm->qry_DisSum[u"PERTINENTLABFINDINGS"] = "CBC: NORMAL";
+    m_dm->saveDischargeSummary(m_admission, 8, false);
     QCOMPARE(stored("HIS_PHICDISCHARGESUMMARY", "UPDATEDBYID").toInt(), 8);
 }
 

@@ -1,6 +1,7 @@
 #include "DatasetGrid.h"
 #include "OrdersFixture.h"
 #include "OrdersTab.h"
+#include "TextArrival.h"
 #include "Tf_DoctorOrder.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@ private slots:
     void orderedByShowsActivePhysiciansOnly();
     void editWithAnEmptyListDoesNothing();
     void postedSummaryMakesTheOrdersReadOnly();
+    void postedOrderTextTakesNoText_data();
+    void postedOrderTextTakesNoText();
     void checkOfTheTab_data();
     void checkOfTheTab();
     void orderTextInput_data();
@@ -266,6 +269,32 @@ void TestOrders::postedSummaryMakesTheOrdersReadOnly()
     QCOMPARE(m_fixture->dialogs.opened.size(), 2);
     QVERIFY(!m_fixture->dm.qry_DocOrder.isEditing());
     QVERIFY(column("UPDATEDBY").isNull());
+}
+
+void TestOrders::postedOrderTextTakesNoText_data()
+{
+    TextArrival::addWays();
+}
+
+// The order text of a posted summary is read-only however text comes to it.
+void TestOrders::postedOrderTextTakesNoText()
+{
+    QFETCH(int, way);
+    m_fixture->signIn("doctor");
+    m_fixture->dialogs.steps << fillOrder("npo");
+    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    m_fixture->post();
+    QString shown;
+    m_fixture->dialogs.steps << [&](QDialog &dialog) {
+        QPlainTextEdit *memo = orderDialog(dialog).cxDBMemo1;
+        memo->moveCursor(QTextCursor::End);
+        TextArrival::send(memo, TextArrival::Way(way), "ZZZQ");
+        shown = memo->toPlainText();
+        return int(QDialog::Accepted); // as if saved: nothing is to be written
+    };
+    QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
+    QCOMPARE(shown, "NPO");
+    QCOMPARE(column("DOCTORSORDER").toString(), "NPO");
 }
 
 void TestOrders::checkOfTheTab_data()
