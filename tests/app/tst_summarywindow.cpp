@@ -86,6 +86,15 @@ private:
     {
         return m_fixture->db.scalar(QString("SELECT %1 FROM HIS_HOSPITALRECORD WHERE ID = ?").arg(column), {id});
     }
+    // The quantity of the first medicine line, changed and not yet written.
+    void changeAMedicineLine()
+    {
+        MemTable &lines = m_fixture->dm().tb_Drugs;
+        lines.first();
+        lines.edit();
+        lines[u"QTY"] = 20.0;
+        lines.post();
+    }
     int summaries(qint64 id) { return m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", {id}).toInt(); }
 
     std::unique_ptr<AppFixture> m_fixture;
@@ -602,12 +611,7 @@ void TestSummaryWindow::closeSequenceGoesOnAfterAFailedStep()
     const qint64 id = admit(true, {{"CF4POSTED", "N"}});
     m_fixture->start("doctor", "doc1");
     open(id);
-    // A changed medicine line that the database will not take.
-    MemTable &lines = m_fixture->dm().tb_Drugs;
-    lines.first();
-    lines.edit();
-    lines[u"QTY"] = 20.0;
-    lines.post();
+    changeAMedicineLine(); // one the database will not take
     m_fixture->db.refuseWrites("HIS_PHICDRUGS", {"UPDATE"});
     m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CF4POSTED = 'X' WHERE ID = ?", {id});
     QSignalSpy closed(&window(), &Tf_RFA::closed);
@@ -630,11 +634,7 @@ void TestSummaryWindow::closeStepsFailingAlikeAreToldOnce()
     const qint64 id = admit(true, {{"CF4POSTED", "N"}});
     m_fixture->start("doctor", "doc1");
     open(id);
-    MemTable &lines = m_fixture->dm().tb_Drugs;
-    lines.first();
-    lines.edit();
-    lines[u"QTY"] = 20.0;
-    lines.post();
+    changeAMedicineLine();
     m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CF4POSTED = 'X' WHERE ID = ?", {id});
     for (const char *table : {"HIS_PHICDRUGS", "HIS_PHICCF4", "HIS_HOSPITALRECORD"})
         m_fixture->db.exec(QString("CREATE TRIGGER busy_%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'held busy'); END").arg(table));
