@@ -8,7 +8,9 @@
 #include "TemplateItems.h"
 #include "TextFit.h"
 
+#include <QFile>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -72,6 +74,9 @@ private slots:
     void pdfKeepsTextAsTextAtItsPlace();
     void pictureWordsPrintAsText();
     void printerOffsetIsBoundedAndOnlyForPaper();
+    void printJobTakesTheChosenSheetsAndCopies_data();
+    void printJobTakesTheChosenSheetsAndCopies();
+    void pdfIsPdfA1b();
 
 private:
     MemTable m_rows;
@@ -454,6 +459,72 @@ void TestReportEngine::printerOffsetIsBoundedAndOnlyForPaper()
     const QRectF word = PdfPages::find(PdfPages::words(dir.filePath("shifted.pdf")), 0, "SHIFTED");
     QVERIFY(qAbs(word.left() - (Units::fromMm(10 + 5) + 100)) <= 2);
     QVERIFY(qAbs(word.top() - (Units::fromMm(10 - 2) + 200)) <= 2);
+}
+
+void TestReportEngine::printJobTakesTheChosenSheetsAndCopies_data()
+{
+    QTest::addColumn<int>("range"); // QPrinter::PrintRange
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QStringList>("printed");
+    const int all = QPrinter::AllPages, range = QPrinter::PageRange, current = QPrinter::CurrentPage;
+    QTest::newRow("every sheet") << all << 0 << 0 << 1 << true << QStringList{"SHEETA", "SHEETB", "SHEETC"};
+    QTest::newRow("sheet 1 only") << range << 1 << 1 << 1 << true << QStringList{"SHEETA"};
+    QTest::newRow("sheets 2 to 3") << range << 2 << 3 << 1 << true << QStringList{"SHEETB", "SHEETC"};
+    QTest::newRow("range beyond the last sheet") << range << 2 << 9 << 1 << true << QStringList{"SHEETB", "SHEETC"};
+    QTest::newRow("the sheet shown") << current << 0 << 0 << 1 << true << QStringList{"SHEETB"};
+    QTest::newRow("two copies collated") << range << 1 << 2 << 2 << true << QStringList{"SHEETA", "SHEETB", "SHEETA", "SHEETB"};
+    QTest::newRow("two copies sheet by sheet") << range << 1 << 2 << 2 << false << QStringList{"SHEETA", "SHEETA", "SHEETB", "SHEETB"};
+}
+
+void TestReportEngine::printJobTakesTheChosenSheetsAndCopies()
+{
+    QFETCH(int, range);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QStringList, printed);
+    ReportTemplate report;
+    for (const char *label : {"SHEETA", "SHEETB", "SHEETC"}) {
+        ReportPage page = letterPage();
+        page.items = {text({0, 0, 300, 20}, QString::fromLatin1(label))};
+        report.pages << page;
+    }
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(dir.filePath("job.pdf")); // a PDF job: the copies are ours to make
+    printer.setPrintRange(QPrinter::PrintRange(range));
+    printer.setFromTo(from, to);
+    printer.setCopyCount(copies);
+    printer.setCollateCopies(collate);
+    ReportOutput::print(layoutReport(report, m_data), printer, 1);
+
+    QStringList pages;
+    for (const auto &page : PdfPages::words(dir.filePath("job.pdf")))
+        pages << PdfPages::allText({page});
+    QCOMPARE(pages, printed);
+}
+
+void TestReportEngine::pdfIsPdfA1b()
+{
+    QTemporaryDir dir;
+    ReportTemplate report;
+    report.pages = {letterPage()};
+    report.pages[0].items = {text({0, 0, 300, 20}, "ARCHIVED")};
+    const QString pdf = dir.filePath("archived.pdf");
+    ReportOutput::writePdf(layoutReport(report, m_data), pdf);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    // The PDF/A identification of the file's metadata: part 1, conformance B.
+    static const QRegularExpression part(QStringLiteral("pdfaid:part(>|=\")\\s*1"));
+    static const QRegularExpression conformance(QStringLiteral("pdfaid:conformance(>|=\")\\s*B"));
+    QVERIFY(part.match(QString::fromLatin1(content)).hasMatch());
+    QVERIFY(conformance.match(QString::fromLatin1(content)).hasMatch());
+    QVERIFY(!PdfPages::find(PdfPages::words(pdf), 0, "ARCHIVED").isNull());
 }
 
 QTEST_MAIN(TestReportEngine)
