@@ -64,7 +64,7 @@ struct ReportPage {
     QMarginsF marginsMm;
     QString background; // a picture's name, drawn under the items at the page's full size
     bool visible = true;
-    QColor frame;       // drawn around the printable area of each of the page's sheets
+    QColor frame;       // drawn 1 mm around the printable area of each of the page's sheets
     QList<ReportItem> items; // at fixed positions on the page's first sheet
     QList<Band> bands;       // flowed down the page, onto further sheets as they need
     // Where the bands flow on the first sheet when they fill a box of a printed form (units from

@@ -66,6 +66,7 @@ private slots:
     void fixedBoxShowsTheLinesThatFit();
     void framedTextKeepsAMillimetreFromItsFrame_data();
     void framedTextKeepsAMillimetreFromItsFrame();
+    void pageFrameStandsAMillimetreOutsideThePrintableArea();
     void cellsOfARowGrowTogether();
     void rowsContinueOnFurtherSheetsUnderTheirHeads();
     void rowsFillAFormBoxThenContinuationSheets();
@@ -215,6 +216,23 @@ void TestReportEngine::framedTextKeepsAMillimetreFromItsFrame()
         }
     }
     QVERIFY(items[1].lines.size() > 3); // the growing box grew to its lines and both margins
+}
+
+void TestReportEngine::pageFrameStandsAMillimetreOutsideThePrintableArea()
+{
+    ReportTemplate report;
+    report.pages = {letterPage()};
+    report.pages[0].frame = Qt::black;
+    report.pages[0].bands = {band(Band::Role::Title, 20, {text({0, 0, 200, 20}, "EDGE")})};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("framed.pdf");
+    ReportOutput::writePdf(layoutReport(report, m_data), pdf);
+    const QImage page = PdfPages::raster(pdf, 0);
+    const double margin = Units::fromMm(10.0), frame = margin - Units::fromMm(1.0);
+    QVERIFY(PdfPages::darkPixels(page, QRectF(frame - 1, 300, 2, 100)) > 50); // the frame's left side
+    QCOMPARE(PdfPages::darkPixels(page, QRectF(frame + 2, 300, margin - frame - 2, 100)), 0); // clear up to the area
+    const QRectF word = PdfPages::find(PdfPages::words(pdf), 0, "EDGE");
+    QVERIFY(word.left() - frame >= Units::fromMm(1.0));
 }
 
 void TestReportEngine::cellsOfARowGrowTogether()
