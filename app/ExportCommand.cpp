@@ -25,6 +25,7 @@ enum ExitCode {
     SignInRefused = 3, // no password, wrong user name or password
     RightMissing = 4,  // the user may not print
     NotFound = 5,      // no such admission
+    NoRecord = 6,      // the admission has no record of the form
 };
 
 // Why the command stopped.
@@ -33,18 +34,31 @@ struct Failure {
     QString message;
 };
 
-// The forms the command prints, by the name given after --form, with their numbers of the print panel.
-const std::pair<const char *, int> forms[] = {{"cf4", 1}, {"ds", 2}, {"medabs", 3}, {"pcr", 4}, {"ob", 5}, {"cf3", 6}, {"refform", 7}, {"refletter", 8}};
+// A form the command prints: the name given after --form, its number of the print panel and what
+// its record is called in messages (the CF4 needs no record of its own).
+struct Form {
+    const char *name;
+    int number;
+    const char *record;
+};
+const Form forms[] = {{"cf4", 1, nullptr},
+                      {"ds", 2, "discharge summary"},
+                      {"medabs", 3, "medical abstract"},
+                      {"pcr", 4, "patient's clinical record"},
+                      {"ob", 5, "OB history and physical examination"},
+                      {"cf3", 6, "CF3"},
+                      {"refform", 7, "referral form"},
+                      {"refletter", 8, "referral letter"}};
 
-int formNumber(const QString &name)
+const Form &formNamed(const QString &name)
 {
-    for (const auto &[known, number] : forms) {
-        if (name.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0)
-            return number;
+    for (const Form &form : forms) {
+        if (name.compare(QLatin1StringView(form.name), Qt::CaseInsensitive) == 0)
+            return form;
     }
     QStringList names;
-    for (const auto &[known, number] : forms)
-        names << QString::fromLatin1(known);
+    for (const Form &form : forms)
+        names << QString::fromLatin1(form.name);
     throw Failure{Usage, QStringLiteral("Unknown form %1 (known: %2).").arg(name, names.join(u", "))};
 }
 
@@ -69,7 +83,7 @@ int exportPdf(const QStringList &arguments)
     const qint64 id = parser.value(admission).toLongLong(&isNumber);
     if (!isNumber)
         throw Failure{Usage, QStringLiteral("The admission must be a number: %1.").arg(parser.value(admission))};
-    const int number = formNumber(parser.value(form));
+    const Form &chosen = formNamed(parser.value(form));
 
     ReportFonts::registerFonts();
     ZudApp app;
@@ -93,8 +107,14 @@ int exportPdf(const QStringList &arguments)
     dm.openReferrals(id);
     app.f_Report->startNotice();
 
+    // The window saves a form's record when the form is chosen; here nothing is written, so a form
+    // the admission has no record of would print blank.
+    if (const Dataset *record = dm.printedRecord(chosen.number); record && record->currentRowIsNew())
+        throw Failure{NoRecord,
+                      QStringLiteral("Admission %1 has no %2 saved; nothing was written.").arg(id).arg(QString::fromLatin1(chosen.record))};
+
     PagePlan plan;
-    if (!app.f_Report->prepareForm(number, id, plan))
+    if (!app.f_Report->prepareForm(chosen.number, id, plan))
         throw Failure{Usage, QStringLiteral("The form %1 has no printout yet.").arg(parser.value(form))};
     try {
         ReportOutput::writePdf(plan, parser.value(file));

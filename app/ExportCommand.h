@@ -10,7 +10,8 @@ namespace ExportCommand {
 // Whether the command line asks for this command.
 bool requested(int argc, char **argv);
 // Runs it; returns the exit code: 0 written, 1 database or file failure, 2 bad command line or
-// unknown form, 3 sign-in refused, 4 no posting right, 5 no such admission.
+// unknown form, 3 sign-in refused, 4 no posting right, 5 no such admission, 6 the admission has
+// no record of the form (nothing is written).
 int run(const QStringList &arguments);
 
 } // namespace ExportCommand

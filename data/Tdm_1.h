@@ -365,6 +365,9 @@ public:
     // The record of a form of the print panel: 2 discharge summary, 3 medical abstract, 4 clinical
     // record, 5 OB history, 6 CF3; null for any other number.
     Dataset *formRecord(int form);
+    // The record a printout of the print panel reads: the form records above, 7 the referral form,
+    // 8 the referral letter; null for the CF4 (it prints the admission and its summary).
+    Dataset *printedRecord(int form);
     // Opens the admission's row of a one-row form record and starts editing it (a new row when
     // the admission has none).
     void openFormRecord(Dataset &record, qint64 refid);

@@ -130,6 +130,18 @@ Dataset *Tdm_1::formRecord(int form)
     }
 }
 
+Dataset *Tdm_1::printedRecord(int form)
+{
+    switch (form) {
+    case 7:
+        return &qry_refForm;
+    case 8:
+        return &qry_refLetter;
+    default:
+        return formRecord(form);
+    }
+}
+
 void Tdm_1::openFormRecord(Dataset &record, qint64 refid)
 {
     // The admission id is bound as the link column's own type, as the server would convert it.

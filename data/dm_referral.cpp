@@ -328,7 +328,8 @@ QStringList Tdm_1::prepareReferralForm(MemTable &printRow)
         const QVariant value = form[field].value();
         return value.isNull() ? QString() : value.toTime().toString(QStringLiteral("hh:mm AP"));
     };
-    // Column of the print row, its text, and the entry's caption on the tab.
+    // Column of the print row, its text, and the entry's caption on the tab (none for the joined
+    // diagnoses: the form prints them from their rows, whole).
     const std::tuple<const char16_t *, QString, const char *> values[] = {
         {u"DATEOFREFFERAL", Values::mdy(form[u"RFDATE"].value()), "Date of referral"},
         {u"TIMEOFREFFERAL", time(u"RFTIME"), "Time of referral"},
@@ -338,8 +339,8 @@ QStringList Tdm_1::prepareReferralForm(MemTable &printRow)
         {u"PATIENTNAME", form[u"PIPATIENTNAME"].asString(), "Patient name"},
         {u"DOB", Values::mdy(form[u"PIDOB"].value()), "Date of birth"},
         {u"AGE", form[u"PIAGE"].asString(), "Age"},
-        {u"DIAGNOSIS", descriptions, "Diagnosis"},
-        {u"ICD10CODE", codes, "ICD 10 codes"},
+        {u"DIAGNOSIS", descriptions, nullptr},
+        {u"ICD10CODE", codes, nullptr},
         {u"REASONFORREFFERAL", form[u"PIREFERRALREASON"].asString(), "Reason for referral"},
         {u"DATEOFRECEIPT", Values::mdy(form[u"RHCIRECEIPTDATE"].value()), "Date of receipt"},
         {u"TIMEOFRECEIPT", time(u"RHCIRECEIPTTIME"), "Time of receipt"},
@@ -356,7 +357,7 @@ QStringList Tdm_1::prepareReferralForm(MemTable &printRow)
     QStringList cut;
     for (const auto &[column, text, caption] : values) {
         const int width = printRow.fields()[printRow.fieldIndex(column)].size;
-        if (width > 0 && text.size() > width)
+        if (caption && width > 0 && text.size() > width)
             cut << QStringLiteral("%1 (%2 characters)").arg(QLatin1StringView(caption)).arg(width);
         printRow[column] = text; // the column cuts it to its width
     }

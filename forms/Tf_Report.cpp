@@ -35,7 +35,7 @@ Tf_Report::Tf_Report(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_
         {"frxDBDataset1", &tb_medicine}, {"db_DS", &dm.qry_DisSum},               {"ds_OB", &dm.qry_OB},
         {"db_MedAbs1", &dm.qry_MedAbs},  {"db_MedAbstract", &dm.tb_MedAbs},       {"db_PCR", &dm.qry_PCR},
         {"db_CF3", &dm.qry_CF3},         {"db_CF31", &dm.tb_CF3},                 {"db_tb_refForm", &tb_refForm},
-        {"db_refLetter", &brw_refLetter},
+        {"db_refLetter", &brw_refLetter}, {"db_Diagnoses", &dm.qry_icdrecord},
     };
     for (const auto &[name, source] : sources)
         m_data.bind(QString::fromLatin1(name), *source);

@@ -97,7 +97,7 @@ ReportTemplate make()
 void prepare(ReportTemplate &ds, const AbstractDataset &disSum)
 {
     const QString course = disSum.isActive() ? disSum[u"COURSEINTHEWARD"].asString() : QString();
-    const bool continued = TextFit::breakLines(course, courseStyle, courseWidth - 2 * TextFit::gapX).texts.size() > courseLines;
+    const bool continued = TextFit::breakLines(course, courseStyle, courseWidth - 2 * TextFit::gap).texts.size() > courseLines;
     QList<ReportItem> &items = ds.pages[0].items;
     named(items, u"Memo16")->text = continued ? QStringLiteral("(see page 2)") : course;
     named(items, u"Memo24")->text = continued ? QStringLiteral("Page 1 of 2") : QStringLiteral("Page 1 of 1");

@@ -35,7 +35,7 @@ int visibleLines(const MeasuredItem &measured, double height)
     const int all = int(measured.lines.texts.size());
     if (measured.grows() || all == 0)
         return all;
-    const int fitting = int(std::floor((height - 2 * TextFit::gapY) / measured.lines.lineHeight + tolerance));
+    const int fitting = int(std::floor((height - 2 * TextFit::gapOf(*measured.item)) / measured.lines.lineHeight + tolerance));
     return std::clamp(fitting, 1, all);
 }
 
@@ -59,29 +59,42 @@ PlannedItem plan(const MeasuredItem &measured, const QRectF &rect)
     // The text's block, without the gap under its last line.
     const double block = count > 0 ? count * lines.lineHeight - item.style.lineGap : 0;
     const Qt::Alignment align = item.style.alignment;
-    double top = rect.top() + TextFit::gapY;
+    const double gap = TextFit::gapOf(item);
+    double top = rect.top() + gap;
     if (align & Qt::AlignVCenter)
         top = rect.top() + (rect.height() - block) / 2;
     else if (align & Qt::AlignBottom)
-        top = rect.bottom() - TextFit::gapY - block;
+        top = rect.bottom() - gap - block;
     for (int i = 0; i < count; ++i) {
         const double width = lines.widths[i];
-        double x = rect.left() + TextFit::gapX;
+        double x = rect.left() + gap;
         if (align & Qt::AlignHCenter)
             x = rect.left() + (rect.width() - width) / 2;
         else if (align & Qt::AlignRight)
-            x = rect.right() - TextFit::gapX - width;
+            x = rect.right() - gap - width;
         planned.lines << lines.texts[i];
         planned.origins << QPointF(x, top + lines.ascent + i * lines.lineHeight);
     }
     return planned;
 }
 
-// One template page onto its sheets.
+const QString sheetNumber = QStringLiteral("[SHEET]");
+const QString sheetCount = QStringLiteral("[SHEETS]");
+
+bool printsSheetCount(const ReportPage &page)
+{
+    const auto names = [](const QList<ReportItem> &items) {
+        return std::any_of(items.cbegin(), items.cend(), [](const ReportItem &item) { return item.text.contains(sheetCount); });
+    };
+    return names(page.items) || std::any_of(page.bands.cbegin(), page.bands.cend(), [&](const Band &band) { return names(band.items); });
+}
+
+// One template page onto its sheets; `sheetsOfPage` is what [SHEETS] prints.
 class PageLayouter {
 public:
-    PageLayouter(const ReportPage &page, int index, const ReportData &data, QList<PlannedSheet> &sheets)
-        : m_page(page), m_index(index), m_data(data), m_sheets(sheets)
+    PageLayouter(const ReportPage &page, int index, const ReportData &data, QList<PlannedSheet> &sheets, int sheetsOfPage)
+        : m_page(page), m_index(index), m_data(data), m_sheets(sheets), m_firstSheet(int(sheets.size())),
+          m_sheetsOfPage(sheetsOfPage)
     {
     }
 
@@ -110,12 +123,24 @@ public:
                 break;
             }
             case Band::Role::PageFooter:
-                break; // on every sheet, with the sheet
+            case Band::Role::ContinuationHeader:
+                break; // with the sheet
             }
         }
     }
 
 private:
+    // An item's text with its data and the sheet's number put in.
+    QString expand(const QString &text, const ReportData::Position &at) const
+    {
+        if (!text.contains(u"[SHEET"))
+            return m_data.expand(text, at);
+        QString numbered = text;
+        numbered.replace(sheetCount, QString::number(m_sheetsOfPage));
+        numbered.replace(sheetNumber, QString::number(m_sheets.size() - m_firstSheet));
+        return m_data.expand(numbered, at);
+    }
+
     MeasuredItem measure(const ReportItem &item, const ReportData::Position &at) const
     {
         MeasuredItem measured;
@@ -124,12 +149,12 @@ private:
         measured.height = item.rect.height();
         switch (item.kind) {
         case ReportItem::Kind::Text:
-            measured.lines = TextFit::breakLines(m_data.expand(item.text, at), item.style, item.rect.width() - 2 * TextFit::gapX);
+            measured.lines = TextFit::breakLines(expand(item.text, at), item.style, item.rect.width() - 2 * TextFit::gapOf(item));
             if (item.canGrow)
-                measured.height = std::max(measured.height, measured.lines.height() + 2 * TextFit::gapY);
+                measured.height = std::max(measured.height, measured.lines.height() + 2 * TextFit::gapOf(item));
             break;
         case ReportItem::Kind::Check:
-            measured.checked = m_data.expand(item.text, at) == u"P";
+            measured.checked = expand(item.text, at) == u"P";
             break;
         case ReportItem::Kind::Box:
         case ReportItem::Kind::Picture:
@@ -153,7 +178,7 @@ private:
     {
         for (const MeasuredItem &measured : band.items) {
             const double height = measured.item->fillBand ? band.height - measured.top : measured.height;
-            const QRectF rect(m_origin.x() + measured.item->rect.left(), m_y + measured.top, measured.item->rect.width(), height);
+            const QRectF rect(m_left + measured.item->rect.left(), m_y + measured.top, measured.item->rect.width(), height);
             m_sheets.last().items << plan(measured, rect);
         }
         m_y += band.height;
@@ -200,19 +225,20 @@ private:
                 continue;
             }
             const int all = int(item.lines.texts.size());
-            const double room = available - item.top - 2 * TextFit::gapY;
+            const double gap = TextFit::gapOf(*item.item);
+            const double room = available - item.top - 2 * gap;
             const int fitting = std::clamp(int(std::floor(room / item.lines.lineHeight + tolerance)), 1, std::max(all, 1));
             MeasuredItem head = item, tail = item;
             head.lines.texts = item.lines.texts.mid(0, fitting);
             head.lines.widths = item.lines.widths.mid(0, fitting);
-            head.height = std::max(item.item->rect.height(), head.lines.height() + 2 * TextFit::gapY);
+            head.height = std::max(item.item->rect.height(), head.lines.height() + 2 * gap);
             first.items << head;
             if (fitting >= all)
                 continue;
             tail.lines.texts = item.lines.texts.mid(fitting);
             tail.lines.widths = item.lines.widths.mid(fitting);
             tail.top = item.top - restTop;
-            tail.height = tail.lines.height() + 2 * TextFit::gapY;
+            tail.height = tail.lines.height() + 2 * gap;
             rest.items << tail;
             rest.height = std::max(rest.height, tail.top + tail.height);
         }
@@ -222,15 +248,19 @@ private:
 
     void newSheet()
     {
+        const bool first = m_sheets.size() == m_firstSheet;
+        const bool continuation = !first && !m_page.firstSheetBands.isEmpty();
         PlannedSheet sheet;
         sheet.page = m_index;
         sheet.paperMm = m_page.paperMm;
         sheet.margins = Units::fromMm(m_page.marginsMm);
-        sheet.background = m_page.background;
+        sheet.background = continuation ? QString() : m_page.background;
         sheet.frame = m_page.frame;
-        const QRectF area = sheet.printableArea();
+        const QRectF printable = sheet.printableArea();
         m_sheets << sheet;
-        m_origin = area.topLeft();
+        m_origin = printable.topLeft();
+        const QRectF area = first && !m_page.firstSheetBands.isEmpty() ? m_page.firstSheetBands.translated(m_origin) : printable;
+        m_left = area.left();
 
         // The page footers sit at the bottom of every sheet; the bands end above them.
         QList<MeasuredBand> footers;
@@ -246,6 +276,13 @@ private:
             put(footer);
         m_y = m_top = area.top();
         m_bottom = area.bottom() - footerHeight;
+        if (!first) {
+            for (const Band &band : m_page.bands) {
+                if (band.role == Band::Role::ContinuationHeader)
+                    put(measure(band, {}));
+            }
+            m_top = m_y;
+        }
         m_sheetHasBands = false;
     }
 
@@ -253,7 +290,10 @@ private:
     const int m_index;
     const ReportData &m_data;
     QList<PlannedSheet> &m_sheets;
-    QPointF m_origin;
+    const int m_firstSheet;   // this page's first sheet in m_sheets
+    const int m_sheetsOfPage; // what [SHEETS] prints
+    QPointF m_origin;         // the printable area's top-left corner
+    double m_left = 0;        // where the bands begin
     double m_y = 0;
     double m_top = 0;
     double m_bottom = 0;
@@ -268,8 +308,18 @@ PagePlan layoutReport(const ReportTemplate &report, const ReportData &data)
     PagePlan plan;
     plan.title = report.name;
     for (int page = 0; page < report.pages.size(); ++page) {
-        if (report.pages[page].visible)
-            PageLayouter(report.pages[page], page, listed, plan.sheets).run();
+        const ReportPage &current = report.pages[page];
+        if (!current.visible)
+            continue;
+        // The count of sheets is known once the page is laid out: a page that prints it is laid
+        // out once more with it.
+        const int before = int(plan.sheets.size());
+        PageLayouter(current, page, listed, plan.sheets, 1).run();
+        const int sheets = int(plan.sheets.size()) - before;
+        if (sheets > 1 && printsSheetCount(current)) {
+            plan.sheets.resize(before);
+            PageLayouter(current, page, listed, plan.sheets, sheets).run();
+        }
     }
     return plan;
 }

@@ -79,7 +79,9 @@ void paintPage(const PlannedSheet &sheet, QPainter &painter)
     if (sheet.frame.isValid()) {
         painter.setPen(QPen(sheet.frame, framePen));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(sheet.printableArea());
+        // 1 mm outside the printable area: texts at its edges keep clear of it.
+        const double gap = TextFit::framedGap;
+        painter.drawRect(sheet.printableArea().adjusted(-gap, -gap, gap, gap));
     }
     for (const PlannedItem &item : sheet.items)
         paintItem(painter, item);

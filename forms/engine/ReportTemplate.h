@@ -33,8 +33,9 @@ struct ReportItem {
     Kind kind = Kind::Text;
     QString name; // for a preparation that sets the item's text at print time
     QRectF rect;
-    // Fixed text in which [dataset."FIELD"] prints that field of the report dataset and [DATE]
-    // the day the report is prepared.
+    // Fixed text in which [dataset."FIELD"] prints that field of the report dataset, [DATE] the
+    // day the report is prepared, [SHEET] the number of the sheet among its page's sheets and
+    // [SHEETS] how many sheets the page prints on.
     QString text;
     TextStyle style;
     bool canGrow = false;  // a band's text box grows downwards to hold all of its text
@@ -50,6 +51,7 @@ struct Band {
                     // further sheet while those rows continue
         Master,     // printed once for every row of its dataset
         PageFooter, // printed at the bottom of every sheet of the page
+        ContinuationHeader, // printed at the top of every sheet of the page but its first
     };
     Role role = Role::Title;
     QString dataset; // a master band's report dataset
@@ -62,9 +64,13 @@ struct ReportPage {
     QMarginsF marginsMm;
     QString background; // a picture's name, drawn under the items at the page's full size
     bool visible = true;
-    QColor frame;       // drawn around the printable area of each of the page's sheets
+    QColor frame;       // drawn 1 mm around the printable area of each of the page's sheets
     QList<ReportItem> items; // at fixed positions on the page's first sheet
     QList<Band> bands;       // flowed down the page, onto further sheets as they need
+    // Where the bands flow on the first sheet when they fill a box of a printed form (units from
+    // the printable origin); further sheets then take the whole printable area and are continuation
+    // sheets, without the background. Empty: the whole printable area of every sheet.
+    QRectF firstSheetBands;
 };
 
 struct ReportTemplate {

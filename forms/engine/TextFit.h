@@ -13,9 +13,14 @@ class QPaintDevice;
 // painter is scaled to units.
 namespace TextFit {
 
-// Space between a text box's edges and its text (units).
-constexpr double gapX = 1;
-constexpr double gapY = 1;
+// Space between a text box's edges and its text (units), on every side: 1 unit, and 1 mm inside a
+// framed box so that its text stays clear of the frame.
+constexpr double gap = 1;
+constexpr double framedGap = 96 / 25.4;
+inline double gapOf(const ReportItem &item)
+{
+    return item.frame.isValid() ? framedGap : gap;
+}
 
 // A style's font as measured (at 96 units an inch).
 QFont font(const TextStyle &style);

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -37,7 +36,6 @@ Tf_Preview::Tf_Preview(QWidget *parent) : QDialog(parent), m_printer(std::make_u
     };
     actPrint = action("actPrint", QStringLiteral("Print..."), QStyle::SP_DialogApplyButton);
     actPrint->setShortcut(QKeySequence::Print);
-    actPageSetup = action("actPageSetup", QStringLiteral("Page Setup..."), QStyle::SP_FileDialogDetailedView);
     actExportPdf = action("actExportPdf", QStringLiteral("Export PDF"), QStyle::SP_DriveFDIcon);
     bar->addSeparator();
     QAction *first = action("actFirstPage", QStringLiteral("First Page"), QStyle::SP_MediaSkipBackward);
@@ -57,13 +55,12 @@ Tf_Preview::Tf_Preview(QWidget *parent) : QDialog(parent), m_printer(std::make_u
     bar->addSeparator();
     actClose = action("actClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
     // The commands say what they do; page moves and zoom are plain arrows.
-    for (QAction *command : {actPrint, actPageSetup, actExportPdf, actClose}) {
+    for (QAction *command : {actPrint, actExportPdf, actClose}) {
         if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(command)))
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
 
     connect(actPrint, &QAction::triggered, this, guard([this] { printClick(); }));
-    connect(actPageSetup, &QAction::triggered, this, guard([this] { pageSetupClick(); }));
     connect(actExportPdf, &QAction::triggered, this, guard([this] { exportPdfClick(); }));
     connect(first, &QAction::triggered, previewWidget, [this] { previewWidget->setCurrentPage(1); });
     connect(previous, &QAction::triggered, previewWidget, [this] { previewWidget->setCurrentPage(previewWidget->currentPage() - 1); });
@@ -101,18 +98,15 @@ void Tf_Preview::showPageNumber()
 
 void Tf_Preview::printClick()
 {
+    // Every sheet unless the user chooses a range again: the last job's choice is not kept.
+    m_printer->setPrintRange(QPrinter::AllPages);
+    m_printer->setFromTo(0, 0);
     QPrintDialog dialog(m_printer.get(), this);
     dialog.setObjectName(QStringLiteral("printDialog"));
+    dialog.setMinMax(1, int(m_plan.sheets.size()));
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
     if (execDialog(dialog) == QDialog::Accepted)
-        ReportOutput::print(m_plan, *m_printer);
-}
-
-void Tf_Preview::pageSetupClick()
-{
-    QPageSetupDialog dialog(m_printer.get(), this);
-    dialog.setObjectName(QStringLiteral("pageSetupDialog"));
-    if (execDialog(dialog) == QDialog::Accepted)
-        previewWidget->updatePreview();
+        ReportOutput::print(m_plan, *m_printer, previewWidget->currentPage() - 1);
 }
 
 void Tf_Preview::exportPdfClick()

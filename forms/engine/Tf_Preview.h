@@ -12,7 +12,8 @@ class QPrinter;
 class QPrintPreviewWidget;
 
 // The print preview: every printout is shown here before anything reaches paper. From it the user
-// prints (on the chosen printer), sets up the page, or exports a PDF file.
+// prints (on the chosen printer, the chosen sheets and copies) or exports a PDF file. There is no
+// page setup: each form prints on its own paper, as the form is drawn.
 class Tf_Preview : public QDialog {
     Q_OBJECT
 public:
@@ -24,10 +25,9 @@ public:
     const PagePlan &plan() const { return m_plan; }
 
     void printClick();
-    void pageSetupClick();
     void exportPdfClick();
 
-    QAction *actPrint, *actPageSetup, *actExportPdf, *actClose;
+    QAction *actPrint, *actExportPdf, *actClose;
     QPrintPreviewWidget *previewWidget;
     QLabel *lblPages;
 

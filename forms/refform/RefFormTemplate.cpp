@@ -8,11 +8,13 @@ namespace RefFormTemplate {
 namespace {
 
 const QString source = QStringLiteral("db_tb_refForm");
+const QString diagnoses = QStringLiteral("db_Diagnoses");
+const QString admission = QStringLiteral("db_IPD");
 
 // The Arial texts of the patient section.
-TextStyle arial(double points, bool bold = false)
+TextStyle arial(double points, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
 {
-    TextStyle look = style(points, bold);
+    TextStyle look = style(points, bold, alignment);
     look.family = QStringLiteral("Arial");
     return look;
 }
@@ -48,9 +50,7 @@ ReportTemplate make()
           << text({100, 280, 150, 16}, field(source, QStringLiteral("DOB")), arial(10))
           << text({300, 280, 40, 16}, QStringLiteral("Age:"), arial(9))
           << text({340, 280, 80, 16}, field(source, QStringLiteral("AGE")), arial(10))
-          << text({4, 304, 600, 16}, QStringLiteral("ICD Code                  Diagnosis"), arial(9, true))
-          << text({4, 320, 121, 197}, field(source, QStringLiteral("ICD10CODE")), arial(8))
-          << text({129, 320, 510, 197}, field(source, QStringLiteral("DIAGNOSIS")), arial(8))
+          << text({536, 234, 200, 18}, QStringLiteral("Sheet [SHEET] of [SHEETS]"), arial(9, false, Qt::AlignRight | Qt::AlignTop))
           << text({4, 522, 190, 16}, QStringLiteral("Reason for referral / transfer:"), arial(9))
           << text({196, 522, 540, 32}, field(source, QStringLiteral("REASONFORREFFERAL")), arial(9))
           << text({0, 554, 740, 16}, QString(108, u'_'), arial(9));
@@ -66,9 +66,34 @@ ReportTemplate make()
     put(182, 814, 736, "RHCIRECEIVINGPHYSICIAN");
     put(152, 844, 736, "RHCINURSEONDUTY");
 
+    // The diagnoses: each code on the row of its own description, the row as tall as the
+    // description; rows that do not fit the box continue on further sheets of the form.
+    page.firstSheetBands = {4, 304, 732, 214};
+    Band continued;
+    continued.role = Band::Role::ContinuationHeader;
+    continued.height = 76;
+    continued.items << text({0, 0, 532, 20}, QStringLiteral("REFERRAL FORM: ICD Code / Diagnosis (continued)"), arial(11, true))
+                    << text({532, 0, 200, 20}, QStringLiteral("Sheet [SHEET] of [SHEETS]"), arial(9, false, Qt::AlignRight | Qt::AlignTop))
+                    << text({0, 26, 92, 16}, QStringLiteral("Patient Name:"), arial(9))
+                    << text({96, 26, 520, 16}, field(source, QStringLiteral("PATIENTNAME")), arial(10))
+                    << text({0, 46, 120, 16}, QStringLiteral("Hospital Case No.:"), arial(9))
+                    << text({124, 46, 200, 16}, field(admission, QStringLiteral("CASENO")), arial(10))
+                    << rule(0, 70, 732);
+    Band heads;
+    heads.role = Band::Role::Header;
+    heads.height = 16;
+    heads.items << text({0, 0, 600, 16}, QStringLiteral("ICD Code                  Diagnosis"), arial(9, true));
+    Band rows;
+    rows.role = Band::Role::Master;
+    rows.dataset = diagnoses;
+    rows.height = 16;
+    rows.items << growing({0, 0, 121, 16}, field(diagnoses, QStringLiteral("CODE")), arial(8), true)
+               << growing({125, 0, 510, 16}, field(diagnoses, QStringLiteral("DESCRIPTION")), arial(8), true);
+    page.bands = {continued, heads, rows};
+
     ReportTemplate report;
     report.name = QStringLiteral("frp_RefForm");
-    report.datasets = {source};
+    report.datasets = {source, diagnoses, admission};
     report.pages = {page};
     return report;
 }

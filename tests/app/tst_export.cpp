@@ -17,6 +17,7 @@ private slots:
 private:
     std::unique_ptr<AppFixture> m_fixture;
     qint64 m_admission = 0;
+    qint64 m_bare = 0; // an admission without any form record
 };
 
 void TestExport::init()
@@ -25,9 +26,12 @@ void TestExport::init()
     m_admission = m_fixture->db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "MAGSAYSAY"}, {"FIRSTNAME", "RAMON"}, {"CANCELLED", "N"},
                                                              {"DATETIMEADMITTED", QDateTime(QDate(2021, 3, 1), QTime(8, 0))}});
     m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", double(m_admission)}, {"HISTORYOFPRESENTILLNESS", "COUGH"}});
+    m_fixture->db.insert("HIS_PHICCF3", {{"HOSPRECID", m_admission}});
     m_fixture->db.insert("HIS_REFFERALFORM", {{"HOSPRECID", m_admission}, {"PIPATIENTNAME", "RAMON MAGSAYSAY"}, {"RHCIHCI", "COUGH CLINIC"}});
     m_fixture->db.insert("HIS_REFFERALLETTER", {{"HOSPRECID", m_admission}, {"PATIENTNAME", "RAMON MAGSAYSAY"},
                                                 {"HISTORYOFPRESENTILLNESS", "COUGH"}});
+    m_bare = m_fixture->db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "QUEZON"}, {"FIRSTNAME", "MANUEL"}, {"CANCELLED", "N"},
+                                                         {"DATETIMEADMITTED", QDateTime(QDate(2021, 3, 2), QTime(9, 0))}});
 }
 
 void TestExport::cleanup()
@@ -40,7 +44,7 @@ void TestExport::exitCodes_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("fromInput"); // the password on standard input
-    QTest::addColumn<QString>("admission"); // "this": the fixture's admission
+    QTest::addColumn<QString>("admission"); // "this": the fixture's admission; "bare": one without form records
     QTest::addColumn<QString>("form");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
@@ -55,6 +59,14 @@ void TestExport::exitCodes_data()
     QTest::newRow("no posting right") << "admin" << "admin1" << false << "this" << "cf4" << 4 << "no posting right" << 0;
     QTest::newRow("unknown admission") << "doctor" << "doc1" << false << "999999" << "cf4" << 5 << "Admission 999999 not found" << 0;
     QTest::newRow("unknown form") << "doctor" << "doc1" << false << "this" << "cf9" << 2 << "Unknown form cf9 (known: cf4, ds, medabs, pcr, ob, cf3, refform, refletter)" << 0;
+    // A form without its record would print blank: nothing is written.
+    QTest::newRow("no referral form") << "doctor" << "doc1" << false << "bare" << "refform" << 6 << "has no referral form saved" << 0;
+    QTest::newRow("no referral letter") << "doctor" << "doc1" << false << "bare" << "refletter" << 6 << "has no referral letter saved" << 0;
+    QTest::newRow("no discharge summary") << "doctor" << "doc1" << false << "this" << "ds" << 6 << "has no discharge summary saved" << 0;
+    QTest::newRow("no medical abstract") << "doctor" << "doc1" << false << "this" << "medabs" << 6 << "has no medical abstract saved" << 0;
+    QTest::newRow("no clinical record") << "doctor" << "doc1" << false << "this" << "pcr" << 6 << "has no patient's clinical record saved" << 0;
+    QTest::newRow("no OB history") << "doctor" << "doc1" << false << "this" << "ob" << 6 << "has no OB history and physical examination saved" << 0;
+    QTest::newRow("no CF3") << "doctor" << "doc1" << false << "bare" << "cf3" << 6 << "has no CF3 saved" << 0;
     QTest::newRow("admission not a number") << "doctor" << "doc1" << false << "12a" << "cf4" << 2 << "must be a number" << 0;
 }
 
@@ -77,7 +89,9 @@ void TestExport::exitCodes()
 
     QProcess command;
     command.setWorkingDirectory(folder);
-    command.start(ZUD_CF4, {"--export-pdf", pdf, "--admission", admission == "this" ? QString::number(m_admission) : admission,
+    command.start(ZUD_CF4, {"--export-pdf", pdf, "--admission", admission == "this"   ? QString::number(m_admission)
+                                                                 : admission == "bare" ? QString::number(m_bare)
+                                                                                       : admission,
                             "--form", form, "--user", user, "--password-file", fromInput ? "-" : secret.fileName()});
     QVERIFY(command.waitForStarted());
     if (fromInput)

@@ -6,6 +6,7 @@
 #include "Tf_RFA.h"
 #include "Tf_Report.h"
 
+#include <QAction>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -28,6 +29,7 @@ private slots:
     void printSavesWhatIsShownThenPreviews();
     void refusedSaveStopsThePrint();
     void previewExportsAndPrints();
+    void printDialogChoosesSheetsAndCopies();
     void formSavedOnceAfterItIsChosen();
     void saveButtonAlsoSavesTheChosenForm();
     void printerOffsetFromTheSettingsMenu();
@@ -178,6 +180,43 @@ void TestPrinting::previewExportsAndPrints()
         const auto pages = PdfPages::words(file);
         QCOMPARE(pages.size(), 2);
         QVERIFY(!PdfPages::find(pages, 0, "HEADACHE").isNull());
+    }
+}
+
+void TestPrinting::printDialogChoosesSheetsAndCopies()
+{
+    const qint64 id = admit({{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "HEADACHE"}});
+    m_fixture->start();
+    open(id);
+    const QString printed = m_settings.filePath("first-sheet.pdf");
+    ScriptedDialogs &dialogs = m_fixture->dialogs;
+    int lastSheet = 0;
+    bool pageSetupOffered = true;
+    dialogs.steps << [&](QDialog &dialog) {
+        auto &preview = static_cast<Tf_Preview &>(dialog);
+        pageSetupOffered = preview.findChild<QAction *>("actPageSetup") != nullptr;
+        // Sheet 1 of the two, twice.
+        dialogs.steps.prepend([&](QDialog &print) {
+            auto &chosen = static_cast<QPrintDialog &>(print);
+            lastSheet = chosen.maxPage();
+            QPrinter &printer = *chosen.printer();
+            printer.setOutputFileName(printed);
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(1, 1);
+            printer.setCopyCount(2);
+            return int(QDialog::Accepted);
+        });
+        preview.actPrint->trigger();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
+    QVERIFY(!pageSetupOffered); // each form prints on its own paper
+    QCOMPARE(lastSheet, 2);
+    const auto pages = PdfPages::words(printed);
+    QCOMPARE(pages.size(), 2);
+    for (int page = 0; page < 2; ++page) {
+        QVERIFY(!PdfPages::find(pages, page, "HEADACHE").isNull()); // page 1 of the CF4
+        QVERIFY(PdfPages::find(pages, page, "COURSE").isNull());    // not page 2
     }
 }
 

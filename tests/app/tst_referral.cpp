@@ -44,6 +44,8 @@ private slots:
     void unsavedReferralEditsAreAskedForOnClose();
     void postedSummaryStillSavesTheReferral();
     void referralFormPrintsOnItsLines();
+    void diagnosesPrintEachCodeBesideItsDescription_data();
+    void diagnosesPrintEachCodeBesideItsDescription();
     void longReceivingAddressIsCutAndTold();
     void letterCopiesFromTheSummaryOnlyAfterYes();
     void letterPrintsWhatIsShown();
@@ -538,6 +540,81 @@ void TestReferral::referralFormPrintsOnItsLines()
     QVERIFY(qAbs(code.top() - diagnosis.top()) <= 1);
     QVERIFY(code.top() > 320 + margin && secondCode.top() > code.bottom());
     QVERIFY(!PdfPages::find(pages, 0, "Information").isNull());
+}
+
+void TestReferral::diagnosesPrintEachCodeBesideItsDescription_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("wrapping"); // the diagnoses with a description of 123 characters
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("a wrapping description") << 3 << QList<int>{0} << 1;
+    QTest::newRow("twelve wrapping diagnoses") << 12 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11} << 2;
+}
+
+void TestReferral::diagnosesPrintEachCodeBesideItsDescription()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, wrapping);
+    QFETCH(int, sheets);
+    const qint64 id = admit();
+    m_fixture->db.exec(QStringLiteral("UPDATE HIS_HOSPITALRECORD SET CASENO = 'C-24-0815' WHERE ID = %1").arg(id));
+    for (int row = 0; row < count; ++row) {
+        // First and last word tell the row; the words between fill it out.
+        const QString first = QStringLiteral("DIAG%1 ").arg(row), last = QStringLiteral(" END%1").arg(row);
+        QString filler;
+        const int length = wrapping.contains(row) ? 123 : 40;
+        while (first.size() + filler.size() + last.size() < length)
+            filler += QStringLiteral("PNEUMONIA WITH PLEURAL EFFUSION ");
+        const QString description = first + filler.left(length - first.size() - last.size()).trimmed() + last;
+        m_fixture->db.insert("HIS_ICDRECORD", {{"HOSPITALRECORDID", double(id)}, {"CODE", QStringLiteral("X%1.9").arg(row)},
+                                               {"DESCRIPTION", description}, {"CANCELLED", "N"}});
+    }
+    m_fixture->start();
+    open(id);
+    choose("RefferalForm");
+    const PagePlan plan = print();
+    const QString file = m_dir.filePath("diagnoses.pdf");
+    ReportOutput::writePdf(plan, file);
+    const auto pages = PdfPages::words(file);
+    QCOMPARE(pages.size(), sheets);
+
+    // Where a word is: its sheet and box.
+    const auto locate = [&pages](const QString &word) -> std::pair<int, QRectF> {
+        for (int page = 0; page < pages.size(); ++page) {
+            const QRectF box = PdfPages::find(pages, page, word);
+            if (!box.isNull())
+                return {page, box};
+        }
+        return {-1, {}};
+    };
+    std::pair<int, QRectF> previousEnd{0, {}};
+    for (int row = 0; row < count; ++row) {
+        const auto code = locate(QStringLiteral("X%1.9").arg(row));
+        const auto first = locate(QStringLiteral("DIAG%1").arg(row));
+        const auto end = locate(QStringLiteral("END%1").arg(row));
+        QVERIFY2(code.first >= 0 && first.first >= 0 && end.first >= 0, qPrintable(QString::number(row)));
+        // The code stands on the row of its own description: the same sheet and line.
+        QCOMPARE(code.first, first.first);
+        QVERIFY2(qAbs(code.second.top() - first.second.top()) <= 1, qPrintable(QString::number(row)));
+        QVERIFY(code.second.right() < first.second.left());
+        // The description prints whole, on its own sheet; a wrapped one ends on a lower line.
+        QCOMPARE(end.first, first.first);
+        QCOMPARE(end.second.top() > first.second.bottom(), wrapping.contains(row));
+        // The next row begins under the whole of this one.
+        if (row > 0 && code.first == previousEnd.first)
+            QVERIFY2(code.second.top() >= previousEnd.second.bottom(), qPrintable(QString::number(row)));
+        previousEnd = end;
+    }
+    const QString firstSheet = PdfPages::allText({pages[0]});
+    QVERIFY2(firstSheet.contains(QStringLiteral("Sheet 1 of %1").arg(sheets)), qPrintable(firstSheet));
+    for (int sheet = 1; sheet < sheets; ++sheet) {
+        // A continuation sheet tells whose form it continues and where it stands.
+        const QString continued = PdfPages::allText({pages[sheet]});
+        for (const QString &expected : {QStringLiteral("Sheet %1 of %2").arg(sheet + 1).arg(sheets), QStringLiteral("(continued)"),
+                                        QStringLiteral("JUAN"), QStringLiteral("C-24-0815")})
+            QVERIFY2(continued.contains(expected), qPrintable(continued));
+        QVERIFY2(!continued.contains("Reason"), qPrintable(continued)); // the form itself is not printed again
+    }
 }
 
 void TestReferral::longReceivingAddressIsCutAndTold()

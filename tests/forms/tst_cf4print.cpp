@@ -75,6 +75,8 @@ private slots:
     void sixtyOrdersContinueAndTheRestFollows();
     void noticeAndDrugLines_data();
     void noticeAndDrugLines();
+    void examinationOthersPrintWhole_data();
+    void examinationOthersPrintWhole();
 
 private:
     qint64 admit(const QVariantMap &admission = {}, const QVariantMap &summary = {});
@@ -357,6 +359,37 @@ void TestCf4Print::noticeAndDrugLines()
     }
     QCOMPARE(m_dm->tb_Meds.recordCount(), drugs);
     QVERIFY(whereIs(plan, "VI. OUTCOME OF PATIENTS") > heads);
+}
+
+void TestCf4Print::examinationOthersPrintWhole_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("longDiagnosis"); // HEENT's band is on the long-diagnosis layout's page 4
+    for (const char *column : {"CHESOTHERS", "CVSOTHERS", "ABDOTHERS", "GUOTHERS", "SKINOTHERS", "NEUROOTHERS"})
+        QTest::newRow(column) << QString::fromLatin1(column) << false;
+    QTest::newRow("HEENOTH") << QStringLiteral("HEENOTH") << true;
+}
+
+void TestCf4Print::examinationOthersPrintWhole()
+{
+    QFETCH(QString, column);
+    QFETCH(bool, longDiagnosis);
+    // 180 characters whose last word tells whether the text printed to its end.
+    QString others = QStringLiteral("FINDINGS");
+    while (others.size() < 170)
+        others += QStringLiteral(" TENDER");
+    others += QStringLiteral(" LASTWORD");
+    QVERIFY(others.size() > 100);
+    const QVariantMap admission = longDiagnosis ? QVariantMap{{"ADMITINGDIAGNOSIS", QString(120, u'D')}} : QVariantMap{};
+    admit(admission, {{column, others}});
+    const PagePlan plan = print();
+    QStringList printed;
+    for (const Printed &text : texts(plan)) {
+        if (text.sheet > 0 && text.item.text().contains(u"FINDINGS"))
+            printed << text.item.lines.join(u' ');
+    }
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(printed[0].simplified(), others);
 }
 
 QTEST_MAIN(TestCf4Print)

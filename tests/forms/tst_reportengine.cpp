@@ -8,7 +8,9 @@
 #include "TemplateItems.h"
 #include "TextFit.h"
 
+#include <QFile>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -62,13 +64,20 @@ private slots:
     void checkMarksOnlyForP_data();
     void checkMarksOnlyForP();
     void fixedBoxShowsTheLinesThatFit();
+    void framedTextKeepsAMillimetreFromItsFrame_data();
+    void framedTextKeepsAMillimetreFromItsFrame();
+    void pageFrameStandsAMillimetreOutsideThePrintableArea();
     void cellsOfARowGrowTogether();
     void rowsContinueOnFurtherSheetsUnderTheirHeads();
+    void rowsFillAFormBoxThenContinuationSheets();
     void bandTallerThanASheetIsSplitBetweenLines();
     void hiddenPagesAreLeftOut();
     void pdfKeepsTextAsTextAtItsPlace();
     void pictureWordsPrintAsText();
     void printerOffsetIsBoundedAndOnlyForPaper();
+    void printJobTakesTheChosenSheetsAndCopies_data();
+    void printJobTakesTheChosenSheetsAndCopies();
+    void pdfIsPdfA1b();
 
 private:
     MemTable m_rows;
@@ -156,7 +165,7 @@ void TestReportEngine::fixedBoxShowsTheLinesThatFit()
     const QString longText = QStringLiteral("WORD ").repeated(60).trimmed();
     const TextStyle look = style(8);
     const double lineHeight = TextFit::breakLines("X", look, 100).lineHeight;
-    report.pages[0].items = {text({0, 0, 100, 2 * lineHeight + 2 * TextFit::gapY}, longText, look),
+    report.pages[0].items = {text({0, 0, 100, 2 * lineHeight + 2 * TextFit::gap}, longText, look),
                              text({0, 100, 100, 5}, longText, look)};
     const PagePlan plan = layoutReport(report, m_data);
     const QList<PlannedItem> &items = plan.sheets[0].items;
@@ -164,9 +173,66 @@ void TestReportEngine::fixedBoxShowsTheLinesThatFit()
     QCOMPARE(items[1].lines.size(), 1); // the first line even where none fits
     // The first line starts at the box's corner (with the margin of the page) inside its gaps.
     const double margin = Units::fromMm(10.0);
-    QCOMPARE(items[0].origins[0].x(), margin + TextFit::gapX);
-    QVERIFY(items[0].origins[0].y() > margin + TextFit::gapY);
+    QCOMPARE(items[0].origins[0].x(), margin + TextFit::gap);
+    QVERIFY(items[0].origins[0].y() > margin + TextFit::gap);
     QCOMPARE(items[0].rect, QRectF(margin, margin, 100, items[0].rect.height()));
+}
+
+void TestReportEngine::framedTextKeepsAMillimetreFromItsFrame_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("top left") << int(Qt::AlignLeft | Qt::AlignTop);
+    QTest::newRow("bottom right") << int(Qt::AlignRight | Qt::AlignBottom);
+    QTest::newRow("centred") << int(Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+void TestReportEngine::framedTextKeepsAMillimetreFromItsFrame()
+{
+    QFETCH(int, alignment);
+    const double millimetre = Units::fromMm(1.0);
+    TextStyle look = style(9, false, Qt::Alignment(alignment));
+    ReportItem fixed = text({0, 0, 120, 40}, "WIDE WIDE WIDE WIDE WIDE WIDE WIDE", look);
+    fixed.frame = Qt::black;
+    ReportItem grown = growing({0, 0, 120, 10}, QStringLiteral("WIDE ").repeated(30).trimmed(), look);
+    grown.frame = Qt::black;
+    ReportTemplate report;
+    report.pages = {letterPage()};
+    report.pages[0].items = {fixed};
+    report.pages[0].bands = {band(Band::Role::Title, 10, {grown})};
+    const PagePlan plan = layoutReport(report, m_data);
+    const QList<PlannedItem> &items = plan.sheets[0].items;
+    QCOMPARE(items.size(), 2);
+    for (const PlannedItem &item : items) {
+        QVERIFY(!item.lines.isEmpty());
+        const TextFit::Lines measure = TextFit::breakLines("X", look, 100);
+        const double inked = measure.lineHeight - look.lineGap; // a line's ascent and descent
+        for (int line = 0; line < item.lines.size(); ++line) {
+            const QPointF origin = item.origins[line];
+            const double width = TextFit::advance(item.lines[line], look);
+            QVERIFY2(origin.x() >= item.rect.left() + millimetre - 0.01, qPrintable(item.lines[line]));
+            QVERIFY2(origin.x() + width <= item.rect.right() - millimetre + 0.01, qPrintable(item.lines[line]));
+            QVERIFY(origin.y() - measure.ascent >= item.rect.top() + millimetre - 0.01);
+            QVERIFY(origin.y() - measure.ascent + inked <= item.rect.bottom() - millimetre + 0.01);
+        }
+    }
+    QVERIFY(items[1].lines.size() > 3); // the growing box grew to its lines and both margins
+}
+
+void TestReportEngine::pageFrameStandsAMillimetreOutsideThePrintableArea()
+{
+    ReportTemplate report;
+    report.pages = {letterPage()};
+    report.pages[0].frame = Qt::black;
+    report.pages[0].bands = {band(Band::Role::Title, 20, {text({0, 0, 200, 20}, "EDGE")})};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("framed.pdf");
+    ReportOutput::writePdf(layoutReport(report, m_data), pdf);
+    const QImage page = PdfPages::raster(pdf, 0);
+    const double margin = Units::fromMm(10.0), frame = margin - Units::fromMm(1.0);
+    QVERIFY(PdfPages::darkPixels(page, QRectF(frame - 1, 300, 2, 100)) > 50); // the frame's left side
+    QCOMPARE(PdfPages::darkPixels(page, QRectF(frame + 2, 300, margin - frame - 2, 100)), 0); // clear up to the area
+    const QRectF word = PdfPages::find(PdfPages::words(pdf), 0, "EDGE");
+    QVERIFY(word.left() - frame >= Units::fromMm(1.0));
 }
 
 void TestReportEngine::cellsOfARowGrowTogether()
@@ -247,6 +313,55 @@ void TestReportEngine::rowsContinueOnFurtherSheetsUnderTheirHeads()
     QCOMPARE(summary.size(), 1);
     QCOMPARE(summary[0].first, previousSheet); // after the last row
     QVERIFY(summary[0].second.rect.top() >= previousTop + 16);
+}
+
+void TestReportEngine::rowsFillAFormBoxThenContinuationSheets()
+{
+    m_rows.close();
+    m_rows.open();
+    constexpr int rows = 80;
+    for (int row = 0; row < rows; ++row) {
+        m_rows.append();
+        m_rows[u"NAME"] = QStringLiteral("ROW%1").arg(row);
+        m_rows.post();
+    }
+    ReportTemplate report;
+    report.datasets = {"rows"};
+    report.pages = {letterPage()};
+    ReportPage &page = report.pages[0];
+    page.background = QStringLiteral("form.png");
+    page.items << text({0, 0, 200, 16}, "FORM SHEET [SHEET] OF [SHEETS]");
+    const QRectF box(40, 300, 400, 160);
+    page.firstSheetBands = box;
+    page.bands = {band(Band::Role::ContinuationHeader, 30, {text({0, 0, 200, 16}, "CONTINUED [SHEET] OF [SHEETS]")}),
+                  band(Band::Role::Header, 16, {text({0, 0, 200, 16}, "HEADS")}),
+                  band(Band::Role::Master, 16, {text({0, 0, 200, 16}, field("rows", "NAME"))}, "rows")};
+    const PagePlan plan = layoutReport(report, m_data);
+
+    const int sheets = int(plan.sheets.size());
+    QVERIFY(sheets >= 3);
+    QCOMPARE(itemsWithText(plan, QStringLiteral("FORM SHEET 1 OF %1").arg(sheets)).size(), 1);
+    QCOMPARE(plan.sheets[0].background, "form.png");
+    const QRectF boxOnSheet = box.translated(plan.sheets[0].printableArea().topLeft());
+    for (int sheet = 1; sheet < sheets; ++sheet) {
+        QVERIFY(plan.sheets[sheet].background.isEmpty()); // the form's picture belongs to its first sheet
+        const auto headed = itemsWithText(plan, QStringLiteral("CONTINUED %1 OF %2").arg(sheet + 1).arg(sheets));
+        QCOMPARE(headed.size(), 1);
+        QCOMPARE(headed[0].first, sheet);
+        QCOMPARE(headed[0].second.rect.top(), plan.sheets[sheet].printableArea().top());
+    }
+    for (int row = 0; row < rows; ++row) {
+        const auto found = itemsWithText(plan, QStringLiteral("ROW%1").arg(row));
+        QCOMPARE(found.size(), 1);
+        const auto &[sheet, item] = found[0];
+        if (sheet == 0) // inside the form's box
+            QVERIFY(boxOnSheet.contains(item.rect));
+        else // under the continuation heading and the heads
+            QVERIFY(item.rect.top() >= plan.sheets[sheet].printableArea().top() + 30 + 16 - 0.01);
+    }
+    const auto heads = itemsWithText(plan, "HEADS");
+    QCOMPARE(heads.size(), sheets);
+    QCOMPARE(heads[0].second.rect.topLeft(), boxOnSheet.topLeft());
 }
 
 void TestReportEngine::bandTallerThanASheetIsSplitBetweenLines()
@@ -362,6 +477,72 @@ void TestReportEngine::printerOffsetIsBoundedAndOnlyForPaper()
     const QRectF word = PdfPages::find(PdfPages::words(dir.filePath("shifted.pdf")), 0, "SHIFTED");
     QVERIFY(qAbs(word.left() - (Units::fromMm(10 + 5) + 100)) <= 2);
     QVERIFY(qAbs(word.top() - (Units::fromMm(10 - 2) + 200)) <= 2);
+}
+
+void TestReportEngine::printJobTakesTheChosenSheetsAndCopies_data()
+{
+    QTest::addColumn<int>("range"); // QPrinter::PrintRange
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QStringList>("printed");
+    const int all = QPrinter::AllPages, range = QPrinter::PageRange, current = QPrinter::CurrentPage;
+    QTest::newRow("every sheet") << all << 0 << 0 << 1 << true << QStringList{"SHEETA", "SHEETB", "SHEETC"};
+    QTest::newRow("sheet 1 only") << range << 1 << 1 << 1 << true << QStringList{"SHEETA"};
+    QTest::newRow("sheets 2 to 3") << range << 2 << 3 << 1 << true << QStringList{"SHEETB", "SHEETC"};
+    QTest::newRow("range beyond the last sheet") << range << 2 << 9 << 1 << true << QStringList{"SHEETB", "SHEETC"};
+    QTest::newRow("the sheet shown") << current << 0 << 0 << 1 << true << QStringList{"SHEETB"};
+    QTest::newRow("two copies collated") << range << 1 << 2 << 2 << true << QStringList{"SHEETA", "SHEETB", "SHEETA", "SHEETB"};
+    QTest::newRow("two copies sheet by sheet") << range << 1 << 2 << 2 << false << QStringList{"SHEETA", "SHEETA", "SHEETB", "SHEETB"};
+}
+
+void TestReportEngine::printJobTakesTheChosenSheetsAndCopies()
+{
+    QFETCH(int, range);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QStringList, printed);
+    ReportTemplate report;
+    for (const char *label : {"SHEETA", "SHEETB", "SHEETC"}) {
+        ReportPage page = letterPage();
+        page.items = {text({0, 0, 300, 20}, QString::fromLatin1(label))};
+        report.pages << page;
+    }
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(dir.filePath("job.pdf")); // a PDF job: the copies are ours to make
+    printer.setPrintRange(QPrinter::PrintRange(range));
+    printer.setFromTo(from, to);
+    printer.setCopyCount(copies);
+    printer.setCollateCopies(collate);
+    ReportOutput::print(layoutReport(report, m_data), printer, 1);
+
+    QStringList pages;
+    for (const auto &page : PdfPages::words(dir.filePath("job.pdf")))
+        pages << PdfPages::allText({page});
+    QCOMPARE(pages, printed);
+}
+
+void TestReportEngine::pdfIsPdfA1b()
+{
+    QTemporaryDir dir;
+    ReportTemplate report;
+    report.pages = {letterPage()};
+    report.pages[0].items = {text({0, 0, 300, 20}, "ARCHIVED")};
+    const QString pdf = dir.filePath("archived.pdf");
+    ReportOutput::writePdf(layoutReport(report, m_data), pdf);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    // The PDF/A identification of the file's metadata: part 1, conformance B.
+    static const QRegularExpression part(QStringLiteral("pdfaid:part(>|=\")\\s*1"));
+    static const QRegularExpression conformance(QStringLiteral("pdfaid:conformance(>|=\")\\s*B"));
+    QVERIFY(part.match(QString::fromLatin1(content)).hasMatch());
+    QVERIFY(conformance.match(QString::fromLatin1(content)).hasMatch());
+    QVERIFY(!PdfPages::find(PdfPages::words(pdf), 0, "ARCHIVED").isNull());
 }
 
 QTEST_MAIN(TestReportEngine)
