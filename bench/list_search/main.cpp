@@ -4,7 +4,11 @@
 // are measured: the default one (admitted patients, the default range) and the worst case
 // ("Discharged" with a range that covers every admission). The last line reads
 //     list-search ratio R at N admissions, T ms
-// with R the worst case's search time over its raw statements' and T the default search's time.
+// with R the worst case's search time over its raw statements' and T the default search's time,
+// after a line
+//     list-memory R MB at N admissions
+// with R the resident set of this process after the default search: the program as a ward
+// workstation runs it, signed in, its main window showing the list.
 //
 // Usage: zud-bench-list [ADMISSIONS ...]   (default: 10000 100000)
 // With ZUD_BENCH_CACHE set to a folder, each size's demo database is made once and kept there.
@@ -115,6 +119,19 @@ double cpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// The resident set of this process in MB (VmRSS of /proc/self/status); 0 where there is none.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
+}
+
 struct Timing {
     qint64 searchMs = std::numeric_limits<qint64>::max(); // the whole search, best of three
     double searchCpuMs = std::numeric_limits<double>::max();
@@ -202,6 +219,7 @@ void measure(int admissions)
     main.d2 = defaultRangeEnd(demoNow);
     const Timing usual = timeSearch(main, dm);
     report("default search", admissions, usual, dm);
+    const double memoryMb = residentMb();
 
     // The worst case: every discharged patient.
     main.rgStatus->button(1)->setChecked(true);
@@ -210,6 +228,7 @@ void measure(int admissions)
     const Timing worst = timeSearch(main, dm);
     report("every discharge", admissions, worst, dm);
 
+    std::printf("list-memory %.0f MB at %d admissions\n", memoryMb, admissions);
     std::printf("list-search ratio %.2f at %d admissions, %lld ms\n", worst.ratio(), admissions, usual.searchMs);
     std::fflush(stdout);
 }
