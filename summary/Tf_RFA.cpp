@@ -304,18 +304,6 @@ bool Tf_RFA::prepareChosenForm(int form)
     return saveForm(form);
 }
 
-Dataset *Tf_RFA::recordOf(int form)
-{
-    switch (form) {
-    case ReferralForm:
-        return &m_dm.qry_refForm;
-    case ReferralLetter:
-        return &m_dm.qry_refLetter;
-    default:
-        return m_dm.formRecord(form);
-    }
-}
-
 QString Tf_RFA::nameOf(int form)
 {
     static const char *const names[] = {"clinical summary", "discharge summary", "medical abstract", "patient's clinical record",
@@ -325,7 +313,7 @@ QString Tf_RFA::nameOf(int form)
 
 bool Tf_RFA::writeForm(int form, const std::function<void()> &write)
 {
-    return RecordConflict::write(m_dm, *recordOf(form), refid, nameOf(form), write);
+    return RecordConflict::write(m_dm, *m_dm.printedRecord(form), refid, nameOf(form), write);
 }
 
 bool Tf_RFA::saveForm(int form)
@@ -344,7 +332,7 @@ bool Tf_RFA::saveForm(int form)
         return writeForm(form, [&] { m_dm.saveCf3(refid, user); });
     case ReferralForm:
     case ReferralLetter:
-        return writeForm(form, [&] { m_dm.saveReferral(*recordOf(form), refid, user); });
+        return writeForm(form, [&] { m_dm.saveReferral(*m_dm.printedRecord(form), refid, user); });
     default:
         return true;
     }
@@ -352,7 +340,7 @@ bool Tf_RFA::saveForm(int form)
 
 bool Tf_RFA::formTyped(int form)
 {
-    const Dataset *record = recordOf(form);
+    const Dataset *record = m_dm.printedRecord(form);
     if (!record || !record->isActive())
         return false;
     // A hospital form's new row is only a start until its form is chosen (which saves it); a
@@ -972,9 +960,9 @@ int Tf_RFA::askToSave(const QString &question) const
 
 QList<AbstractDataset *> Tf_RFA::recordsTypedIn()
 {
-    QList<AbstractDataset *> records = {&m_dm.qry_RFA, &m_dm.qry_HospRec, &m_dm.qry_refForm, &m_dm.qry_refLetter};
-    for (int form = DischargeSummary; form <= CF3; ++form)
-        records << m_dm.formRecord(form);
+    QList<AbstractDataset *> records = {&m_dm.qry_RFA, &m_dm.qry_HospRec};
+    for (int form = DischargeSummary; form <= ReferralLetter; ++form)
+        records << m_dm.printedRecord(form);
     return records;
 }
 
@@ -1006,7 +994,7 @@ void Tf_RFA::restoreKeptTyping(const KeptTyping &kept)
 {
     // A form's typing goes back with that form chosen, as it was typed.
     for (int form = DischargeSummary; form <= CF3; ++form) {
-        if (kept.recordNames().contains(m_dm.formRecord(form)->name()))
+        if (kept.recordNames().contains(m_dm.printedRecord(form)->name()))
             selectForm(form);
     }
     QStringList unplaced;
@@ -1036,9 +1024,7 @@ bool Tf_RFA::settleUnsavedForm()
     }
     if (typed.isEmpty())
         return true;
-    const QString last = names.takeLast();
-    const QString listed = names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-    switch (askToSave(QStringLiteral("Save changes to the %1?").arg(listed))) {
+    switch (askToSave(QStringLiteral("Save changes to the %1?").arg(inWords(names)))) {
     case 0:
         for (int form : std::as_const(typed)) {
             if (!saveForm(form))
@@ -1047,7 +1033,7 @@ bool Tf_RFA::settleUnsavedForm()
         return true;
     case 1:
         for (int form : std::as_const(typed)) {
-            Dataset &record = *recordOf(form);
+            Dataset &record = *m_dm.printedRecord(form);
             record.cancelUpdates();
             record.edit();
         }

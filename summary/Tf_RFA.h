@@ -122,8 +122,7 @@ private:
     // What choosing form 2 to 6 saves of the form before its tabs show (the CF3 copies the
     // summary's obstetric history in every time); false when the save was refused.
     bool prepareChosenForm(int form);
-    // The record of form 2 to 8 (null for the CF4) and its name in messages.
-    Dataset *recordOf(int form);
+    // The name of form 1 to 8 in messages.
     static QString nameOf(int form);
     // Runs a write of form `form`'s record: one saved elsewhere meanwhile is overwritten only
     // when the user chooses so. Returns whether it was written.

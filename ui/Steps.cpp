@@ -2,6 +2,14 @@
 
 #include "MessageService.h"
 
+QString inWords(QStringList names)
+{
+    if (names.size() < 2)
+        return names.value(0);
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 void StepFailures::add(const QString &step, const QString &text)
 {
     for (Failure &failure : m_failures) {
@@ -28,9 +36,7 @@ void StepFailures::tell()
         QStringList steps = failure.steps;
         for (int i = 1; i < steps.size(); ++i)
             steps[i][0] = steps[i][0].toLower();
-        const QString last = steps.takeLast();
-        const QString named = steps.isEmpty() ? last : steps.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-        told << named + QStringLiteral(": ") + failure.text;
+        told << inWords(steps) + QStringLiteral(": ") + failure.text;
     }
     m_failures.clear();
     Messages::error(told.join(QStringLiteral("\r\n\r\n")));

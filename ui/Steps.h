@@ -11,6 +11,9 @@
 // The steps of a user's action, named in what the user is told when one fails: "Saving the
 // discharge summary: <the database's words>".
 
+// Names listed as in a sentence: "a", "a and b", "a, b and c".
+QString inWords(QStringList names);
+
 // A failure that names its step already.
 class StepError : public DbError {
 public:

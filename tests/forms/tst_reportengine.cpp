@@ -80,6 +80,18 @@ private slots:
     void pdfIsPdfA1b();
 
 private:
+    // The rows "ROW0", "ROW1", … in NAME.
+    void fillNumberedRows(int count)
+    {
+        m_rows.close();
+        m_rows.open();
+        for (int row = 0; row < count; ++row) {
+            m_rows.append();
+            m_rows[u"NAME"] = QStringLiteral("ROW%1").arg(row);
+            m_rows.post();
+        }
+    }
+
     MemTable m_rows;
     MemTable m_closed;
     ReportData m_data;
@@ -266,14 +278,8 @@ void TestReportEngine::cellsOfARowGrowTogether()
 
 void TestReportEngine::rowsContinueOnFurtherSheetsUnderTheirHeads()
 {
-    m_rows.close();
-    m_rows.open();
     constexpr int rows = 150;
-    for (int row = 0; row < rows; ++row) {
-        m_rows.append();
-        m_rows[u"NAME"] = QStringLiteral("ROW%1").arg(row);
-        m_rows.post();
-    }
+    fillNumberedRows(rows);
     ReportTemplate report;
     report.datasets = {"rows"};
     report.pages = {letterPage()};
@@ -317,14 +323,8 @@ void TestReportEngine::rowsContinueOnFurtherSheetsUnderTheirHeads()
 
 void TestReportEngine::rowsFillAFormBoxThenContinuationSheets()
 {
-    m_rows.close();
-    m_rows.open();
     constexpr int rows = 80;
-    for (int row = 0; row < rows; ++row) {
-        m_rows.append();
-        m_rows[u"NAME"] = QStringLiteral("ROW%1").arg(row);
-        m_rows.post();
-    }
+    fillNumberedRows(rows);
     ReportTemplate report;
     report.datasets = {"rows"};
     report.pages = {letterPage()};
