@@ -1,6 +1,7 @@
 #include "Cf4Template.h"
 
 #include "Cf4Picture.h"
+#include "FormPages.h"
 #include "TemplateItems.h"
 
 using namespace TemplateItems;
@@ -320,6 +321,7 @@ ReportTemplate make()
     report.datasets = {"db_DocOrder", "db_DocOrderCont", "db_Drugs", "db_DrugsCont", "db_HCI",
                        "db_IPD",      "db_Patient",      "db_RFA",   "db_RFA1",      "frxDBDataset1"};
     report.pages = {firstPage(false), continuedPage(false), firstPage(true), continuedPage(true)};
+    report.sheetHeader = FormPages::sheetHeader(740);
     return report;
 }
 

@@ -81,20 +81,24 @@ PlannedItem plan(const MeasuredItem &measured, const QRectF &rect)
 const QString sheetNumber = QStringLiteral("[SHEET]");
 const QString sheetCount = QStringLiteral("[SHEETS]");
 
-bool printsSheetCount(const ReportPage &page)
+bool printsSheetCount(const ReportTemplate &report)
 {
     const auto names = [](const QList<ReportItem> &items) {
         return std::any_of(items.cbegin(), items.cend(), [](const ReportItem &item) { return item.text.contains(sheetCount); });
     };
-    return names(page.items) || std::any_of(page.bands.cbegin(), page.bands.cend(), [&](const Band &band) { return names(band.items); });
+    const auto pageNames = [&](const ReportPage &page) {
+        return names(page.items) || std::any_of(page.bands.cbegin(), page.bands.cend(), [&](const Band &band) { return names(band.items); });
+    };
+    return names(report.sheetHeader.items) || std::any_of(report.pages.cbegin(), report.pages.cend(), pageNames);
 }
 
-// One template page onto its sheets; `sheetsOfPage` is what [SHEETS] prints.
+// One template page onto its sheets, after those of the pages before it; `sheetCount` is what
+// [SHEETS] prints.
 class PageLayouter {
 public:
-    PageLayouter(const ReportPage &page, int index, const ReportData &data, QList<PlannedSheet> &sheets, int sheetsOfPage)
-        : m_page(page), m_index(index), m_data(data), m_sheets(sheets), m_firstSheet(int(sheets.size())),
-          m_sheetsOfPage(sheetsOfPage)
+    PageLayouter(const ReportTemplate &report, int index, const ReportData &data, QList<PlannedSheet> &sheets, int sheetCount)
+        : m_page(report.pages[index]), m_sheetHeader(report.sheetHeader), m_index(index), m_data(data), m_sheets(sheets),
+          m_firstSheet(int(sheets.size())), m_sheetCount(sheetCount)
     {
     }
 
@@ -136,8 +140,8 @@ private:
         if (!text.contains(u"[SHEET"))
             return m_data.expand(text, at);
         QString numbered = text;
-        numbered.replace(sheetCount, QString::number(m_sheetsOfPage));
-        numbered.replace(sheetNumber, QString::number(m_sheets.size() - m_firstSheet));
+        numbered.replace(sheetCount, QString::number(m_sheetCount));
+        numbered.replace(sheetNumber, QString::number(m_sheets.size()));
         return m_data.expand(numbered, at);
     }
 
@@ -274,24 +278,27 @@ private:
         m_y = area.bottom() - footerHeight;
         for (const MeasuredBand &footer : std::as_const(footers))
             put(footer);
-        m_y = m_top = area.top();
+        m_y = area.top();
         m_bottom = area.bottom() - footerHeight;
+        if (m_sheets.size() > 1 && !m_sheetHeader.items.isEmpty())
+            put(measure(m_sheetHeader, {}));
         if (!first) {
             for (const Band &band : m_page.bands) {
                 if (band.role == Band::Role::ContinuationHeader)
                     put(measure(band, {}));
             }
-            m_top = m_y;
         }
+        m_top = m_y;
         m_sheetHasBands = false;
     }
 
     const ReportPage &m_page;
+    const Band &m_sheetHeader;
     const int m_index;
     const ReportData &m_data;
     QList<PlannedSheet> &m_sheets;
-    const int m_firstSheet;   // this page's first sheet in m_sheets
-    const int m_sheetsOfPage; // what [SHEETS] prints
+    const int m_firstSheet; // this page's first sheet in m_sheets
+    const int m_sheetCount; // what [SHEETS] prints
     QPointF m_origin;         // the printable area's top-left corner
     double m_left = 0;        // where the bands begin
     double m_y = 0;
@@ -305,21 +312,20 @@ private:
 PagePlan layoutReport(const ReportTemplate &report, const ReportData &data)
 {
     const ReportData listed = data.restrictedTo(report.datasets);
-    PagePlan plan;
-    plan.title = report.name;
-    for (int page = 0; page < report.pages.size(); ++page) {
-        const ReportPage &current = report.pages[page];
-        if (!current.visible)
-            continue;
-        // The count of sheets is known once the page is laid out: a page that prints it is laid
-        // out once more with it.
-        const int before = int(plan.sheets.size());
-        PageLayouter(current, page, listed, plan.sheets, 1).run();
-        const int sheets = int(plan.sheets.size()) - before;
-        if (sheets > 1 && printsSheetCount(current)) {
-            plan.sheets.resize(before);
-            PageLayouter(current, page, listed, plan.sheets, sheets).run();
+    const auto layOut = [&](int sheetCount) {
+        PagePlan plan;
+        plan.title = report.name;
+        for (int page = 0; page < report.pages.size(); ++page) {
+            if (report.pages[page].visible)
+                PageLayouter(report, page, listed, plan.sheets, sheetCount).run();
         }
-    }
+        return plan;
+    };
+    // The count of sheets is known once the printout is laid out: one that prints it is laid out
+    // once more with it (the count's digits do not change where anything breaks).
+    PagePlan plan = layOut(1);
+    const int sheets = int(plan.sheets.size());
+    if (sheets > 1 && printsSheetCount(report))
+        plan = layOut(sheets);
     return plan;
 }

@@ -34,8 +34,8 @@ struct ReportItem {
     QString name; // for a preparation that sets the item's text at print time
     QRectF rect;
     // Fixed text in which [dataset."FIELD"] prints that field of the report dataset, [DATE] the
-    // day the report is prepared, [SHEET] the number of the sheet among its page's sheets and
-    // [SHEETS] how many sheets the page prints on.
+    // day the report is prepared, [SHEET] the number of the sheet in the printout and [SHEETS]
+    // how many sheets the printout has.
     QString text;
     TextStyle style;
     bool canGrow = false;  // a band's text box grows downwards to hold all of its text
@@ -77,4 +77,7 @@ struct ReportTemplate {
     QString name;
     QStringList datasets; // the report datasets the template may read; any other prints empty
     QList<ReportPage> pages;
+    // Printed at the top of every sheet of the printout but its first, where the sheet's bands
+    // begin (above a page's own continuation header): who the sheets belong to and which they are.
+    Band sheetHeader;
 };

@@ -64,6 +64,7 @@ ReportTemplate make()
     ReportTemplate report;
     report.name = QStringLiteral("frp_OB");
     report.datasets = {"db_IPD", "db_Patient", "db_RFA1", "db_User", "ds_OB", "db_HCI"};
+    report.sheetHeader = FormPages::sheetHeader(FormPages::letterWidth());
     report.pages = {page};
     return report;
 }

@@ -155,6 +155,7 @@ ReportTemplate make()
     ReportTemplate report;
     report.name = QStringLiteral("frp_PCR");
     report.datasets = {"db_HospRec", "db_IPD", "db_MedAbs1", "db_Patient", "db_PCR", "db_RFA", "db_RFA1", "db_User", "ds_Room", "db_HCI"};
+    report.sheetHeader = FormPages::sheetHeader(FormPages::letterWidth());
     report.pages = {firstPage(), secondPage()};
     return report;
 }

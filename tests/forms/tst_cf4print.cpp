@@ -73,6 +73,7 @@ private slots:
     void layoutFollowsTheLongestDiagnosis();
     void onlyValidatedLiveOrdersPrint();
     void sixtyOrdersContinueAndTheRestFollows();
+    void furtherSheetsNameThePatientAndCountThemselves();
     void noticeAndDrugLines_data();
     void noticeAndDrugLines();
     void examinationOthersPrintWhole_data();
@@ -257,12 +258,12 @@ void TestCf4Print::layoutFollowsTheLongestDiagnosis()
     for (const PlannedSheet &sheet : plan.sheets)
         printed << sheet.page;
     QCOMPARE(printed, pages);
-    // In the long layout HEENT's others line opens page 4.
+    // In the long layout HEENT's others line opens page 4, under the sheet header.
     const bool isLong = pages.first() == Cf4Template::LongDiagnosis;
     const auto [heentSheet, heentTop] = whereIs(plan, "SINUSITIS");
     QCOMPARE(heentSheet, isLong ? 1 : 0);
     if (isLong)
-        QCOMPARE(heentTop, plan.sheets[1].printableArea().top() + 1);
+        QCOMPARE(heentTop, plan.sheets[1].printableArea().top() + m_report->frp_CF4.sheetHeader.height + 1);
     // The diagnosis prints whole in its box, whichever layout.
     const auto found = std::find_if(plan.sheets[0].items.cbegin(), plan.sheets[0].items.cend(), [&](const PlannedItem &item) {
         return item.text().remove('\n').remove(' ') == admitting.trimmed().remove(' ');
@@ -322,6 +323,31 @@ void TestCf4Print::sixtyOrdersContinueAndTheRestFollows()
     for (const Printed &printed : texts(plan))
         orders += printed.item.text().startsWith("ORDER ");
     QCOMPARE(orders, 60);
+}
+
+void TestCf4Print::furtherSheetsNameThePatientAndCountThemselves()
+{
+    admit({{"CASENO", "C-21-0307"}});
+    for (int number = 1; number <= 40; ++number)
+        order(QStringLiteral("ORDER %1 IVF PNSS 1L X 8 HOURS").arg(number), number % 3);
+    drug("PARACETAMOL");
+    const auto pages = PdfPages::words(pdf(print()));
+
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(!PdfPages::allText({pages[0]}).contains("Sheet "));
+    for (int sheet = 1; sheet < 3; ++sheet) {
+        const QString all = PdfPages::allText({pages[sheet]});
+        for (const QString &expected : {QStringLiteral("Patient Name: ZAMORA, LUIS REYES"), QStringLiteral("Hospital Case No.: C-21-0307"),
+                                        QStringLiteral("Sheet %1 of 3").arg(sheet + 1)})
+            QVERIFY2(all.contains(expected), qPrintable(all));
+        QCOMPARE(all.count(QStringLiteral("Sheet ")), 1);
+        // On one line at the top of the sheet, above all else.
+        const double top = PdfPages::find(pages, sheet, "Patient").top();
+        QVERIFY(top < Units::fromMm(5.0) + 4);
+        QVERIFY(qAbs(PdfPages::find(pages, sheet, "Sheet").top() - top) < 1);
+        for (const PdfPages::Word &word : pages[sheet])
+            QVERIFY(word.box.top() >= top - 1);
+    }
 }
 
 void TestCf4Print::noticeAndDrugLines_data()

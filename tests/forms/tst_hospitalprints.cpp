@@ -20,6 +20,7 @@ private slots:
 
     void courseInTheWardOnPageOneOrContinued_data();
     void courseInTheWardOnPageOneOrContinued();
+    void longCourseNumbersEverySheet();
     void valuesPrintInTheirBoxes_data();
     void valuesPrintInTheirBoxes();
     void cf3VisitAndDeliveryBoxes();
@@ -69,7 +70,7 @@ void TestHospitalPrints::cleanup()
 void TestHospitalPrints::admit()
 {
     m_admission = m_db->insert("HIS_HOSPITALRECORD", {{"LASTNAME", "ZAMORA"}, {"FIRSTNAME", "LUISA"}, {"SEX", "FEMALE"}, {"AGE", 29},
-                                                      {"CANCELLED", "N"}, {"CHIEFCOMPLAINT", "LABOR PAINS"},
+                                                      {"CANCELLED", "N"}, {"CHIEFCOMPLAINT", "LABOR PAINS"}, {"CASENO", "C-21-0307"},
                                                       {"ADMITINGDIAGNOSIS", "PREGNANCY UTERINE"},
                                                       {"DATETIMEADMITTED", QDateTime(QDate(2021, 3, 7), QTime(14, 5))},
                                                       {"DATETIMEDISCHARGED", QDateTime(QDate(2021, 3, 9), QTime(10, 0))}});
@@ -131,9 +132,41 @@ void TestHospitalPrints::courseInTheWardOnPageOneOrContinued()
     QCOMPARE(wordsIn(pages, 0, courseBox), "(see page 2)");
     const QString all = PdfPages::allText({pages[1]});
     QVERIFY(all.contains("COURSE IN THE WARD (CONT.)"));
-    QVERIFY(all.contains("PATIENT NAME: ZAMORA, LUISA"));
-    QVERIFY(all.endsWith("Page 2 of 2"));
+    for (const QString &expected : {"Patient Name: ZAMORA, LUISA", "Hospital Case No.: C-21-0307", "Page 2 of 2"})
+        QVERIFY2(all.contains(expected), qPrintable(all));
     QVERIFY2(all.contains(course.split(QRegularExpression("\\s+")).join(' ')), qPrintable(all));
+}
+
+void TestHospitalPrints::longCourseNumbersEverySheet()
+{
+    QStringList course;
+    for (int line = 0; line < 150; ++line)
+        course << QStringLiteral("03/%1/2021 - ENTRY%2 MONITOR VITAL SIGNS").arg(7 + line / 30).arg(line);
+    m_db->insert("HIS_PHICDISCHARGESUMMARY", {{"HOSPRECID", m_admission}, {"COURSEINTHEWARD", course.join("\r\n")}});
+    const auto pages = print(2);
+    QCOMPARE(pages.size(), 4);
+    QCOMPARE(wordsIn(pages, 0, QRectF(560, 1000, 220, 30)), "Page 1 of 4");
+    QString entries;
+    for (int sheet = 1; sheet < 4; ++sheet) {
+        const QString all = PdfPages::allText({pages[sheet]});
+        // Whose sheet it is and which, on one line above anything else on it.
+        for (const QString &expected : {QStringLiteral("Patient Name: ZAMORA, LUISA"), QStringLiteral("Hospital Case No.: C-21-0307"),
+                                        QStringLiteral("Page %1 of 4").arg(sheet + 1)})
+            QVERIFY2(all.contains(expected), qPrintable(all));
+        QCOMPARE(all.count(QStringLiteral("Page ")), 1);
+        const double top = PdfPages::find(pages, sheet, "Patient").top();
+        QVERIFY(qAbs(PdfPages::find(pages, sheet, "Page").top() - top) < 1);
+        for (const PdfPages::Word &word : pages[sheet])
+            QVERIFY(word.box.top() >= top - 1);
+        entries += all;
+    }
+    // Every entry of the course once, in order.
+    qsizetype from = 0;
+    for (int line = 0; line < 150; ++line) {
+        const qsizetype at = entries.indexOf(QStringLiteral("ENTRY%1 ").arg(line), from);
+        QVERIFY2(at >= 0, qPrintable(QString::number(line)));
+        from = at;
+    }
 }
 
 void TestHospitalPrints::valuesPrintInTheirBoxes_data()

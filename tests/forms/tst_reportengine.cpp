@@ -71,6 +71,7 @@ private slots:
     void rowsContinueOnFurtherSheetsUnderTheirHeads();
     void rowsFillAFormBoxThenContinuationSheets();
     void bandTallerThanASheetIsSplitBetweenLines();
+    void sheetHeaderOnEveryFurtherSheetCountedOverThePrintout();
     void hiddenPagesAreLeftOut();
     void pdfKeepsTextAsTextAtItsPlace();
     void pictureWordsPrintAsText();
@@ -390,6 +391,44 @@ void TestReportEngine::bandTallerThanASheetIsSplitBetweenLines()
     }
     QCOMPARE(printed, paragraphs); // every line once, in order
     QCOMPARE(itemsWithText(plan, "HEADING").size(), 1);
+}
+
+void TestReportEngine::sheetHeaderOnEveryFurtherSheetCountedOverThePrintout()
+{
+    constexpr int rows = 100;
+    fillNumberedRows(rows);
+    ReportTemplate report;
+    report.datasets = {"rows"};
+    report.sheetHeader = band(Band::Role::ContinuationHeader, 24, {text({0, 0, 300, 16}, "PATIENT [SHEET]/[SHEETS]")});
+    report.pages = {letterPage(), letterPage(), letterPage()};
+    report.pages[0].items << text({0, 0, 200, 16}, "FORM");
+    report.pages[1].visible = false; // not printed, so not counted
+    report.pages[1].items << text({0, 0, 200, 16}, "HIDDEN");
+    report.pages[2].bands = {band(Band::Role::ContinuationHeader, 20, {text({0, 0, 200, 16}, "LIST CONTINUED")}),
+                             band(Band::Role::Master, 16, {text({0, 0, 200, 16}, field("rows", "NAME"))}, "rows")};
+    const PagePlan plan = layoutReport(report, m_data);
+
+    const int sheets = int(plan.sheets.size());
+    QVERIFY(sheets >= 3);
+    QVERIFY(itemsWithText(plan, "HIDDEN").isEmpty());
+    QVERIFY(itemsWithText(plan, QStringLiteral("PATIENT 1/%1").arg(sheets)).isEmpty()); // the first sheet has none
+    for (int sheet = 1; sheet < sheets; ++sheet) {
+        const QRectF area = plan.sheets[sheet].printableArea();
+        const auto header = itemsWithText(plan, QStringLiteral("PATIENT %1/%2").arg(sheet + 1).arg(sheets));
+        QCOMPARE(header.size(), 1);
+        QCOMPARE(header[0].first, sheet);
+        QCOMPARE(header[0].second.rect.top(), area.top());
+        // Everything else of the sheet stands under it; the page's own continuation header next.
+        for (const PlannedItem &item : plan.sheets[sheet].items) {
+            if (item.text() != header[0].second.text())
+                QVERIFY(item.rect.top() >= area.top() + 24 - 0.01);
+        }
+        const auto continued = itemsWithText(plan, "LIST CONTINUED");
+        QCOMPARE(std::count_if(continued.cbegin(), continued.cend(), [&](const auto &found) { return found.first == sheet; }),
+                 sheet > 1 ? 1 : 0);
+    }
+    for (int row = 0; row < rows; ++row)
+        QCOMPARE(itemsWithText(plan, QStringLiteral("ROW%1").arg(row)).size(), 1);
 }
 
 void TestReportEngine::hiddenPagesAreLeftOut()
