@@ -166,8 +166,10 @@ ReportPage continuedPage(bool heentOthers)
     QList<Band> &bands = page.bands;
     if (heentOthers)
         bands << othersBand("HEENOTH");
-    bands << titleBand(22, {text({4, 4, 771, 16}, QStringLiteral("5. Physical Examination continued (Pertinent Findings per System)"),
-                                 style(9, true))});
+    Band examination = titleBand(22, {text({4, 4, 771, 16}, QStringLiteral("5. Physical Examination continued (Pertinent Findings per System)"),
+                                           style(9, true))});
+    examination.keepWithNext = true;
+    bands << examination;
     for (const System &system : continuedSystems())
         bands << systemBand(QString::fromLatin1(system.caption), system.boxes) << othersBand(system.others);
 

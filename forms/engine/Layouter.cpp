@@ -4,6 +4,7 @@
 #include "TextFit.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -113,11 +114,14 @@ public:
         for (const Band &band : m_page.bands) {
             switch (band.role) {
             case Band::Role::Title:
-                place(measure(band, {}), nullptr);
+                if (band.keepWithNext)
+                    m_kept << measure(band, {});
+                else
+                    place(measure(band, {}), nullptr);
                 break;
             case Band::Role::Header:
                 header = &band;
-                place(measure(band, {}), nullptr);
+                m_kept << measure(band, {});
                 break;
             case Band::Role::Master: {
                 const int rows = m_data.rowCount(band.dataset);
@@ -131,6 +135,7 @@ public:
                 break; // with the sheet
             }
         }
+        placeKept(nullptr);
     }
 
 private:
@@ -193,6 +198,7 @@ private:
     // a whole sheet is split between the lines of its growing texts, beginning where it stands.
     void place(MeasuredBand band, const Band *repeatedHeader)
     {
+        placeKept(&band);
         for (;;) {
             if (m_y + band.height <= m_bottom + tolerance) {
                 put(band);
@@ -211,6 +217,24 @@ private:
             put(splitOff(band, m_bottom - m_y));
             m_sheetHasBands = true;
         }
+    }
+
+    // Places the headings kept for `next` (none: the page's end) on the sheet where they and the
+    // beginning of `next` fit, a further one when this one's rest is too short.
+    void placeKept(const MeasuredBand *next)
+    {
+        if (m_kept.isEmpty())
+            return;
+        const QList<MeasuredBand> kept = std::exchange(m_kept, {});
+        double needed = 0;
+        for (const MeasuredBand &band : kept)
+            needed += band.height;
+        if (next) // a band that is split anyway begins with a few lines
+            needed += next->height > m_bottom - m_top + tolerance ? minimumSplitRoom : next->height;
+        if (m_sheetHasBands && m_y + needed > m_bottom + tolerance)
+            newSheet();
+        for (const MeasuredBand &band : kept)
+            place(band, nullptr);
     }
 
     // Takes from `band` what fits in `available` and leaves the rest in it.
@@ -305,6 +329,7 @@ private:
     double m_top = 0;
     double m_bottom = 0;
     bool m_sheetHasBands = false;
+    QList<MeasuredBand> m_kept; // headings waiting for the band they keep with
 };
 
 } // namespace

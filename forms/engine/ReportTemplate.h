@@ -56,6 +56,9 @@ struct Band {
     Role role = Role::Title;
     QString dataset; // a master band's report dataset
     double height = 0;
+    // A heading: it prints on the sheet where the band after it begins, never alone at a sheet's
+    // foot. A header band always keeps with its first row (or, without rows, with the next band).
+    bool keepWithNext = false;
     QList<ReportItem> items;
 };
 

@@ -74,6 +74,8 @@ private slots:
     void onlyValidatedLiveOrdersPrint();
     void sixtyOrdersContinueAndTheRestFollows();
     void furtherSheetsNameThePatientAndCountThemselves();
+    void drugsHeadingKeepsWithWhatFollows_data();
+    void drugsHeadingKeepsWithWhatFollows();
     void noticeAndDrugLines_data();
     void noticeAndDrugLines();
     void examinationOthersPrintWhole_data();
@@ -348,6 +350,38 @@ void TestCf4Print::furtherSheetsNameThePatientAndCountThemselves()
         for (const PdfPages::Word &word : pages[sheet])
             QVERIFY(word.box.top() >= top - 1);
     }
+}
+
+void TestCf4Print::drugsHeadingKeepsWithWhatFollows_data()
+{
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<QString>("follower");
+    QTest::newRow("first line") << true << "PARACETAMOL";
+    QTest::newRow("no lines: the outcome") << false << "VI. OUTCOME OF PATIENTS";
+}
+
+void TestCf4Print::drugsHeadingKeepsWithWhatFollows()
+{
+    QFETCH(bool, withLine);
+    QFETCH(QString, follower);
+    admit();
+    order(QStringLiteral("ADMIT"), 0);
+    if (withLine)
+        drug("PARACETAMOL");
+    // The order grows a line at a time, moving the drugs heading down across the foot of sheet 2.
+    QStringList lines;
+    QSet<int> sheetsOfHeading;
+    for (int step = 0; step < 60; ++step) {
+        lines << QStringLiteral("LINE %1").arg(step);
+        m_db->exec("UPDATE HIS_DOCTORSORDER SET DOCTORSORDER = ?", {lines.join("\r\n")});
+        const PagePlan plan = print();
+        const auto heading = whereIs(plan, "V. DRUGS/MEDICINES");
+        const auto next = whereIs(plan, follower);
+        QVERIFY2(heading.first == next.first, qPrintable(QString::number(step)));
+        QVERIFY(next.second > heading.second);
+        sheetsOfHeading << heading.first;
+    }
+    QCOMPARE(sheetsOfHeading, (QSet<int>{1, 2})); // the heading did come to the foot of a sheet
 }
 
 void TestCf4Print::noticeAndDrugLines_data()

@@ -72,6 +72,8 @@ private slots:
     void rowsFillAFormBoxThenContinuationSheets();
     void bandTallerThanASheetIsSplitBetweenLines();
     void sheetHeaderOnEveryFurtherSheetCountedOverThePrintout();
+    void headingsKeepWithWhatFollows_data();
+    void headingsKeepWithWhatFollows();
     void hiddenPagesAreLeftOut();
     void pdfKeepsTextAsTextAtItsPlace();
     void pictureWordsPrintAsText();
@@ -429,6 +431,48 @@ void TestReportEngine::sheetHeaderOnEveryFurtherSheetCountedOverThePrintout()
     }
     for (int row = 0; row < rows; ++row)
         QCOMPARE(itemsWithText(plan, QStringLiteral("ROW%1").arg(row)).size(), 1);
+}
+
+void TestReportEngine::headingsKeepWithWhatFollows_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("headerRole"); // column heads of the rows, or a title that keeps with the next band
+    QTest::addColumn<double>("room");     // left on the first sheet for the heading
+    QTest::addColumn<QString>("follower");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("heads with their first row") << 3 << true << 20.0 << "ROW0" << true;
+    QTest::newRow("heads of an empty list with the next band") << 0 << true << 20.0 << "AFTER" << true;
+    QTest::newRow("heading with the next band") << 0 << false << 20.0 << "AFTER" << true;
+    QTest::newRow("heads and their one row fit") << 1 << true << 40.0 << "ROW0" << false;
+}
+
+void TestReportEngine::headingsKeepWithWhatFollows()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, headerRole);
+    QFETCH(double, room);
+    QFETCH(QString, follower);
+    QFETCH(bool, moves);
+    fillNumberedRows(rows);
+    ReportTemplate report;
+    report.datasets = {"rows"};
+    report.pages = {letterPage()};
+    ReportPage &page = report.pages[0];
+    const double sheetHeight = Units::fromMm(page.paperMm.height() - 20);
+    Band heading = band(headerRole ? Band::Role::Header : Band::Role::Title, 16, {text({0, 0, 200, 16}, "HEADING")});
+    heading.keepWithNext = true;
+    page.bands = {band(Band::Role::Title, sheetHeight - room, {text({0, 0, 200, 16}, "FILLER")}), heading,
+                  band(Band::Role::Master, 16, {text({0, 0, 200, 16}, field("rows", "NAME"))}, "rows"),
+                  band(Band::Role::Title, 16, {text({0, 0, 200, 16}, "AFTER")})};
+    const PagePlan plan = layoutReport(report, m_data);
+
+    const auto headings = itemsWithText(plan, "HEADING");
+    QCOMPARE(headings.size(), 1); // never left behind, never twice
+    const auto next = itemsWithText(plan, follower);
+    QCOMPARE(next.size(), 1);
+    QCOMPARE(headings[0].first, moves ? 1 : 0);
+    QCOMPARE(next[0].first, headings[0].first);
+    QCOMPARE(next[0].second.rect.top(), headings[0].second.rect.bottom());
 }
 
 void TestReportEngine::hiddenPagesAreLeftOut()
