@@ -311,6 +311,7 @@ void Tdm_1::reloadSummary(qint64 refid)
 {
     requery(qry_RFA, 2, QStringLiteral("WHERE HOSPITALRECORDID = :id"), {{"id", refid}});
     qry_RFA.edit();
+    requery(brw_Patient, 5, QStringLiteral("WHERE D.ID = :id"), {{"id", refid}});
 }
 
 void Tdm_1::discardSummaryEdits()
