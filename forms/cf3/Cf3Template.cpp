@@ -62,6 +62,11 @@ ReportPage firstPage()
         {230, "IMPROVED"}, {340, "TRANSFERRED"}, {460, "HAMA"}, {560, "ABSCONDED"}, {680, "EXPIRED"}};
     for (const auto &[x, name] : outcomes)
         items << check(x - 1, 1052, field(patient, QLatin1StringView(name)));
+    caption(items, {{"PATNAME", "Patient's Name"}, {"CHIEFCOMPLAINT", "Chief Complaint"},
+                    {"HISTORYOFPRESENTILLNESS", "Brief History of Present Illness"}, {"GENSURVEY", "General Survey"},
+                    {"HEENT", "HEENT"}, {"CHEST", "Chest/Lungs"}, {"CVS", "CVS"}, {"ABDOMEN", "Abdomen"},
+                    {"GENITOURINARY", "GU (IE)"}, {"SKIN", "Skin/Extremities"}, {"NEURO", "Neuro Examination"},
+                    {"COURSEINTHEWARD", "Course in the Ward"}, {"PERTINENTLABFINDINGS", "Pertinent Laboratory Findings"}});
     return page;
 }
 

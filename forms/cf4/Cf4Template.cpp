@@ -123,6 +123,16 @@ ReportPage firstPage(bool longDiagnosis)
     }
     if (!longDiagnosis)
         put(159, 1126, 166, 15, marks, "HEENOTH");
+    caption(items, {{"HOSPITAL", "1. Name of HCI"}, {"ADDRESS", "2. Address of HCI"}, {"LASTNAME", "Patient's last name"},
+                    {"FIRSTNAME", "Patient's first name"}, {"MIDDLENAME", "Patient's middle name"},
+                    {"CHIEFCOMPLAINT", "2. Chief Complaint"}, {"ADMITINGDIAGNOSIS", "3. Admitting Diagnosis"},
+                    {"PRINCIPALDIAGNOSIS", "4. Discharge Diagnosis"}, {"HISTORYOFPRESENTILLNESS", "1. History of Present Illness"},
+                    {"PERTINENTMEDHISTORY", "2. Pertinent Past Medical History"}, {"LMP", "LMP"},
+                    {"PAIN_SITE", "Pain (site)"}, {"PERTINENT_OTHERS_STATE", "Signs and Symptoms: Others"},
+                    {"TRANSREASON", "Reason for referral"}, {"NAMEREFHCI", "Name of originating HCI"},
+                    {"GENALTEREDSENSORIUMTXT", "General Survey: Altered sensorium"}, {"VITALBP", "Blood pressure"},
+                    {"VITALHR", "Heart rate"}, {"VITALRR", "Respiratory rate"}, {"VITALTEMP", "Temperature"},
+                    {"HEENOTH", "HEENT: Others"}});
     return page;
 }
 

@@ -58,6 +58,10 @@ ReportPage firstPage()
           << text({478, 910, 300, 18}, field(QStringLiteral("db_RFA1"), QStringLiteral("ZUDNAME")),
                   style(10, true, Qt::AlignHCenter | Qt::AlignBottom));
     items << text({578, 1008, 200, 16}, pageNumbers, style(8, false, Qt::AlignRight | Qt::AlignTop));
+    caption(items, {{"LASTNAME", "Last Name"}, {"FIRSTNAME", "First Name"}, {"ATNDGPHYSNAME", "Attending Physician"},
+                    {"ADMITINGDIAGNOSIS", "Admitting Diagnosis"}, {"PRINCIPALDIAGNOSIS", "Final Diagnosis"},
+                    {"CHIEFCOMPLAINT", "Chief Complaint"}, {"BRIEFCLINICALHISTORY", "Brief Clinical History"},
+                    {"PERTINENTLABFINDINGS", "Pertinent Laboratory Findings"}, {"DISPOSITION", "Disposition"}});
     return page;
 }
 

@@ -40,6 +40,9 @@ struct ReportItem {
     TextStyle style;
     bool canGrow = false;  // a band's text box grows downwards to hold all of its text
     bool fillBand = false; // stretched to its band's final height: the cells of one row line up
+    // A fixed text box's caption: it heads the rest of the text on a continuation sheet when the
+    // text does not fit the box even in the smallest size.
+    QString caption;
     QColor frame;          // drawn around the item when valid
     QColor fill;           // painted under the item when valid
 };

@@ -58,6 +58,8 @@ ReportTemplate make()
 
     items << text({160, 602, 420, 18}, field(source, QStringLiteral("ATNDGPHYSICIAN")), style(10, false, Qt::AlignHCenter | Qt::AlignBottom));
 
+    caption(items, {{"HCINAME", "Name of HCI"}, {"ADDRESSOFHCI", "Address of HCI"}, {"PATIENTNAME", "Patient Name"},
+                    {"REASONFORREFFERAL", "Reason for referral / transfer"}, {"ATNDGPHYSICIAN", "Attending Physician"}});
     // The receiving institution.
     put(112, 694, 330, "DATEOFRECEIPT");
     put(482, 694, 736, "TIMEOFRECEIPT");

@@ -7,6 +7,7 @@
 #include "Tf_Report.h"
 #include "schema/Schema.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +79,8 @@ private slots:
     void drugsHeadingKeepsWithWhatFollows();
     void noticeAndDrugLines_data();
     void noticeAndDrugLines();
+    void longTextsPrintEveryWord_data();
+    void longTextsPrintEveryWord();
     void examinationOthersPrintWhole_data();
     void examinationOthersPrintWhole();
 
@@ -419,6 +422,77 @@ void TestCf4Print::noticeAndDrugLines()
     }
     QCOMPARE(m_dm->tb_Meds.recordCount(), drugs);
     QVERIFY(whereIs(plan, "VI. OUTCOME OF PATIENTS") > heads);
+}
+
+namespace {
+
+// Distinct words, some of them not ASCII, filling `width` characters.
+QStringList distinctWords(int width)
+{
+    QStringList words;
+    for (int k = 0;; ++k) {
+        const QString word = (k % 3 == 0 ? QStringLiteral("PIÑA%1") : k % 3 == 1 ? QStringLiteral("W%1") : QStringLiteral("SEÑOR%1")).arg(k);
+        if (QStringList(words + QStringList{word}).join(u' ').size() > width)
+            return words;
+        words << word;
+    }
+}
+
+} // namespace
+
+void TestCf4Print::longTextsPrintEveryWord_data()
+{
+    QTest::addColumn<bool>("ofSummary"); // a column of the summary, or of the admission
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("width"); // filled to the stored column's width
+    QTest::newRow("last name") << false << "LASTNAME" << 30;
+    QTest::newRow("first name") << false << "FIRSTNAME" << 30;
+    QTest::newRow("middle name") << false << "MIDDLENAME" << 30;
+    QTest::newRow("chief complaint") << false << "CHIEFCOMPLAINT" << 255;
+    QTest::newRow("transfer reason") << false << "TRANSREASON" << 255;
+    QTest::newRow("referring HCI") << false << "NAMEREFHCI" << 100;
+    QTest::newRow("history of present illness") << true << "HISTORYOFPRESENTILLNESS" << 1998;
+    QTest::newRow("past medical history") << true << "PERTINENTMEDHISTORY" << 2000;
+    QTest::newRow("pain site") << true << "PAIN_SITE" << 100;
+    QTest::newRow("other signs") << true << "PERTINENT_OTHERS_STATE" << 100;
+    QTest::newRow("altered sensorium") << true << "GENALTEREDSENSORIUMTXT" << 200;
+    QTest::newRow("heart rate") << true << "VITALHR" << 100;
+    QTest::newRow("HEENT others") << true << "HEENOTH" << 600;
+}
+
+void TestCf4Print::longTextsPrintEveryWord()
+{
+    QFETCH(bool, ofSummary);
+    QFETCH(QString, column);
+    QFETCH(int, width);
+    const QStringList words = distinctWords(width);
+    const QVariantMap filled = {{column, words.join(u' ')}};
+    admit(ofSummary ? QVariantMap{} : filled, ofSummary ? filled : QVariantMap{});
+    const PagePlan plan = print();
+    const auto pages = PdfPages::words(pdf(plan));
+    QCOMPARE(pages.size(), plan.sheets.size());
+
+    // Every word, in order (the continued mark and the continuation's heading between them).
+    const QString all = u' ' + PdfPages::allText(pages) + u' ';
+    qsizetype from = 1;
+    for (const QString &word : words) {
+        const qsizetype at = all.indexOf(u' ' + word + u' ', from - 1);
+        QVERIFY2(at >= 0, qPrintable(word));
+        from = at + word.size() + 1;
+    }
+    // Nothing outside its sheet.
+    for (int page = 0; page < pages.size(); ++page) {
+        const QRectF sheet(QPointF(), plan.sheets[page].size());
+        for (const PdfPages::Word &word : pages[page])
+            QVERIFY2(sheet.contains(word.box), qPrintable(word.text));
+    }
+    // A box that went on says on which sheet, and that sheet is headed by the box's caption.
+    for (const QString &continued : plan.continued) {
+        const int sheet = continued.section(u' ', -1).toInt();
+        QVERIFY2(all.contains(QRegularExpression(QStringLiteral("\\((continued on sheet|see sheet|sh\\.) %1\\)").arg(sheet))), qPrintable(continued));
+        const QString caption = continued.left(continued.lastIndexOf(QStringLiteral(": continued")));
+        QVERIFY2(PdfPages::allText({pages[sheet - 1]}).contains(caption + QStringLiteral(" (continued from sheet 1)")), qPrintable(continued));
+    }
 }
 
 void TestCf4Print::examinationOthersPrintWhole_data()

@@ -63,7 +63,8 @@ private slots:
     void expressionsPrintTheirValues();
     void checkMarksOnlyForP_data();
     void checkMarksOnlyForP();
-    void fixedBoxShowsTheLinesThatFit();
+    void fixedBoxShrinksThenContinues_data();
+    void fixedBoxShrinksThenContinues();
     void framedTextKeepsAMillimetreFromItsFrame_data();
     void framedTextKeepsAMillimetreFromItsFrame();
     void pageFrameStandsAMillimetreOutsideThePrintableArea();
@@ -173,24 +174,55 @@ void TestReportEngine::checkMarksOnlyForP()
     QCOMPARE(plan.sheets[0].items[0].checked, checked);
 }
 
-void TestReportEngine::fixedBoxShowsTheLinesThatFit()
+void TestReportEngine::fixedBoxShrinksThenContinues_data()
 {
-    ReportTemplate report;
-    report.pages = {letterPage()};
-    const QString longText = QStringLiteral("WORD ").repeated(60).trimmed();
+    QTest::addColumn<int>("words");
+    QTest::addColumn<double>("height"); // of the box, in lines of its size
+    QTest::addColumn<bool>("continues");
+    QTest::newRow("fits as it is") << 4 << 2.0 << false;
+    QTest::newRow("fits in a smaller size") << 11 << 2.0 << false;
+    QTest::newRow("continues") << 200 << 2.0 << true;
+    QTest::newRow("one-line box continues") << 60 << 1.0 << true;
+}
+
+void TestReportEngine::fixedBoxShrinksThenContinues()
+{
+    QFETCH(int, words);
+    QFETCH(double, height);
+    QFETCH(bool, continues);
+    QStringList written;
+    for (int word = 0; word < words; ++word)
+        written << QStringLiteral("W%1").arg(word);
     const TextStyle look = style(8);
     const double lineHeight = TextFit::breakLines("X", look, 100).lineHeight;
-    report.pages[0].items = {text({0, 0, 100, 2 * lineHeight + 2 * TextFit::gap}, longText, look),
-                             text({0, 100, 100, 5}, longText, look)};
+    ReportItem box = text({0, 0, 100, height * lineHeight + 2 * TextFit::gap}, written.join(' '), look);
+    box.caption = "HISTORY";
+    ReportTemplate report;
+    report.pages = {letterPage(), letterPage()};
+    report.pages[0].items = {box, text({0, 200, 100, 16}, "AFTER")};
+    report.pages[1].items = {text({0, 0, 100, 16}, "NEXT PAGE")};
     const PagePlan plan = layoutReport(report, m_data);
-    const QList<PlannedItem> &items = plan.sheets[0].items;
-    QCOMPARE(items[0].lines.size(), 2);
-    QCOMPARE(items[1].lines.size(), 1); // the first line even where none fits
-    // The first line starts at the box's corner (with the margin of the page) inside its gaps.
-    const double margin = Units::fromMm(10.0);
-    QCOMPARE(items[0].origins[0].x(), margin + TextFit::gap);
-    QVERIFY(items[0].origins[0].y() > margin + TextFit::gap);
-    QCOMPARE(items[0].rect, QRectF(margin, margin, 100, items[0].rect.height()));
+
+    const PlannedItem &shown = plan.sheets[0].items[0];
+    QVERIFY(shown.lines.size() <= height);
+    QVERIFY(shown.style.points >= TextFit::floorPoints);
+    QCOMPARE(shown.style.points < look.points, words > 4);
+    QStringList printed = shown.text().split(QRegularExpression("\\s+"));
+    QCOMPARE(plan.sheets.size(), continues ? 3 : 2);
+    QCOMPARE(plan.continued, continues ? QStringList{"HISTORY: continued on sheet 2"} : QStringList{});
+    if (continues) {
+        QCOMPARE(printed.mid(printed.size() - 4), QStringList({"(continued", "on", "sheet", "2)"}));
+        printed = printed.mid(0, printed.size() - 4);
+        // The continuation sheet, before the next page's: under the box's caption, the rest.
+        const PlannedSheet &next = plan.sheets[1];
+        QVERIFY(next.background.isEmpty());
+        QCOMPARE(next.items.size(), 2);
+        QCOMPARE(next.items[0].text(), "HISTORY (continued from sheet 1)");
+        QCOMPARE(next.items[1].style.points, look.points);
+        printed << next.items[1].text().split(QRegularExpression("\\s+"));
+        QCOMPARE(plan.sheets[2].items[0].text(), "NEXT PAGE");
+    }
+    QCOMPARE(printed, written); // every word once, in order
 }
 
 void TestReportEngine::framedTextKeepsAMillimetreFromItsFrame_data()
@@ -219,11 +251,11 @@ void TestReportEngine::framedTextKeepsAMillimetreFromItsFrame()
     QCOMPARE(items.size(), 2);
     for (const PlannedItem &item : items) {
         QVERIFY(!item.lines.isEmpty());
-        const TextFit::Lines measure = TextFit::breakLines("X", look, 100);
+        const TextFit::Lines measure = TextFit::breakLines("X", item.style, 100); // as printed, shrunk or not
         const double inked = measure.lineHeight - look.lineGap; // a line's ascent and descent
         for (int line = 0; line < item.lines.size(); ++line) {
             const QPointF origin = item.origins[line];
-            const double width = TextFit::advance(item.lines[line], look);
+            const double width = TextFit::advance(item.lines[line], item.style);
             QVERIFY2(origin.x() >= item.rect.left() + millimetre - 0.01, qPrintable(item.lines[line]));
             QVERIFY2(origin.x() + width <= item.rect.right() - millimetre + 0.01, qPrintable(item.lines[line]));
             QVERIFY(origin.y() - measure.ascent >= item.rect.top() + millimetre - 0.01);
