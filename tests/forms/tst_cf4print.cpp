@@ -1,4 +1,5 @@
 #include "Cf4Template.h"
+#include "LongTexts.h"
 #include "PdfPages.h"
 #include "ReportOutput.h"
 #include "ScriptedMessages.h"
@@ -424,22 +425,6 @@ void TestCf4Print::noticeAndDrugLines()
     QVERIFY(whereIs(plan, "VI. OUTCOME OF PATIENTS") > heads);
 }
 
-namespace {
-
-// Distinct words, some of them not ASCII, filling `width` characters.
-QStringList distinctWords(int width)
-{
-    QStringList words;
-    for (int k = 0;; ++k) {
-        const QString word = (k % 3 == 0 ? QStringLiteral("PIÑA%1") : k % 3 == 1 ? QStringLiteral("W%1") : QStringLiteral("SEÑOR%1")).arg(k);
-        if (QStringList(words + QStringList{word}).join(u' ').size() > width)
-            return words;
-        words << word;
-    }
-}
-
-} // namespace
-
 void TestCf4Print::longTextsPrintEveryWord_data()
 {
     QTest::addColumn<bool>("ofSummary"); // a column of the summary, or of the admission
@@ -465,27 +450,17 @@ void TestCf4Print::longTextsPrintEveryWord()
     QFETCH(bool, ofSummary);
     QFETCH(QString, column);
     QFETCH(int, width);
-    const QStringList words = distinctWords(width);
+    const QStringList words = LongTexts::distinctWords(width);
     const QVariantMap filled = {{column, words.join(u' ')}};
     admit(ofSummary ? QVariantMap{} : filled, ofSummary ? filled : QVariantMap{});
     const PagePlan plan = print();
     const auto pages = PdfPages::words(pdf(plan));
     QCOMPARE(pages.size(), plan.sheets.size());
-
-    // Every word, in order (the continued mark and the continuation's heading between them).
-    const QString all = u' ' + PdfPages::allText(pages) + u' ';
-    qsizetype from = 1;
-    for (const QString &word : words) {
-        const qsizetype at = all.indexOf(u' ' + word + u' ', from - 1);
-        QVERIFY2(at >= 0, qPrintable(word));
-        from = at + word.size() + 1;
-    }
-    // Nothing outside its sheet.
-    for (int page = 0; page < pages.size(); ++page) {
-        const QRectF sheet(QPointF(), plan.sheets[page].size());
-        for (const PdfPages::Word &word : pages[page])
-            QVERIFY2(sheet.contains(word.box), qPrintable(word.text));
-    }
+    // Every word, in order (the continued mark and the continuation's heading between them), and
+    // nothing outside its sheet.
+    QCOMPARE(LongTexts::firstMissing(pages, words), QString());
+    QCOMPARE(LongTexts::outsideItsSheet(pages, plan), QString());
+    const QString all = PdfPages::allText(pages);
     // A box that went on says on which sheet, and that sheet is headed by the box's caption.
     for (const QString &continued : plan.continued) {
         const int sheet = continued.section(u' ', -1).toInt();

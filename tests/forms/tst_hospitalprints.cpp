@@ -1,3 +1,4 @@
+#include "LongTexts.h"
 #include "PdfPages.h"
 #include "ReportOutput.h"
 #include "ScriptedMessages.h"
@@ -21,6 +22,8 @@ private slots:
     void courseInTheWardOnPageOneOrContinued_data();
     void courseInTheWardOnPageOneOrContinued();
     void longCourseNumbersEverySheet();
+    void longTextsPrintEveryWord_data();
+    void longTextsPrintEveryWord();
     void valuesPrintInTheirBoxes_data();
     void valuesPrintInTheirBoxes();
     void cf3VisitAndDeliveryBoxes();
@@ -167,6 +170,42 @@ void TestHospitalPrints::longCourseNumbersEverySheet()
         QVERIFY2(at >= 0, qPrintable(QString::number(line)));
         from = at;
     }
+}
+
+void TestHospitalPrints::longTextsPrintEveryWord_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("width"); // filled to the stored column's width
+    QTest::newRow("discharge summary: history") << 2 << "HIS_PHICDISCHARGESUMMARY" << "BRIEFCLINICALHISTORY" << 2000;
+    QTest::newRow("discharge summary: findings") << 2 << "HIS_PHICDISCHARGESUMMARY" << "PERTINENTLABFINDINGS" << 500;
+    QTest::newRow("OB: history") << 5 << "HIS_PHICOB" << "HISTORYOFPRESENTILLNESS" << 2000;
+    QTest::newRow("CF3: general survey") << 6 << "HIS_PHICOB" << "GENSURVEY" << 500;
+    QTest::newRow("OB: HEENT") << 5 << "HIS_PHICOB" << "HEENT" << 200;
+    QTest::newRow("CF3: history") << 6 << "HIS_PHICOB" << "HISTORYOFPRESENTILLNESS" << 2000;
+    QTest::newRow("CF3: HEENT") << 6 << "HIS_PHICOB" << "HEENT" << 200;
+    QTest::newRow("CF3: findings") << 6 << "HIS_PHICDISCHARGESUMMARY" << "PERTINENTLABFINDINGS" << 500;
+}
+
+void TestHospitalPrints::longTextsPrintEveryWord()
+{
+    QFETCH(int, form);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(int, width);
+    const QStringList words = LongTexts::distinctWords(width);
+    m_db->insert(table, {{"HOSPRECID", m_admission}, {column, words.join(u' ')}});
+    if (form == 6)
+        m_db->insert("HIS_PHICCF3", {{"HOSPRECID", m_admission}});
+    PagePlan plan;
+    const auto pages = print(form, &plan);
+    QCOMPARE(pages.size(), plan.sheets.size());
+    QCOMPARE(LongTexts::firstMissing(pages, words), QString());
+    QCOMPARE(LongTexts::outsideItsSheet(pages, plan), QString());
+    // Sheets after the first say whose they are.
+    for (int sheet = 1; sheet < pages.size(); ++sheet)
+        QVERIFY(PdfPages::allText({pages[sheet]}).contains("Patient Name: ZAMORA, LUISA"));
 }
 
 void TestHospitalPrints::valuesPrintInTheirBoxes_data()
