@@ -183,6 +183,9 @@ void TestHospitalPrints::longTextsPrintEveryWord_data()
     QTest::newRow("OB: history") << 5 << "HIS_PHICOB" << "HISTORYOFPRESENTILLNESS" << 2000;
     QTest::newRow("CF3: general survey") << 6 << "HIS_PHICOB" << "GENSURVEY" << 500;
     QTest::newRow("OB: HEENT") << 5 << "HIS_PHICOB" << "HEENT" << 200;
+    QTest::newRow("clinical record: chief complaint") << 4 << "HIS_PHICPCR" << "CHIEFCOMP" << 500;
+    QTest::newRow("clinical record: history") << 4 << "HIS_PHICPCR" << "NOI" << 2000;
+    QTest::newRow("clinical record: past history") << 4 << "HIS_PHICPCR" << "PASTMEDHISTORY" << 1500;
     QTest::newRow("CF3: history") << 6 << "HIS_PHICOB" << "HISTORYOFPRESENTILLNESS" << 2000;
     QTest::newRow("CF3: HEENT") << 6 << "HIS_PHICOB" << "HEENT" << 200;
     QTest::newRow("CF3: findings") << 6 << "HIS_PHICDISCHARGESUMMARY" << "PERTINENTLABFINDINGS" << 500;
@@ -203,9 +206,11 @@ void TestHospitalPrints::longTextsPrintEveryWord()
     QCOMPARE(pages.size(), plan.sheets.size());
     QCOMPARE(LongTexts::firstMissing(pages, words), QString());
     QCOMPARE(LongTexts::outsideItsSheet(pages, plan), QString());
-    // Sheets after the first say whose they are.
+    // Sheets after the first say whose they are; a box that went on names itself there.
     for (int sheet = 1; sheet < pages.size(); ++sheet)
         QVERIFY(PdfPages::allText({pages[sheet]}).contains("Patient Name: ZAMORA, LUISA"));
+    for (const QString &continued : plan.continued)
+        QVERIFY2(!continued.startsWith("A box of sheet"), qPrintable(continued)); // each has its caption
 }
 
 void TestHospitalPrints::valuesPrintInTheirBoxes_data()
