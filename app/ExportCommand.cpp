@@ -122,6 +122,9 @@ int exportPdf(const QStringList &arguments)
         throw Failure{Failed, QString::fromLocal8Bit(error.what())};
     }
     QTextStream(stdout) << QStringLiteral("%1: %2 page(s)").arg(parser.value(file)).arg(plan.sheets.size()) << Qt::endl;
+    // Boxes whose text goes on on a continuation sheet: whoever files the PDF should know.
+    for (const QString &box : std::as_const(plan.continued))
+        QTextStream(stderr) << QStringLiteral("Continued: ") << box << Qt::endl;
     return Done;
 }
 

@@ -112,7 +112,8 @@ public:
     bool readStoredSummary();
     // Makes the open summary replace the stored one at its next write.
     void overwriteStoredSummary();
-    // Reopens the admission's summary as stored, dropping what was not written.
+    // Reopens the admission's summary as stored, dropping what was not written, and reads the
+    // admission as printed again (its medicine lines are the drug record's to read again).
     void reloadSummary(qint64 refid);
     // Drops what the open summary and the admission record have not written.
     void discardSummaryEdits();

@@ -33,15 +33,12 @@ FieldDefs printRowFields()
         if (flag && !column.name.startsWith(u"PMH_") && !unprinted.contains(column.name))
             fields << str(column.name, 1);
     }
-    fields << str("OTHERS", 200);
-    for (const char *name : {"PERTINENTMEDHISTORY", "HISTORYOFPRESENTILLNESS", "OBGYNHISTORY"})
-        fields << str(name, 255);
-    for (const char *name : {"GENALTEREDSENSORIUMTXT", "VITALTEMP", "VITALCR", "VITALRR", "VITALBP", "VITALHR", "PAIN_SITE",
-                             "PERTINENT_OTHERS_STATE", "OBGYN_G", "OBGYN_P", "OBGYN_1", "OBGYN_2", "OBGYN_3", "OBGYN_4",
-                             "OBGYN_LMP", "SYSTOLIC", "DIATOLIC"})
-        fields << str(name, 100);
-    // The examination's "others" texts are unbounded in the summary and print in growing bands: whole.
-    for (const char *name : {"HEENOTH", "CHESOTHERS", "CVSOTHERS", "ABDOTHERS", "GUOTHERS", "SKINOTHERS", "NEUROOTHERS"})
+    // The texts print whole: the print row cuts none of them (the form's boxes shrink their size or
+    // go on on a continuation sheet), whatever the width of the column they come from.
+    for (const char *name : {"OTHERS", "PERTINENTMEDHISTORY", "HISTORYOFPRESENTILLNESS", "OBGYNHISTORY", "GENALTEREDSENSORIUMTXT",
+                             "VITALTEMP", "VITALCR", "VITALRR", "VITALBP", "VITALHR", "PAIN_SITE", "PERTINENT_OTHERS_STATE",
+                             "OBGYN_G", "OBGYN_P", "OBGYN_1", "OBGYN_2", "OBGYN_3", "OBGYN_4", "OBGYN_LMP", "SYSTOLIC", "DIATOLIC",
+                             "HEENOTH", "CHESOTHERS", "CVSOTHERS", "ABDOTHERS", "GUOTHERS", "SKINOTHERS", "NEUROOTHERS"})
         fields << text(name);
     fields << str("OBGYN_NA", 1) << int32("CREATEDBY") << int32("UPDATEDBY") << dateTime("CREATEDDATETIME")
            << dateTime("UPDATEDDATETIME") << flt("Height") << flt("Weight") << flt("Saturation");
@@ -311,6 +308,7 @@ void Tdm_1::reloadSummary(qint64 refid)
 {
     requery(qry_RFA, 2, QStringLiteral("WHERE HOSPITALRECORDID = :id"), {{"id", refid}});
     qry_RFA.edit();
+    requery(brw_Patient, 5, QStringLiteral("WHERE D.ID = :id"), {{"id", refid}});
 }
 
 void Tdm_1::discardSummaryEdits()

@@ -23,6 +23,19 @@ Band band(double height, const QList<ReportItem> &items, Band::Role role, const 
     return made;
 }
 
+Band sheetHeader(double width, const QString &wording)
+{
+    const QString admission = QStringLiteral("db_IPD");
+    const TextStyle caption = style(8), value = style(9, true);
+    const double numberWidth = 110, caseLeft = width - numberWidth - 200;
+    return band(24, {text({0, 0, 80, 16}, QStringLiteral("Patient Name:"), caption),
+                     growing({80, 0, caseLeft - 90, 16}, field(admission, QStringLiteral("PATNAME")), value),
+                     text({caseLeft, 0, 100, 16}, QStringLiteral("Hospital Case No.:"), caption),
+                     growing({caseLeft + 100, 0, 100, 16}, field(admission, QStringLiteral("CASENO")), value),
+                     text({width - numberWidth, 0, numberWidth, 16}, wording, style(8, false, Qt::AlignRight | Qt::AlignTop))},
+                Band::Role::ContinuationHeader);
+}
+
 QList<ReportItem> underlined(double x, double y, double width, const QString &caption, const QString &expression, double captionWidth)
 {
     const TextStyle look = style(9);

@@ -501,7 +501,9 @@ void Tf_RFA::reloadKeepingTypedTexts()
     const QStringList typed = m_dm.summaryTextsTyped();
     if (!typed.isEmpty())
         QApplication::clipboard()->setText(typed.join(QStringLiteral("\n\n")));
+    // Everything a printout reads is read again: the summary, the admission and the medicine lines.
     m_dm.reloadSummary(refid);
+    m_drugRecord->load(refid);
     refreshAllTabs();
 }
 

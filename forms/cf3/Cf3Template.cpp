@@ -62,6 +62,11 @@ ReportPage firstPage()
         {230, "IMPROVED"}, {340, "TRANSFERRED"}, {460, "HAMA"}, {560, "ABSCONDED"}, {680, "EXPIRED"}};
     for (const auto &[x, name] : outcomes)
         items << check(x - 1, 1052, field(patient, QLatin1StringView(name)));
+    caption(items, {{"PATNAME", "Patient's Name"}, {"CHIEFCOMPLAINT", "Chief Complaint"},
+                    {"HISTORYOFPRESENTILLNESS", "Brief History of Present Illness"}, {"GENSURVEY", "General Survey"},
+                    {"HEENT", "HEENT"}, {"CHEST", "Chest/Lungs"}, {"CVS", "CVS"}, {"ABDOMEN", "Abdomen"},
+                    {"GENITOURINARY", "GU (IE)"}, {"SKIN", "Skin/Extremities"}, {"NEURO", "Neuro Examination"},
+                    {"COURSEINTHEWARD", "Course in the Ward"}, {"PERTINENTLABFINDINGS", "Pertinent Laboratory Findings"}});
     return page;
 }
 
@@ -70,6 +75,7 @@ ReportPage secondPage()
     ReportPage page;
     page.paperMm = FormPages::legal;
     page.background = QStringLiteral(":/pictures/cf3_page2.svg");
+    page.firstSheetBands = {38, 14, 740, 34}; // the sheet header, above the form's own heading
     QList<ReportItem> &items = page.items;
     const auto mark = [&items](double x, double y, const QString &name) { items << check(x - 1, y - 1, field(boxes, name)); };
 
@@ -138,6 +144,7 @@ ReportTemplate make()
     report.name = QStringLiteral("frp_CF3");
     report.datasets = {"db_CF3", "db_CF31", "db_DS", "db_HCI", "db_HospRec", "db_IPD", "db_Patient", "ds_OB"};
     report.pages = {firstPage(), secondPage()};
+    report.sheetHeader = FormPages::sheetHeader(740);
     return report;
 }
 

@@ -1,6 +1,7 @@
 #include "Cf4Template.h"
 
 #include "Cf4Picture.h"
+#include "FormPages.h"
 #include "TemplateItems.h"
 
 using namespace TemplateItems;
@@ -122,6 +123,16 @@ ReportPage firstPage(bool longDiagnosis)
     }
     if (!longDiagnosis)
         put(159, 1126, 166, 15, marks, "HEENOTH");
+    caption(items, {{"HOSPITAL", "1. Name of HCI"}, {"ADDRESS", "2. Address of HCI"}, {"LASTNAME", "Patient's last name"},
+                    {"FIRSTNAME", "Patient's first name"}, {"MIDDLENAME", "Patient's middle name"},
+                    {"CHIEFCOMPLAINT", "2. Chief Complaint"}, {"ADMITINGDIAGNOSIS", "3. Admitting Diagnosis"},
+                    {"PRINCIPALDIAGNOSIS", "4. Discharge Diagnosis"}, {"HISTORYOFPRESENTILLNESS", "1. History of Present Illness"},
+                    {"PERTINENTMEDHISTORY", "2. Pertinent Past Medical History"}, {"LMP", "LMP"},
+                    {"PAIN_SITE", "Pain (site)"}, {"PERTINENT_OTHERS_STATE", "Signs and Symptoms: Others"},
+                    {"TRANSREASON", "Reason for referral"}, {"NAMEREFHCI", "Name of originating HCI"},
+                    {"GENALTEREDSENSORIUMTXT", "General Survey: Altered sensorium"}, {"VITALBP", "Blood pressure"},
+                    {"VITALHR", "Heart rate"}, {"VITALRR", "Respiratory rate"}, {"VITALTEMP", "Temperature"},
+                    {"HEENOTH", "HEENT: Others"}});
     return page;
 }
 
@@ -165,8 +176,10 @@ ReportPage continuedPage(bool heentOthers)
     QList<Band> &bands = page.bands;
     if (heentOthers)
         bands << othersBand("HEENOTH");
-    bands << titleBand(22, {text({4, 4, 771, 16}, QStringLiteral("5. Physical Examination continued (Pertinent Findings per System)"),
-                                 style(9, true))});
+    Band examination = titleBand(22, {text({4, 4, 771, 16}, QStringLiteral("5. Physical Examination continued (Pertinent Findings per System)"),
+                                           style(9, true))});
+    examination.keepWithNext = true;
+    bands << examination;
     for (const System &system : continuedSystems())
         bands << systemBand(QString::fromLatin1(system.caption), system.boxes) << othersBand(system.others);
 
@@ -320,6 +333,7 @@ ReportTemplate make()
     report.datasets = {"db_DocOrder", "db_DocOrderCont", "db_Drugs", "db_DrugsCont", "db_HCI",
                        "db_IPD",      "db_Patient",      "db_RFA",   "db_RFA1",      "frxDBDataset1"};
     report.pages = {firstPage(false), continuedPage(false), firstPage(true), continuedPage(true)};
+    report.sheetHeader = FormPages::sheetHeader(740);
     return report;
 }
 

@@ -18,6 +18,7 @@ const QString picture = QStringLiteral(":/pictures/ds_form.svg");
 namespace {
 
 const TextStyle courseStyle = style(8);
+const QString pageNumbers = QStringLiteral("Page [SHEET] of [SHEETS]");
 
 ReportPage firstPage()
 {
@@ -56,9 +57,11 @@ ReportPage firstPage()
     items << text({38, 910, 260, 18}, QStringLiteral("[DATE]"), style(10, false, Qt::AlignHCenter | Qt::AlignBottom))
           << text({478, 910, 300, 18}, field(QStringLiteral("db_RFA1"), QStringLiteral("ZUDNAME")),
                   style(10, true, Qt::AlignHCenter | Qt::AlignBottom));
-    ReportItem pageNumber = text({578, 1008, 200, 16}, QStringLiteral("Page 1"), style(8, false, Qt::AlignRight | Qt::AlignTop));
-    pageNumber.name = QStringLiteral("Memo24");
-    items << pageNumber;
+    items << text({578, 1008, 200, 16}, pageNumbers, style(8, false, Qt::AlignRight | Qt::AlignTop));
+    caption(items, {{"LASTNAME", "Last Name"}, {"FIRSTNAME", "First Name"}, {"ATNDGPHYSNAME", "Attending Physician"},
+                    {"ADMITINGDIAGNOSIS", "Admitting Diagnosis"}, {"PRINCIPALDIAGNOSIS", "Final Diagnosis"},
+                    {"CHIEFCOMPLAINT", "Chief Complaint"}, {"BRIEFCLINICALHISTORY", "Brief Clinical History"},
+                    {"PERTINENTLABFINDINGS", "Pertinent Laboratory Findings"}, {"DISPOSITION", "Disposition"}});
     return page;
 }
 
@@ -70,16 +73,12 @@ ReportPage continuationPage()
     page.marginsMm = {10, 10, 10, 10};
     page.visible = false;
     QList<ReportItem> head = Letterhead::items(width);
-    head << FormPages::underlined(0, Letterhead::height + 8, width, QStringLiteral("PATIENT NAME:"),
-                                  field(QStringLiteral("db_IPD"), QStringLiteral("PATNAME")))
-         << text({0, Letterhead::height + 40, width, 20}, QStringLiteral("COURSE IN THE WARD (CONT.)"), style(11, true));
-    page.bands << FormPages::band(Letterhead::height + 66, head);
+    head << text({0, Letterhead::height + 8, width, 20}, QStringLiteral("COURSE IN THE WARD (CONT.)"), style(11, true));
+    page.bands << FormPages::band(Letterhead::height + 34, head);
     TextStyle ruled = style(9);
     ruled.lineGap = 4;
     ruled.ruled = true;
     page.bands << FormPages::band(20, {growing({0, 0, width, 20}, field(QStringLiteral("db_DS"), QStringLiteral("COURSEINTHEWARD")), ruled)});
-    page.bands << FormPages::band(24, {text({width - 200, 4, 200, 16}, QStringLiteral("Page 2 of 2"), style(8, false, Qt::AlignRight | Qt::AlignTop))},
-                                  Band::Role::PageFooter);
     return page;
 }
 
@@ -91,6 +90,7 @@ ReportTemplate make()
     report.name = QStringLiteral("frp_DS");
     report.datasets = {"db_DS", "db_HospRec", "db_IPD", "db_Patient", "db_RFA1", "db_User", "ds_Room", "db_HCI"};
     report.pages = {firstPage(), continuationPage()};
+    report.sheetHeader = FormPages::sheetHeader(FormPages::letterWidth(), pageNumbers);
     return report;
 }
 
@@ -100,7 +100,6 @@ void prepare(ReportTemplate &ds, const AbstractDataset &disSum)
     const bool continued = TextFit::breakLines(course, courseStyle, courseWidth - 2 * TextFit::gap).texts.size() > courseLines;
     QList<ReportItem> &items = ds.pages[0].items;
     named(items, u"Memo16")->text = continued ? QStringLiteral("(see page 2)") : course;
-    named(items, u"Memo24")->text = continued ? QStringLiteral("Page 1 of 2") : QStringLiteral("Page 1 of 1");
     ds.pages[1].visible = continued;
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <list>
+#include <utility>
 
 namespace {
 
@@ -18,6 +20,9 @@ struct MeasuredItem {
     double top = 0;    // in its band (a split band's rest moves its items up)
     double height = 0; // as measured: a growing text's whole text
     TextFit::Lines lines;
+    TextStyle style;   // a text's, shrunk when its fixed box needed it
+    QString rest;      // what a fixed box could not show, for a continuation sheet
+    QString mark;      // the mark that ends it then, "%1" for the sheet the rest goes on on
     bool checked = false;
 
     bool grows() const { return item->kind == ReportItem::Kind::Text && item->canGrow; }
@@ -39,13 +44,28 @@ int visibleLines(const MeasuredItem &measured, double height)
     return std::clamp(fitting, 1, all);
 }
 
+// Where a line `width` wide begins in `rect` with the alignment of `style`.
+double lineLeft(const QRectF &rect, double width, const TextStyle &style, double gap)
+{
+    if (style.alignment & Qt::AlignHCenter)
+        return rect.left() + (rect.width() - width) / 2;
+    if (style.alignment & Qt::AlignRight)
+        return rect.right() - gap - width;
+    return rect.left() + gap;
+}
+
+// The marks that end a fixed box whose text goes on on a further sheet, the shorter ones for the
+// narrow boxes; "%1" stands for the sheet.
+const QStringList continuedMarks = {QStringLiteral("(continued on sheet %1)"), QStringLiteral("(see sheet %1)"),
+                                    QStringLiteral("(sh. %1)")};
+
 PlannedItem plan(const MeasuredItem &measured, const QRectF &rect)
 {
     const ReportItem &item = *measured.item;
     PlannedItem planned;
     planned.kind = item.kind;
     planned.rect = rect;
-    planned.style = item.style;
+    planned.style = measured.style;
     planned.frame = item.frame;
     planned.fill = item.fill;
     planned.checked = measured.checked;
@@ -66,54 +86,104 @@ PlannedItem plan(const MeasuredItem &measured, const QRectF &rect)
     else if (align & Qt::AlignBottom)
         top = rect.bottom() - gap - block;
     for (int i = 0; i < count; ++i) {
-        const double width = lines.widths[i];
-        double x = rect.left() + gap;
-        if (align & Qt::AlignHCenter)
-            x = rect.left() + (rect.width() - width) / 2;
-        else if (align & Qt::AlignRight)
-            x = rect.right() - gap - width;
         planned.lines << lines.texts[i];
-        planned.origins << QPointF(x, top + lines.ascent + i * lines.lineHeight);
+        planned.origins << QPointF(lineLeft(rect, lines.widths[i], measured.style, gap), top + lines.ascent + i * lines.lineHeight);
     }
     return planned;
+}
+
+// The most lines a fixed box of `height` shows in `lines`' size (the first one at least).
+int capacity(const ReportItem &item, const TextFit::Lines &lines)
+{
+    return std::max(1, int(std::floor((item.rect.height() - 2 * TextFit::gapOf(item)) / lines.lineHeight + tolerance)));
+}
+
+// A fixed box's text fitted: in a smaller size, down to the floor, when that makes it fit;
+// otherwise the lines that fit, the last ending with the continued mark, and the rest kept.
+void fitFixed(MeasuredItem &measured, const QString &text)
+{
+    const ReportItem &item = *measured.item;
+    const double width = item.rect.width() - 2 * TextFit::gapOf(item);
+    while (int(measured.lines.texts.size()) > capacity(item, measured.lines) &&
+           measured.style.points - TextFit::shrinkStep >= TextFit::floorPoints - tolerance) {
+        measured.style.points -= TextFit::shrinkStep;
+        measured.lines = TextFit::breakLines(text, measured.style, width);
+    }
+    const int shown = capacity(item, measured.lines);
+    if (int(measured.lines.texts.size()) <= shown)
+        return;
+    // The longest mark that fits the box, measured with two digits (the sheet is known later).
+    const auto markWidth = [&](const QString &mark) { return TextFit::advance(u' ' + mark.arg(99), measured.style); };
+    measured.mark = continuedMarks.last();
+    for (const QString &mark : continuedMarks) {
+        if (markWidth(mark) <= width) {
+            measured.mark = mark;
+            break;
+        }
+    }
+    TextFit::Lines &lines = measured.lines;
+    const QString remaining = lines.after(shown - 1);
+    lines.texts.resize(shown - 1);
+    lines.widths.resize(shown - 1);
+    // Beside the text where there is room for a whole word or more, otherwise alone on its line.
+    const double room = width - markWidth(measured.mark);
+    const TextFit::Lines last = TextFit::breakLines(remaining, measured.style, room);
+    const auto endsAWord = [&last] {
+        const int end = last.ends.value(0);
+        return end >= last.text.size() || last.text[end - 1].isSpace() || last.text[end - 1] == QChar::LineSeparator;
+    };
+    if (room >= width / 3 && !last.texts.isEmpty() && endsAWord()) {
+        measured.rest = last.after(1);
+        lines.texts << last.texts[0] + u' ' + measured.mark;
+        lines.widths << last.widths[0] + markWidth(measured.mark);
+    } else {
+        measured.rest = remaining;
+        lines.texts << measured.mark;
+        lines.widths << markWidth(measured.mark);
+    }
 }
 
 const QString sheetNumber = QStringLiteral("[SHEET]");
 const QString sheetCount = QStringLiteral("[SHEETS]");
 
-bool printsSheetCount(const ReportPage &page)
+bool printsSheetCount(const ReportTemplate &report)
 {
     const auto names = [](const QList<ReportItem> &items) {
         return std::any_of(items.cbegin(), items.cend(), [](const ReportItem &item) { return item.text.contains(sheetCount); });
     };
-    return names(page.items) || std::any_of(page.bands.cbegin(), page.bands.cend(), [&](const Band &band) { return names(band.items); });
+    const auto pageNames = [&](const ReportPage &page) {
+        return names(page.items) || std::any_of(page.bands.cbegin(), page.bands.cend(), [&](const Band &band) { return names(band.items); });
+    };
+    return names(report.sheetHeader.items) || std::any_of(report.pages.cbegin(), report.pages.cend(), pageNames);
 }
 
-// One template page onto its sheets; `sheetsOfPage` is what [SHEETS] prints.
+// One template page onto its sheets, after those of the pages before it; `sheetCount` is what
+// [SHEETS] prints.
 class PageLayouter {
 public:
-    PageLayouter(const ReportPage &page, int index, const ReportData &data, QList<PlannedSheet> &sheets, int sheetsOfPage)
-        : m_page(page), m_index(index), m_data(data), m_sheets(sheets), m_firstSheet(int(sheets.size())),
-          m_sheetsOfPage(sheetsOfPage)
+    PageLayouter(const ReportTemplate &report, int index, const ReportData &data, PagePlan &plan, int sheetCount)
+        : m_page(report.pages[index]), m_sheetHeader(report.sheetHeader), m_index(index), m_data(data), m_sheets(plan.sheets),
+          m_continued(plan.continued), m_firstSheet(int(plan.sheets.size())), m_sheetCount(sheetCount)
     {
     }
 
     void run()
     {
         newSheet();
-        for (const ReportItem &item : m_page.items) {
-            const MeasuredItem measured = measure(item, {});
-            m_sheets.last().items << plan(measured, item.rect.translated(m_origin));
-        }
+        for (const ReportItem &item : m_page.items)
+            addPlanned(measure(item, {}), item.rect.translated(m_origin));
         const Band *header = nullptr;
         for (const Band &band : m_page.bands) {
             switch (band.role) {
             case Band::Role::Title:
-                place(measure(band, {}), nullptr);
+                if (band.keepWithNext)
+                    m_kept << measure(band, {});
+                else
+                    place(measure(band, {}), nullptr);
                 break;
             case Band::Role::Header:
                 header = &band;
-                place(measure(band, {}), nullptr);
+                m_kept << measure(band, {});
                 break;
             case Band::Role::Master: {
                 const int rows = m_data.rowCount(band.dataset);
@@ -127,6 +197,8 @@ public:
                 break; // with the sheet
             }
         }
+        placeKept(nullptr);
+        continueOverflows();
     }
 
 private:
@@ -136,22 +208,38 @@ private:
         if (!text.contains(u"[SHEET"))
             return m_data.expand(text, at);
         QString numbered = text;
-        numbered.replace(sheetCount, QString::number(m_sheetsOfPage));
-        numbered.replace(sheetNumber, QString::number(m_sheets.size() - m_firstSheet));
+        numbered.replace(sheetCount, QString::number(m_sheetCount));
+        numbered.replace(sheetNumber, QString::number(m_sheets.size()));
         return m_data.expand(numbered, at);
     }
 
-    MeasuredItem measure(const ReportItem &item, const ReportData::Position &at) const
+    // A text item showing `text` as it is (no expressions in it).
+    static MeasuredItem measureText(const ReportItem &item, const QString &text)
     {
         MeasuredItem measured;
         measured.item = &item;
         measured.top = item.rect.top();
         measured.height = item.rect.height();
+        measured.style = item.style;
+        measured.lines = TextFit::breakLines(text, item.style, item.rect.width() - 2 * TextFit::gapOf(item));
+        if (item.canGrow)
+            measured.height = std::max(measured.height, measured.lines.height() + 2 * TextFit::gapOf(item));
+        else
+            fitFixed(measured, text);
+        return measured;
+    }
+
+    MeasuredItem measure(const ReportItem &item, const ReportData::Position &at) const
+    {
+        if (item.kind == ReportItem::Kind::Text)
+            return measureText(item, expand(item.text, at));
+        MeasuredItem measured;
+        measured.item = &item;
+        measured.top = item.rect.top();
+        measured.height = item.rect.height();
+        measured.style = item.style;
         switch (item.kind) {
         case ReportItem::Kind::Text:
-            measured.lines = TextFit::breakLines(expand(item.text, at), item.style, item.rect.width() - 2 * TextFit::gapOf(item));
-            if (item.canGrow)
-                measured.height = std::max(measured.height, measured.lines.height() + 2 * TextFit::gapOf(item));
             break;
         case ReportItem::Kind::Check:
             measured.checked = expand(item.text, at) == u"P";
@@ -174,12 +262,27 @@ private:
         return measured;
     }
 
+    // Plans an item on the current sheet; a fixed box that could not show all of its text is
+    // kept for the continuation sheets (once, though a footer repeats on every sheet).
+    void addPlanned(const MeasuredItem &measured, const QRectF &rect)
+    {
+        QList<PlannedItem> &items = m_sheets.last().items;
+        items << plan(measured, rect);
+        if (measured.rest.isEmpty() || std::any_of(m_overflows.cbegin(), m_overflows.cend(), [&](const Overflow &kept) {
+                return kept.item == measured.item && kept.rest == measured.rest;
+            }))
+            return;
+        m_overflows.append({measured.item, int(m_sheets.size()) - 1, int(items.size()) - 1, measured.rest, measured.mark});
+    }
+
     void put(const MeasuredBand &band)
     {
+        if (m_firstPutSheet < 0)
+            m_firstPutSheet = int(m_sheets.size()) - 1;
         for (const MeasuredItem &measured : band.items) {
             const double height = measured.item->fillBand ? band.height - measured.top : measured.height;
             const QRectF rect(m_left + measured.item->rect.left(), m_y + measured.top, measured.item->rect.width(), height);
-            m_sheets.last().items << plan(measured, rect);
+            addPlanned(measured, rect);
         }
         m_y += band.height;
         m_sheetHasBands = true;
@@ -189,6 +292,7 @@ private:
     // a whole sheet is split between the lines of its growing texts, beginning where it stands.
     void place(MeasuredBand band, const Band *repeatedHeader)
     {
+        placeKept(&band);
         for (;;) {
             if (m_y + band.height <= m_bottom + tolerance) {
                 put(band);
@@ -206,6 +310,64 @@ private:
             }
             put(splitOff(band, m_bottom - m_y));
             m_sheetHasBands = true;
+        }
+    }
+
+    // Places the headings kept for `next` (none: the page's end) on the sheet where they and the
+    // beginning of `next` fit, a further one when this one's rest is too short.
+    void placeKept(const MeasuredBand *next)
+    {
+        if (m_kept.isEmpty())
+            return;
+        const QList<MeasuredBand> kept = std::exchange(m_kept, {});
+        double needed = 0;
+        for (const MeasuredBand &band : kept)
+            needed += band.height;
+        if (next) // a band that is split anyway begins with a few lines
+            needed += next->height > m_bottom - m_top + tolerance ? minimumSplitRoom : next->height;
+        if (m_sheetHasBands && m_y + needed > m_bottom + tolerance)
+            newSheet();
+        for (const MeasuredBand &band : kept)
+            place(band, nullptr);
+    }
+
+    // The rests of the fixed boxes that did not hold their text, on continuation sheets of the
+    // page: each under its box's caption, its box's mark filled in with the sheet it goes on on.
+    void continueOverflows()
+    {
+        if (m_overflows.isEmpty())
+            return;
+        m_continuing = true;
+        newSheet();
+        for (qsizetype i = 0; i < m_overflows.size(); ++i) {
+            const Overflow overflow = m_overflows[i];
+            const ReportItem &box = *overflow.item;
+            const int from = overflow.sheet + 1;
+            const QString caption = box.caption.isEmpty() ? QString() : box.caption + u' ';
+            ReportItem &heading = m_made.emplace_back();
+            heading.rect = {0, 0, m_width, 18};
+            heading.text = caption + QStringLiteral("(continued from sheet %1)").arg(from);
+            heading.style.points = 9;
+            heading.style.bold = true;
+            ReportItem &rest = m_made.emplace_back();
+            rest.rect = {0, 20, m_width, 16};
+            rest.style = box.style;
+            rest.style.alignment = Qt::AlignLeft | Qt::AlignTop;
+            rest.canGrow = true;
+            MeasuredBand band;
+            band.items << measureText(heading, heading.text) << measureText(rest, overflow.rest);
+            band.height = 20 + band.items.last().height + 8;
+            m_firstPutSheet = -1;
+            place(band, nullptr);
+            const int on = m_firstPutSheet + 1;
+
+            PlannedItem &marked = m_sheets[overflow.sheet].items[overflow.index];
+            QString &line = marked.lines.last();
+            line.replace(line.lastIndexOf(overflow.mark), overflow.mark.size(), overflow.mark.arg(on));
+            marked.origins.last().setX(lineLeft(marked.rect, TextFit::advance(marked.lines.last(), marked.style), marked.style,
+                                                TextFit::gapOf(box)));
+            m_continued << (box.caption.isEmpty() ? QStringLiteral("A box of sheet %1").arg(from) : box.caption) +
+                               QStringLiteral(": continued on sheet %1").arg(on);
         }
     }
 
@@ -249,7 +411,8 @@ private:
     void newSheet()
     {
         const bool first = m_sheets.size() == m_firstSheet;
-        const bool continuation = !first && !m_page.firstSheetBands.isEmpty();
+        // A form's picture belongs to its first sheet, unless its bands flow over every sheet.
+        const bool continuation = !first && (m_continuing || !m_page.firstSheetBands.isEmpty());
         PlannedSheet sheet;
         sheet.page = m_index;
         sheet.paperMm = m_page.paperMm;
@@ -261,6 +424,7 @@ private:
         m_origin = printable.topLeft();
         const QRectF area = first && !m_page.firstSheetBands.isEmpty() ? m_page.firstSheetBands.translated(m_origin) : printable;
         m_left = area.left();
+        m_width = area.width();
 
         // The page footers sit at the bottom of every sheet; the bands end above them.
         QList<MeasuredBand> footers;
@@ -274,30 +438,48 @@ private:
         m_y = area.bottom() - footerHeight;
         for (const MeasuredBand &footer : std::as_const(footers))
             put(footer);
-        m_y = m_top = area.top();
+        m_y = area.top();
         m_bottom = area.bottom() - footerHeight;
-        if (!first) {
+        if (m_sheets.size() > 1 && !m_sheetHeader.items.isEmpty())
+            put(measure(m_sheetHeader, {}));
+        if (!first && !m_continuing) {
             for (const Band &band : m_page.bands) {
                 if (band.role == Band::Role::ContinuationHeader)
                     put(measure(band, {}));
             }
-            m_top = m_y;
         }
+        m_top = m_y;
         m_sheetHasBands = false;
     }
 
     const ReportPage &m_page;
+    const Band &m_sheetHeader;
     const int m_index;
     const ReportData &m_data;
     QList<PlannedSheet> &m_sheets;
-    const int m_firstSheet;   // this page's first sheet in m_sheets
-    const int m_sheetsOfPage; // what [SHEETS] prints
+    QStringList &m_continued;
+    const int m_firstSheet; // this page's first sheet in m_sheets
+    const int m_sheetCount; // what [SHEETS] prints
     QPointF m_origin;         // the printable area's top-left corner
     double m_left = 0;        // where the bands begin
+    double m_width = 0;       // and their width
     double m_y = 0;
     double m_top = 0;
     double m_bottom = 0;
     bool m_sheetHasBands = false;
+    QList<MeasuredBand> m_kept; // headings waiting for the band they keep with
+    // A fixed box whose text goes on: where it is planned, and what is left of its text.
+    struct Overflow {
+        const ReportItem *item;
+        int sheet;
+        int index;
+        QString rest;
+        QString mark;
+    };
+    QList<Overflow> m_overflows;
+    std::list<ReportItem> m_made; // the continuation sheets' items (they stay where they are made)
+    bool m_continuing = false;    // laying out the continuation sheets
+    int m_firstPutSheet = -1;     // where the band being placed begins
 };
 
 } // namespace
@@ -305,21 +487,20 @@ private:
 PagePlan layoutReport(const ReportTemplate &report, const ReportData &data)
 {
     const ReportData listed = data.restrictedTo(report.datasets);
-    PagePlan plan;
-    plan.title = report.name;
-    for (int page = 0; page < report.pages.size(); ++page) {
-        const ReportPage &current = report.pages[page];
-        if (!current.visible)
-            continue;
-        // The count of sheets is known once the page is laid out: a page that prints it is laid
-        // out once more with it.
-        const int before = int(plan.sheets.size());
-        PageLayouter(current, page, listed, plan.sheets, 1).run();
-        const int sheets = int(plan.sheets.size()) - before;
-        if (sheets > 1 && printsSheetCount(current)) {
-            plan.sheets.resize(before);
-            PageLayouter(current, page, listed, plan.sheets, sheets).run();
+    const auto layOut = [&](int sheetCount) {
+        PagePlan plan;
+        plan.title = report.name;
+        for (int page = 0; page < report.pages.size(); ++page) {
+            if (report.pages[page].visible)
+                PageLayouter(report, page, listed, plan, sheetCount).run();
         }
-    }
+        return plan;
+    };
+    // The count of sheets is known once the printout is laid out: one that prints it is laid out
+    // once more with it (the count's digits do not change where anything breaks).
+    PagePlan plan = layOut(1);
+    const int sheets = int(plan.sheets.size());
+    if (sheets > 1 && printsSheetCount(report))
+        plan = layOut(sheets);
     return plan;
 }

@@ -37,4 +37,6 @@ struct PlannedSheet {
 struct PagePlan {
     QString title;
     QList<PlannedSheet> sheets;
+    // The fixed boxes whose text goes on on a continuation sheet ("CAPTION: continued on sheet n").
+    QStringList continued;
 };

@@ -34,12 +34,15 @@ struct ReportItem {
     QString name; // for a preparation that sets the item's text at print time
     QRectF rect;
     // Fixed text in which [dataset."FIELD"] prints that field of the report dataset, [DATE] the
-    // day the report is prepared, [SHEET] the number of the sheet among its page's sheets and
-    // [SHEETS] how many sheets the page prints on.
+    // day the report is prepared, [SHEET] the number of the sheet in the printout and [SHEETS]
+    // how many sheets the printout has.
     QString text;
     TextStyle style;
     bool canGrow = false;  // a band's text box grows downwards to hold all of its text
     bool fillBand = false; // stretched to its band's final height: the cells of one row line up
+    // A fixed text box's caption: it heads the rest of the text on a continuation sheet when the
+    // text does not fit the box even in the smallest size.
+    QString caption;
     QColor frame;          // drawn around the item when valid
     QColor fill;           // painted under the item when valid
 };
@@ -56,6 +59,9 @@ struct Band {
     Role role = Role::Title;
     QString dataset; // a master band's report dataset
     double height = 0;
+    // A heading: it prints on the sheet where the band after it begins, never alone at a sheet's
+    // foot. A header band always keeps with its first row (or, without rows, with the next band).
+    bool keepWithNext = false;
     QList<ReportItem> items;
 };
 
@@ -77,4 +83,7 @@ struct ReportTemplate {
     QString name;
     QStringList datasets; // the report datasets the template may read; any other prints empty
     QList<ReportPage> pages;
+    // Printed at the top of every sheet of the printout but its first, where the sheet's bands
+    // begin (above a page's own continuation header): who the sheets belong to and which they are.
+    Band sheetHeader;
 };

@@ -2,6 +2,9 @@
 
 #include "ReportTemplate.h"
 
+#include <initializer_list>
+#include <utility>
+
 // Shorthands that keep a template's items to one line each.
 namespace TemplateItems {
 
@@ -77,6 +80,18 @@ inline ReportItem *named(QList<ReportItem> &items, QStringView name)
             return &item;
     }
     return nullptr;
+}
+
+// Gives the boxes of `items` that print a field named in `captions` that field's caption (the
+// heading of their text's rest on a continuation sheet).
+inline void caption(QList<ReportItem> &items, std::initializer_list<std::pair<const char *, const char *>> captions)
+{
+    for (ReportItem &item : items) {
+        for (const auto &[column, caption] : captions) {
+            if (item.text.endsWith(QStringLiteral(".\"") + QLatin1StringView(column) + QStringLiteral("\"]")))
+                item.caption = QString::fromLatin1(caption);
+        }
+    }
 }
 
 // A line across from (x, y), `width` long.

@@ -101,9 +101,25 @@ Lines breakLines(const QString &text, const TextStyle &style, double width)
             part.chop(1);
         lines.texts << part;
         lines.widths << line.naturalTextWidth();
+        lines.ends << line.textStart() + line.textLength();
     }
     layout.endLayout();
+    lines.text = laid;
     return lines;
+}
+
+QString Lines::after(qsizetype count) const
+{
+    if (count <= 0)
+        return text;
+    if (count > ends.size())
+        return {};
+    QString rest = text.mid(ends[count - 1]);
+    // The line break or blanks that ended the last line shown do not begin the rest.
+    qsizetype skip = 0;
+    while (skip < rest.size() && (rest[skip] == QChar::LineSeparator || rest[skip].isSpace()))
+        ++skip;
+    return rest.mid(skip);
 }
 
 } // namespace TextFit

@@ -33,6 +33,10 @@ double advance(const QString &text, const TextStyle &style);
 struct Lines {
     QStringList texts;
     QList<double> widths;
+    QString text;      // the text broken, its line ends made line separators
+    QList<int> ends;   // where each line ends in `text`
+    // What follows the first `count` lines.
+    QString after(qsizetype count) const;
     double lineHeight = 0; // from one baseline to the next, the style's line gap included
     double ascent = 0;
     double height() const { return texts.size() * lineHeight; }
@@ -40,5 +44,10 @@ struct Lines {
 // `text` broken into lines no wider than `width`, at word boundaries where it can (a word too long
 // for the line is broken anywhere); line feeds and carriage returns start new lines.
 Lines breakLines(const QString &text, const TextStyle &style, double width);
+
+// The smallest size a fixed box's text shrinks to (points): still legible on paper.
+constexpr double floorPoints = 6;
+constexpr double shrinkStep = 0.5;
+
 
 } // namespace TextFit

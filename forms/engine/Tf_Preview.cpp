@@ -74,7 +74,12 @@ Tf_Preview::Tf_Preview(QWidget *parent) : QDialog(parent), m_printer(std::make_u
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    lblContinued = new QLabel(this);
+    lblContinued->setObjectName(QStringLiteral("lblContinued"));
+    lblContinued->setWordWrap(true);
+    lblContinued->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(bar);
+    layout->addWidget(lblContinued);
     layout->addWidget(previewWidget, 1);
     resize(900, 1000);
 }
@@ -85,6 +90,8 @@ void Tf_Preview::preview(const PagePlan &plan)
 {
     m_plan = plan;
     setWindowTitle(QStringLiteral("Print Preview - ") + plan.title);
+    lblContinued->setText(QStringLiteral("Too long for their boxes: ") + plan.continued.join(QStringLiteral("; ")));
+    lblContinued->setVisible(!plan.continued.isEmpty());
     previewWidget->updatePreview();
     previewWidget->setCurrentPage(1);
     previewWidget->fitToWidth();

@@ -30,6 +30,7 @@ public:
     QAction *actPrint, *actExportPdf, *actClose;
     QPrintPreviewWidget *previewWidget;
     QLabel *lblPages;
+    QLabel *lblContinued; // names the boxes whose text goes on on a continuation sheet
 
 private:
     void showPageNumber();

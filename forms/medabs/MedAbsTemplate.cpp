@@ -50,6 +50,7 @@ ReportTemplate make()
     ReportTemplate report;
     report.name = QStringLiteral("frp_MedAbs");
     report.datasets = {"db_HospRec", "db_IPD", "db_MedAbs1", "db_MedAbstract", "db_Patient", "db_HCI"};
+    report.sheetHeader = FormPages::sheetHeader(FormPages::letterWidth());
     report.pages = {page};
     return report;
 }

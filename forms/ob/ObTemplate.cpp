@@ -60,10 +60,14 @@ ReportTemplate make()
     }
     items << text({478, 992, 300, 18}, field(QStringLiteral("db_RFA1"), QStringLiteral("ZUDNAME")),
                   style(10, true, Qt::AlignHCenter | Qt::AlignBottom));
+    caption(items, {{"HISTORYOFPRESENTILLNESS", "History of Present Illness"}, {"PRENATALHISTORY", "Prenatal History"},
+                    {"PHYSICALEXAM", "Physical Examination"}, {"SKIN", "Skin"}, {"HEENT", "HEENT"}, {"CHEST", "Chest/Lungs"},
+                    {"CVS", "CVS"}, {"ABDOMEN", "Abdomen"}, {"GENITOURINARY", "Genitourinary"}, {"EXTRMITIES", "Extremities"}});
 
     ReportTemplate report;
     report.name = QStringLiteral("frp_OB");
     report.datasets = {"db_IPD", "db_Patient", "db_RFA1", "db_User", "ds_OB", "db_HCI"};
+    report.sheetHeader = FormPages::sheetHeader(FormPages::letterWidth());
     report.pages = {page};
     return report;
 }

@@ -15,11 +15,13 @@ namespace {
 const QString pcr = QStringLiteral("db_PCR"), marks = QStringLiteral("db_RFA"), ipd = QStringLiteral("db_IPD");
 const TextStyle heading = style(9, true);
 
-// A caption over a framed box holding `expression`.
+// A caption over a framed box holding `expression` (the caption heads its continuation too).
 QList<ReportItem> framed(double x, double y, double width, double height, const QString &caption, const QString &expression)
 {
-    return {text({x, y, width, 15}, caption, heading), box({x, y + 16, width, height}, Qt::black),
-            text({x + 3, y + 18, width - 6, height - 4}, expression, style(8))};
+    ReportItem value = text({x + 3, y + 18, width - 6, height - 4}, expression, style(8));
+    value.caption = caption;
+    value.caption.remove(u':');
+    return {text({x, y, width, 15}, caption, heading), box({x, y + 16, width, height}, Qt::black), value};
 }
 
 ReportPage firstPage()
@@ -155,6 +157,7 @@ ReportTemplate make()
     ReportTemplate report;
     report.name = QStringLiteral("frp_PCR");
     report.datasets = {"db_HospRec", "db_IPD", "db_MedAbs1", "db_Patient", "db_PCR", "db_RFA", "db_RFA1", "db_User", "ds_Room", "db_HCI"};
+    report.sheetHeader = FormPages::sheetHeader(FormPages::letterWidth());
     report.pages = {firstPage(), secondPage()};
     return report;
 }

@@ -1,5 +1,6 @@
 #include "RefFormTemplate.h"
 
+#include "FormPages.h"
 #include "TemplateItems.h"
 
 using namespace TemplateItems;
@@ -57,6 +58,8 @@ ReportTemplate make()
 
     items << text({160, 602, 420, 18}, field(source, QStringLiteral("ATNDGPHYSICIAN")), style(10, false, Qt::AlignHCenter | Qt::AlignBottom));
 
+    caption(items, {{"HCINAME", "Name of HCI"}, {"ADDRESSOFHCI", "Address of HCI"}, {"PATIENTNAME", "Patient Name"},
+                    {"REASONFORREFFERAL", "Reason for referral / transfer"}, {"ATNDGPHYSICIAN", "Attending Physician"}});
     // The receiving institution.
     put(112, 694, 330, "DATEOFRECEIPT");
     put(482, 694, 736, "TIMEOFRECEIPT");
@@ -71,14 +74,9 @@ ReportTemplate make()
     page.firstSheetBands = {4, 304, 732, 214};
     Band continued;
     continued.role = Band::Role::ContinuationHeader;
-    continued.height = 76;
-    continued.items << text({0, 0, 532, 20}, QStringLiteral("REFERRAL FORM: ICD Code / Diagnosis (continued)"), arial(11, true))
-                    << text({532, 0, 200, 20}, QStringLiteral("Sheet [SHEET] of [SHEETS]"), arial(9, false, Qt::AlignRight | Qt::AlignTop))
-                    << text({0, 26, 92, 16}, QStringLiteral("Patient Name:"), arial(9))
-                    << text({96, 26, 520, 16}, field(source, QStringLiteral("PATIENTNAME")), arial(10))
-                    << text({0, 46, 120, 16}, QStringLiteral("Hospital Case No.:"), arial(9))
-                    << text({124, 46, 200, 16}, field(admission, QStringLiteral("CASENO")), arial(10))
-                    << rule(0, 70, 732);
+    continued.height = 30;
+    continued.items << text({0, 0, 732, 20}, QStringLiteral("REFERRAL FORM: ICD Code / Diagnosis (continued)"), arial(11, true))
+                    << rule(0, 24, 732);
     Band heads;
     heads.role = Band::Role::Header;
     heads.height = 16;
@@ -95,6 +93,7 @@ ReportTemplate make()
     report.name = QStringLiteral("frp_RefForm");
     report.datasets = {source, diagnoses, admission};
     report.pages = {page};
+    report.sheetHeader = FormPages::sheetHeader(732);
     return report;
 }
 

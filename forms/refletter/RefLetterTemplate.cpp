@@ -1,5 +1,6 @@
 #include "RefLetterTemplate.h"
 
+#include "FormPages.h"
 #include "Letterhead.h"
 #include "TemplateItems.h"
 
@@ -80,7 +81,8 @@ ReportTemplate make()
 
     ReportTemplate report;
     report.name = QStringLiteral("frp_RefLetter");
-    report.datasets = {letter, QStringLiteral("db_HCI")};
+    report.datasets = {letter, QStringLiteral("db_HCI"), QStringLiteral("db_IPD")};
+    report.sheetHeader = FormPages::sheetHeader(FormPages::letterWidth());
     report.pages = {page};
     return report;
 }

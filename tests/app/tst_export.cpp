@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 // The command that prints a form into a PDF file without a window, run as a script runs it.
 class TestExport : public QObject {
@@ -13,8 +14,14 @@ private slots:
 
     void exitCodes_data();
     void exitCodes();
+    void continuedBoxesAreNamed();
 
 private:
+    // Runs the PDF export of `form` for `admission`; its exit code (-1: it did not run to its end)
+    // and what it wrote on standard error.
+    int exportPdf(const QString &pdf, const QString &admission, const QString &form, const QString &user, const QString &password,
+                  bool fromInput, QString &errors);
+
     std::unique_ptr<AppFixture> m_fixture;
     qint64 m_admission = 0;
     qint64 m_bare = 0; // an admission without any form record
@@ -80,26 +87,13 @@ void TestExport::exitCodes()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QFETCH(int, pages);
-    const QString folder = m_fixture->db.folder();
-    const QString pdf = folder + "/out.pdf";
-    QFile secret(folder + "/password.txt");
-    QVERIFY(secret.open(QIODevice::WriteOnly));
-    secret.write(password.toUtf8() + "\n");
-    secret.close();
-
-    QProcess command;
-    command.setWorkingDirectory(folder);
-    command.start(ZUD_CF4, {"--export-pdf", pdf, "--admission", admission == "this"   ? QString::number(m_admission)
-                                                                 : admission == "bare" ? QString::number(m_bare)
-                                                                                       : admission,
-                            "--form", form, "--user", user, "--password-file", fromInput ? "-" : secret.fileName()});
-    QVERIFY(command.waitForStarted());
-    if (fromInput)
-        command.write(password.toUtf8() + "\n");
-    command.closeWriteChannel();
-    QVERIFY(command.waitForFinished(60000));
-    const QString errors = QString::fromUtf8(command.readAllStandardError());
-    QCOMPARE(command.exitCode(), exitCode);
+    const QString pdf = m_fixture->db.folder() + "/out.pdf";
+    QString errors;
+    const int exited = exportPdf(pdf, admission == "this"   ? QString::number(m_admission)
+                                      : admission == "bare" ? QString::number(m_bare)
+                                                            : admission,
+                                 form, user, password, fromInput, errors);
+    QCOMPARE(exited, exitCode);
     QVERIFY2(errors.contains(message), qPrintable(errors));
     QCOMPARE(QFile::exists(pdf), exitCode == 0);
     if (exitCode == 0) {
@@ -111,6 +105,47 @@ void TestExport::exitCodes()
         if (form.compare("cf3", Qt::CaseInsensitive) != 0)
             QVERIFY2(firstPage.contains("COUGH"), qPrintable(firstPage));
     }
+}
+
+int TestExport::exportPdf(const QString &pdf, const QString &admission, const QString &form, const QString &user,
+                          const QString &password, bool fromInput, QString &errors)
+{
+    const QString folder = m_fixture->db.folder();
+    QFile secret(folder + "/password.txt");
+    if (!secret.open(QIODevice::WriteOnly))
+        return -1;
+    secret.write(password.toUtf8() + "\n");
+    secret.close();
+    QProcess command;
+    command.setWorkingDirectory(folder);
+    command.start(ZUD_CF4, {"--export-pdf", pdf, "--admission", admission, "--form", form, "--user", user, "--password-file",
+                            fromInput ? "-" : secret.fileName()});
+    if (!command.waitForStarted())
+        return -1;
+    if (fromInput)
+        command.write(password.toUtf8() + "\n");
+    command.closeWriteChannel();
+    if (!command.waitForFinished(60000))
+        return -1;
+    errors = QString::fromUtf8(command.readAllStandardError());
+    return command.exitCode();
+}
+
+void TestExport::continuedBoxesAreNamed()
+{
+    QStringList history;
+    for (int word = 0; word < 400; ++word)
+        history << QStringLiteral("COUGH%1").arg(word);
+    m_fixture->db.exec("UPDATE HIS_PHICCF4 SET HISTORYOFPRESENTILLNESS = ? WHERE HOSPITALRECORDID = ?", {history.join(' '), m_admission});
+    const QString pdf = m_fixture->db.folder() + "/long.pdf";
+    QString errors;
+    QCOMPARE(exportPdf(pdf, QString::number(m_admission), "cf4", "doctor", "doc1", false, errors), 0);
+    const QStringList continued = errors.split('\n').filter(QRegularExpression("^Continued: "));
+    QCOMPARE(continued, QStringList{"Continued: 1. History of Present Illness: continued on sheet 2"});
+    const auto printed = PdfPages::words(pdf);
+    QCOMPARE(printed.size(), 3);
+    QVERIFY(PdfPages::allText({printed[1]}).contains("1. History of Present Illness (continued from sheet 1)"));
+    QVERIFY(PdfPages::allText(printed).contains("COUGH399"));
 }
 
 QTEST_MAIN(TestExport)

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPlainTextEdit>
@@ -27,6 +28,8 @@ private slots:
 
     void viewPatientOpensTheFormsAndTheNotice();
     void printSavesWhatIsShownThenPreviews();
+    void previewNamesTheBoxesThatContinue_data();
+    void previewNamesTheBoxesThatContinue();
     void refusedSaveStopsThePrint();
     void previewExportsAndPrints();
     void printDialogChoosesSheetsAndCopies();
@@ -126,6 +129,39 @@ void TestPrinting::printSavesWhatIsShownThenPreviews()
     QCOMPARE(plan.sheets.size(), 2);
     QVERIFY(std::any_of(plan.sheets[0].items.cbegin(), plan.sheets[0].items.cend(),
                         [](const PlannedItem &item) { return item.text() == u"FEVER FOR THREE DAYS"; }));
+}
+
+void TestPrinting::previewNamesTheBoxesThatContinue_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<QString>("note"); // empty: none shown
+    QTest::newRow("history that fits") << 20 << QString();
+    QTest::newRow("history that continues") << 400 << "Too long for their boxes: 1. History of Present Illness: continued on sheet 2";
+}
+
+void TestPrinting::previewNamesTheBoxesThatContinue()
+{
+    QFETCH(int, words);
+    QFETCH(QString, note);
+    QStringList history;
+    for (int word = 0; word < words; ++word)
+        history << QStringLiteral("FEVER%1").arg(word);
+    const qint64 id = admit({{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", history.join(' ')}});
+    m_fixture->start();
+    open(id);
+    QString shown;
+    bool visible = false;
+    m_fixture->dialogs.steps << [&](QDialog &dialog) {
+        const QLabel *label = static_cast<Tf_Preview &>(dialog).lblContinued;
+        shown = label->text();
+        visible = label->isVisibleTo(&dialog);
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.opened.last(), "f_Preview");
+    QCOMPARE(visible, !note.isEmpty());
+    if (visible)
+        QCOMPARE(shown, note);
 }
 
 void TestPrinting::refusedSaveStopsThePrint()

@@ -5,6 +5,7 @@
 #include "RefLetterTab.h"
 #include "SummaryScenario.h"
 #include "Tf_DoctorOrder.h"
+#include "Tf_Preview.h"
 #include "Workstation.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@ private slots:
     void savingOverAnotherWorkstationsChangeAsks_data();
     void savingOverAnotherWorkstationsChangeAsks();
     void summaryPostedElsewhereIsNotWritten();
+    void printAfterReloadReadsTheStoredRecord();
     void savingAFormOverAnotherWorkstationsChangeAsks_data();
     void savingAFormOverAnotherWorkstationsChangeAsks();
     void enterDoesNotOverwrite();
@@ -394,6 +396,47 @@ void TestTwoWorkstations::summaryPostedElsewhereIsNotWritten()
     other.f_RFA->close();
     QCOMPARE(m_fixture->db.scalar("SELECT CF4POSTED FROM HIS_HOSPITALRECORD WHERE ID = ?", {id}).toString(), "Y");
     QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER FOR 3 DAYS");
+}
+
+void TestTwoWorkstations::printAfterReloadReadsTheStoredRecord()
+{
+    const qint64 id = admit(m_fixture->db, true, completeSummary());
+    // Two physicians, who both may print.
+    m_fixture->start("doctor", "doc1");
+    m_other = m_fixture->launch("doctor", "doc1");
+    ZudApp &poster = *m_other, &other = *m_fixture->app;
+    ScriptedMessages &messages = m_fixture->messages;
+    view(other, m_fixture->db, id);
+    view(poster, m_fixture->db, id);
+    // The poster's workstation records one more medicine line and a validated order, then posts.
+    m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", double(id)}, {"QTY", 2}, {"COST", 12.0}, {"DRUGCODE", "AMOX00001"},
+                                           {"GENERIC", "AMOXICILLIN"}, {"DOSSAGE", "500 MG"}, {"FREQNAME", "TID"},
+                                           {"ROUTENAME", "ORAL"}, {"CANCELLED", "N"}});
+    m_fixture->db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", double(id)}, {"CANCELLED", "N"}, {"VALIDATE", "Y"}, {"ORDERTYPE", "D"},
+                                              {"DOCTORSORDER", "MAY GO HOME"}, {"DATEORDERED", QDateTime::currentDateTime()}});
+    QTest::mouseClick(poster.f_RFA->CF4POSTED, Qt::LeftButton);
+    QCOMPARE(stored("CF4POSTED", id).toString(), "Y");
+
+    // The other's save finds it posted and shows it as posted; its print is of the stored record.
+    messages.clear();
+    typeInto(other.f_RFA->reasonTab->cxDBMemo23, " WORSE");
+    other.f_RFA->cxPageControl1->setCurrentIndex(1);
+    QVERIFY(other.f_RFA->CF4POSTED->isChecked());
+    PagePlan plan;
+    m_fixture->dialogs.steps << [&plan](QDialog &dialog) {
+        plan = static_cast<Tf_Preview &>(dialog).plan();
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(other.f_RFA->cxButton8, Qt::LeftButton);
+    QVERIFY2(plan.title == "frp_CF4", qPrintable(messages.texts().join('|').simplified()));
+    QStringList printed;
+    for (const PlannedSheet &sheet : plan.sheets) {
+        for (const PlannedItem &item : sheet.items)
+            printed << item.text();
+    }
+    for (const char *expected : {"PARACETAMOL", "AMOXICILLIN", "CBC", "MAY GO HOME", "FEVER FOR 3 DAYS"})
+        QVERIFY2(printed.contains(QLatin1StringView(expected)), expected);
+    QVERIFY(!printed.contains("FEVER FOR 3 DAYS WORSE"));
 }
 
 // Stamp and holder columns are written with every save, even where the open copy already holds

@@ -1,4 +1,5 @@
 #include "Cf4Template.h"
+#include "LongTexts.h"
 #include "PdfPages.h"
 #include "ReportOutput.h"
 #include "ScriptedMessages.h"
@@ -7,6 +8,7 @@
 #include "Tf_Report.h"
 #include "schema/Schema.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,8 +75,13 @@ private slots:
     void layoutFollowsTheLongestDiagnosis();
     void onlyValidatedLiveOrdersPrint();
     void sixtyOrdersContinueAndTheRestFollows();
+    void furtherSheetsNameThePatientAndCountThemselves();
+    void drugsHeadingKeepsWithWhatFollows_data();
+    void drugsHeadingKeepsWithWhatFollows();
     void noticeAndDrugLines_data();
     void noticeAndDrugLines();
+    void longTextsPrintEveryWord_data();
+    void longTextsPrintEveryWord();
     void examinationOthersPrintWhole_data();
     void examinationOthersPrintWhole();
 
@@ -257,12 +264,12 @@ void TestCf4Print::layoutFollowsTheLongestDiagnosis()
     for (const PlannedSheet &sheet : plan.sheets)
         printed << sheet.page;
     QCOMPARE(printed, pages);
-    // In the long layout HEENT's others line opens page 4.
+    // In the long layout HEENT's others line opens page 4, under the sheet header.
     const bool isLong = pages.first() == Cf4Template::LongDiagnosis;
     const auto [heentSheet, heentTop] = whereIs(plan, "SINUSITIS");
     QCOMPARE(heentSheet, isLong ? 1 : 0);
     if (isLong)
-        QCOMPARE(heentTop, plan.sheets[1].printableArea().top() + 1);
+        QCOMPARE(heentTop, plan.sheets[1].printableArea().top() + m_report->frp_CF4.sheetHeader.height + 1);
     // The diagnosis prints whole in its box, whichever layout.
     const auto found = std::find_if(plan.sheets[0].items.cbegin(), plan.sheets[0].items.cend(), [&](const PlannedItem &item) {
         return item.text().remove('\n').remove(' ') == admitting.trimmed().remove(' ');
@@ -324,6 +331,63 @@ void TestCf4Print::sixtyOrdersContinueAndTheRestFollows()
     QCOMPARE(orders, 60);
 }
 
+void TestCf4Print::furtherSheetsNameThePatientAndCountThemselves()
+{
+    admit({{"CASENO", "C-21-0307"}});
+    for (int number = 1; number <= 40; ++number)
+        order(QStringLiteral("ORDER %1 IVF PNSS 1L X 8 HOURS").arg(number), number % 3);
+    drug("PARACETAMOL");
+    const auto pages = PdfPages::words(pdf(print()));
+
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(!PdfPages::allText({pages[0]}).contains("Sheet "));
+    for (int sheet = 1; sheet < 3; ++sheet) {
+        const QString all = PdfPages::allText({pages[sheet]});
+        for (const QString &expected : {QStringLiteral("Patient Name: ZAMORA, LUIS REYES"), QStringLiteral("Hospital Case No.: C-21-0307"),
+                                        QStringLiteral("Sheet %1 of 3").arg(sheet + 1)})
+            QVERIFY2(all.contains(expected), qPrintable(all));
+        QCOMPARE(all.count(QStringLiteral("Sheet ")), 1);
+        // On one line at the top of the sheet, above all else.
+        const double top = PdfPages::find(pages, sheet, "Patient").top();
+        QVERIFY(top < Units::fromMm(5.0) + 4);
+        QVERIFY(qAbs(PdfPages::find(pages, sheet, "Sheet").top() - top) < 1);
+        for (const PdfPages::Word &word : pages[sheet])
+            QVERIFY(word.box.top() >= top - 1);
+    }
+}
+
+void TestCf4Print::drugsHeadingKeepsWithWhatFollows_data()
+{
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<QString>("follower");
+    QTest::newRow("first line") << true << "PARACETAMOL";
+    QTest::newRow("no lines: the outcome") << false << "VI. OUTCOME OF PATIENTS";
+}
+
+void TestCf4Print::drugsHeadingKeepsWithWhatFollows()
+{
+    QFETCH(bool, withLine);
+    QFETCH(QString, follower);
+    admit();
+    order(QStringLiteral("ADMIT"), 0);
+    if (withLine)
+        drug("PARACETAMOL");
+    // The order grows a line at a time, moving the drugs heading down across the foot of sheet 2.
+    QStringList lines;
+    QSet<int> sheetsOfHeading;
+    for (int step = 0; step < 60; ++step) {
+        lines << QStringLiteral("LINE %1").arg(step);
+        m_db->exec("UPDATE HIS_DOCTORSORDER SET DOCTORSORDER = ?", {lines.join("\r\n")});
+        const PagePlan plan = print();
+        const auto heading = whereIs(plan, "V. DRUGS/MEDICINES");
+        const auto next = whereIs(plan, follower);
+        QVERIFY2(heading.first == next.first, qPrintable(QString::number(step)));
+        QVERIFY(next.second > heading.second);
+        sheetsOfHeading << heading.first;
+    }
+    QCOMPARE(sheetsOfHeading, (QSet<int>{1, 2})); // the heading did come to the foot of a sheet
+}
+
 void TestCf4Print::noticeAndDrugLines_data()
 {
     QTest::addColumn<QString>("category");
@@ -359,6 +423,51 @@ void TestCf4Print::noticeAndDrugLines()
     }
     QCOMPARE(m_dm->tb_Meds.recordCount(), drugs);
     QVERIFY(whereIs(plan, "VI. OUTCOME OF PATIENTS") > heads);
+}
+
+void TestCf4Print::longTextsPrintEveryWord_data()
+{
+    QTest::addColumn<bool>("ofSummary"); // a column of the summary, or of the admission
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("width"); // filled to the stored column's width
+    QTest::newRow("last name") << false << "LASTNAME" << 30;
+    QTest::newRow("first name") << false << "FIRSTNAME" << 30;
+    QTest::newRow("middle name") << false << "MIDDLENAME" << 30;
+    QTest::newRow("chief complaint") << false << "CHIEFCOMPLAINT" << 255;
+    QTest::newRow("transfer reason") << false << "TRANSREASON" << 255;
+    QTest::newRow("referring HCI") << false << "NAMEREFHCI" << 100;
+    QTest::newRow("history of present illness") << true << "HISTORYOFPRESENTILLNESS" << 1998;
+    QTest::newRow("past medical history") << true << "PERTINENTMEDHISTORY" << 2000;
+    QTest::newRow("pain site") << true << "PAIN_SITE" << 100;
+    QTest::newRow("other signs") << true << "PERTINENT_OTHERS_STATE" << 100;
+    QTest::newRow("altered sensorium") << true << "GENALTEREDSENSORIUMTXT" << 200;
+    QTest::newRow("heart rate") << true << "VITALHR" << 100;
+    QTest::newRow("HEENT others") << true << "HEENOTH" << 600;
+}
+
+void TestCf4Print::longTextsPrintEveryWord()
+{
+    QFETCH(bool, ofSummary);
+    QFETCH(QString, column);
+    QFETCH(int, width);
+    const QStringList words = LongTexts::distinctWords(width);
+    const QVariantMap filled = {{column, words.join(u' ')}};
+    admit(ofSummary ? QVariantMap{} : filled, ofSummary ? filled : QVariantMap{});
+    const PagePlan plan = print();
+    const auto pages = PdfPages::words(pdf(plan));
+    QCOMPARE(pages.size(), plan.sheets.size());
+    // Every word, in order (the continued mark and the continuation's heading between them), and
+    // nothing outside its sheet.
+    QCOMPARE(LongTexts::firstMissing(pages, words), QString());
+    QCOMPARE(LongTexts::outsideItsSheet(pages, plan), QString());
+    const QString all = PdfPages::allText(pages);
+    // A box that went on says on which sheet, and that sheet is headed by the box's caption.
+    for (const QString &continued : plan.continued) {
+        const int sheet = continued.section(u' ', -1).toInt();
+        QVERIFY2(all.contains(QRegularExpression(QStringLiteral("\\((continued on sheet|see sheet|sh\\.) %1\\)").arg(sheet))), qPrintable(continued));
+        const QString caption = continued.left(continued.lastIndexOf(QStringLiteral(": continued")));
+        QVERIFY2(PdfPages::allText({pages[sheet - 1]}).contains(caption + QStringLiteral(" (continued from sheet 1)")), qPrintable(continued));
+    }
 }
 
 void TestCf4Print::examinationOthersPrintWhole_data()

@@ -1,3 +1,4 @@
+#include "LongTexts.h"
 #include "PdfPages.h"
 #include "ReportOutput.h"
 #include "ScriptedMessages.h"
@@ -20,6 +21,9 @@ private slots:
 
     void courseInTheWardOnPageOneOrContinued_data();
     void courseInTheWardOnPageOneOrContinued();
+    void longCourseNumbersEverySheet();
+    void longTextsPrintEveryWord_data();
+    void longTextsPrintEveryWord();
     void valuesPrintInTheirBoxes_data();
     void valuesPrintInTheirBoxes();
     void cf3VisitAndDeliveryBoxes();
@@ -69,7 +73,7 @@ void TestHospitalPrints::cleanup()
 void TestHospitalPrints::admit()
 {
     m_admission = m_db->insert("HIS_HOSPITALRECORD", {{"LASTNAME", "ZAMORA"}, {"FIRSTNAME", "LUISA"}, {"SEX", "FEMALE"}, {"AGE", 29},
-                                                      {"CANCELLED", "N"}, {"CHIEFCOMPLAINT", "LABOR PAINS"},
+                                                      {"CANCELLED", "N"}, {"CHIEFCOMPLAINT", "LABOR PAINS"}, {"CASENO", "C-21-0307"},
                                                       {"ADMITINGDIAGNOSIS", "PREGNANCY UTERINE"},
                                                       {"DATETIMEADMITTED", QDateTime(QDate(2021, 3, 7), QTime(14, 5))},
                                                       {"DATETIMEDISCHARGED", QDateTime(QDate(2021, 3, 9), QTime(10, 0))}});
@@ -131,9 +135,82 @@ void TestHospitalPrints::courseInTheWardOnPageOneOrContinued()
     QCOMPARE(wordsIn(pages, 0, courseBox), "(see page 2)");
     const QString all = PdfPages::allText({pages[1]});
     QVERIFY(all.contains("COURSE IN THE WARD (CONT.)"));
-    QVERIFY(all.contains("PATIENT NAME: ZAMORA, LUISA"));
-    QVERIFY(all.endsWith("Page 2 of 2"));
+    for (const QString &expected : {"Patient Name: ZAMORA, LUISA", "Hospital Case No.: C-21-0307", "Page 2 of 2"})
+        QVERIFY2(all.contains(expected), qPrintable(all));
     QVERIFY2(all.contains(course.split(QRegularExpression("\\s+")).join(' ')), qPrintable(all));
+}
+
+void TestHospitalPrints::longCourseNumbersEverySheet()
+{
+    QStringList course;
+    for (int line = 0; line < 150; ++line)
+        course << QStringLiteral("03/%1/2021 - ENTRY%2 MONITOR VITAL SIGNS").arg(7 + line / 30).arg(line);
+    m_db->insert("HIS_PHICDISCHARGESUMMARY", {{"HOSPRECID", m_admission}, {"COURSEINTHEWARD", course.join("\r\n")}});
+    const auto pages = print(2);
+    QCOMPARE(pages.size(), 4);
+    QCOMPARE(wordsIn(pages, 0, QRectF(560, 1000, 220, 30)), "Page 1 of 4");
+    QString entries;
+    for (int sheet = 1; sheet < 4; ++sheet) {
+        const QString all = PdfPages::allText({pages[sheet]});
+        // Whose sheet it is and which, on one line above anything else on it.
+        for (const QString &expected : {QStringLiteral("Patient Name: ZAMORA, LUISA"), QStringLiteral("Hospital Case No.: C-21-0307"),
+                                        QStringLiteral("Page %1 of 4").arg(sheet + 1)})
+            QVERIFY2(all.contains(expected), qPrintable(all));
+        QCOMPARE(all.count(QStringLiteral("Page ")), 1);
+        const double top = PdfPages::find(pages, sheet, "Patient").top();
+        QVERIFY(qAbs(PdfPages::find(pages, sheet, "Page").top() - top) < 1);
+        for (const PdfPages::Word &word : pages[sheet])
+            QVERIFY(word.box.top() >= top - 1);
+        entries += all;
+    }
+    // Every entry of the course once, in order.
+    qsizetype from = 0;
+    for (int line = 0; line < 150; ++line) {
+        const qsizetype at = entries.indexOf(QStringLiteral("ENTRY%1 ").arg(line), from);
+        QVERIFY2(at >= 0, qPrintable(QString::number(line)));
+        from = at;
+    }
+}
+
+void TestHospitalPrints::longTextsPrintEveryWord_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("width"); // filled to the stored column's width
+    QTest::newRow("discharge summary: history") << 2 << "HIS_PHICDISCHARGESUMMARY" << "BRIEFCLINICALHISTORY" << 2000;
+    QTest::newRow("discharge summary: findings") << 2 << "HIS_PHICDISCHARGESUMMARY" << "PERTINENTLABFINDINGS" << 500;
+    QTest::newRow("OB: history") << 5 << "HIS_PHICOB" << "HISTORYOFPRESENTILLNESS" << 2000;
+    QTest::newRow("CF3: general survey") << 6 << "HIS_PHICOB" << "GENSURVEY" << 500;
+    QTest::newRow("OB: HEENT") << 5 << "HIS_PHICOB" << "HEENT" << 200;
+    QTest::newRow("clinical record: chief complaint") << 4 << "HIS_PHICPCR" << "CHIEFCOMP" << 500;
+    QTest::newRow("clinical record: history") << 4 << "HIS_PHICPCR" << "NOI" << 2000;
+    QTest::newRow("clinical record: past history") << 4 << "HIS_PHICPCR" << "PASTMEDHISTORY" << 1500;
+    QTest::newRow("CF3: history") << 6 << "HIS_PHICOB" << "HISTORYOFPRESENTILLNESS" << 2000;
+    QTest::newRow("CF3: HEENT") << 6 << "HIS_PHICOB" << "HEENT" << 200;
+    QTest::newRow("CF3: findings") << 6 << "HIS_PHICDISCHARGESUMMARY" << "PERTINENTLABFINDINGS" << 500;
+}
+
+void TestHospitalPrints::longTextsPrintEveryWord()
+{
+    QFETCH(int, form);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(int, width);
+    const QStringList words = LongTexts::distinctWords(width);
+    m_db->insert(table, {{"HOSPRECID", m_admission}, {column, words.join(u' ')}});
+    if (form == 6)
+        m_db->insert("HIS_PHICCF3", {{"HOSPRECID", m_admission}});
+    PagePlan plan;
+    const auto pages = print(form, &plan);
+    QCOMPARE(pages.size(), plan.sheets.size());
+    QCOMPARE(LongTexts::firstMissing(pages, words), QString());
+    QCOMPARE(LongTexts::outsideItsSheet(pages, plan), QString());
+    // Sheets after the first say whose they are; a box that went on names itself there.
+    for (int sheet = 1; sheet < pages.size(); ++sheet)
+        QVERIFY(PdfPages::allText({pages[sheet]}).contains("Patient Name: ZAMORA, LUISA"));
+    for (const QString &continued : plan.continued)
+        QVERIFY2(!continued.startsWith("A box of sheet"), qPrintable(continued)); // each has its caption
 }
 
 void TestHospitalPrints::valuesPrintInTheirBoxes_data()

@@ -63,7 +63,8 @@ private slots:
     void expressionsPrintTheirValues();
     void checkMarksOnlyForP_data();
     void checkMarksOnlyForP();
-    void fixedBoxShowsTheLinesThatFit();
+    void fixedBoxShrinksThenContinues_data();
+    void fixedBoxShrinksThenContinues();
     void framedTextKeepsAMillimetreFromItsFrame_data();
     void framedTextKeepsAMillimetreFromItsFrame();
     void pageFrameStandsAMillimetreOutsideThePrintableArea();
@@ -71,6 +72,9 @@ private slots:
     void rowsContinueOnFurtherSheetsUnderTheirHeads();
     void rowsFillAFormBoxThenContinuationSheets();
     void bandTallerThanASheetIsSplitBetweenLines();
+    void sheetHeaderOnEveryFurtherSheetCountedOverThePrintout();
+    void headingsKeepWithWhatFollows_data();
+    void headingsKeepWithWhatFollows();
     void hiddenPagesAreLeftOut();
     void pdfKeepsTextAsTextAtItsPlace();
     void pictureWordsPrintAsText();
@@ -170,24 +174,55 @@ void TestReportEngine::checkMarksOnlyForP()
     QCOMPARE(plan.sheets[0].items[0].checked, checked);
 }
 
-void TestReportEngine::fixedBoxShowsTheLinesThatFit()
+void TestReportEngine::fixedBoxShrinksThenContinues_data()
 {
-    ReportTemplate report;
-    report.pages = {letterPage()};
-    const QString longText = QStringLiteral("WORD ").repeated(60).trimmed();
+    QTest::addColumn<int>("words");
+    QTest::addColumn<double>("height"); // of the box, in lines of its size
+    QTest::addColumn<bool>("continues");
+    QTest::newRow("fits as it is") << 4 << 2.0 << false;
+    QTest::newRow("fits in a smaller size") << 11 << 2.0 << false;
+    QTest::newRow("continues") << 200 << 2.0 << true;
+    QTest::newRow("one-line box continues") << 60 << 1.0 << true;
+}
+
+void TestReportEngine::fixedBoxShrinksThenContinues()
+{
+    QFETCH(int, words);
+    QFETCH(double, height);
+    QFETCH(bool, continues);
+    QStringList written;
+    for (int word = 0; word < words; ++word)
+        written << QStringLiteral("W%1").arg(word);
     const TextStyle look = style(8);
     const double lineHeight = TextFit::breakLines("X", look, 100).lineHeight;
-    report.pages[0].items = {text({0, 0, 100, 2 * lineHeight + 2 * TextFit::gap}, longText, look),
-                             text({0, 100, 100, 5}, longText, look)};
+    ReportItem box = text({0, 0, 100, height * lineHeight + 2 * TextFit::gap}, written.join(' '), look);
+    box.caption = "HISTORY";
+    ReportTemplate report;
+    report.pages = {letterPage(), letterPage()};
+    report.pages[0].items = {box, text({0, 200, 100, 16}, "AFTER")};
+    report.pages[1].items = {text({0, 0, 100, 16}, "NEXT PAGE")};
     const PagePlan plan = layoutReport(report, m_data);
-    const QList<PlannedItem> &items = plan.sheets[0].items;
-    QCOMPARE(items[0].lines.size(), 2);
-    QCOMPARE(items[1].lines.size(), 1); // the first line even where none fits
-    // The first line starts at the box's corner (with the margin of the page) inside its gaps.
-    const double margin = Units::fromMm(10.0);
-    QCOMPARE(items[0].origins[0].x(), margin + TextFit::gap);
-    QVERIFY(items[0].origins[0].y() > margin + TextFit::gap);
-    QCOMPARE(items[0].rect, QRectF(margin, margin, 100, items[0].rect.height()));
+
+    const PlannedItem &shown = plan.sheets[0].items[0];
+    QVERIFY(shown.lines.size() <= height);
+    QVERIFY(shown.style.points >= TextFit::floorPoints);
+    QCOMPARE(shown.style.points < look.points, words > 4);
+    QStringList printed = shown.text().split(QRegularExpression("\\s+"));
+    QCOMPARE(plan.sheets.size(), continues ? 3 : 2);
+    QCOMPARE(plan.continued, continues ? QStringList{"HISTORY: continued on sheet 2"} : QStringList{});
+    if (continues) {
+        QCOMPARE(printed.mid(printed.size() - 4), QStringList({"(continued", "on", "sheet", "2)"}));
+        printed = printed.mid(0, printed.size() - 4);
+        // The continuation sheet, before the next page's: under the box's caption, the rest.
+        const PlannedSheet &next = plan.sheets[1];
+        QVERIFY(next.background.isEmpty());
+        QCOMPARE(next.items.size(), 2);
+        QCOMPARE(next.items[0].text(), "HISTORY (continued from sheet 1)");
+        QCOMPARE(next.items[1].style.points, look.points);
+        printed << next.items[1].text().split(QRegularExpression("\\s+"));
+        QCOMPARE(plan.sheets[2].items[0].text(), "NEXT PAGE");
+    }
+    QCOMPARE(printed, written); // every word once, in order
 }
 
 void TestReportEngine::framedTextKeepsAMillimetreFromItsFrame_data()
@@ -216,11 +251,11 @@ void TestReportEngine::framedTextKeepsAMillimetreFromItsFrame()
     QCOMPARE(items.size(), 2);
     for (const PlannedItem &item : items) {
         QVERIFY(!item.lines.isEmpty());
-        const TextFit::Lines measure = TextFit::breakLines("X", look, 100);
+        const TextFit::Lines measure = TextFit::breakLines("X", item.style, 100); // as printed, shrunk or not
         const double inked = measure.lineHeight - look.lineGap; // a line's ascent and descent
         for (int line = 0; line < item.lines.size(); ++line) {
             const QPointF origin = item.origins[line];
-            const double width = TextFit::advance(item.lines[line], look);
+            const double width = TextFit::advance(item.lines[line], item.style);
             QVERIFY2(origin.x() >= item.rect.left() + millimetre - 0.01, qPrintable(item.lines[line]));
             QVERIFY2(origin.x() + width <= item.rect.right() - millimetre + 0.01, qPrintable(item.lines[line]));
             QVERIFY(origin.y() - measure.ascent >= item.rect.top() + millimetre - 0.01);
@@ -390,6 +425,86 @@ void TestReportEngine::bandTallerThanASheetIsSplitBetweenLines()
     }
     QCOMPARE(printed, paragraphs); // every line once, in order
     QCOMPARE(itemsWithText(plan, "HEADING").size(), 1);
+}
+
+void TestReportEngine::sheetHeaderOnEveryFurtherSheetCountedOverThePrintout()
+{
+    constexpr int rows = 100;
+    fillNumberedRows(rows);
+    ReportTemplate report;
+    report.datasets = {"rows"};
+    report.sheetHeader = band(Band::Role::ContinuationHeader, 24, {text({0, 0, 300, 16}, "PATIENT [SHEET]/[SHEETS]")});
+    report.pages = {letterPage(), letterPage(), letterPage()};
+    report.pages[0].items << text({0, 0, 200, 16}, "FORM");
+    report.pages[1].visible = false; // not printed, so not counted
+    report.pages[1].items << text({0, 0, 200, 16}, "HIDDEN");
+    report.pages[2].bands = {band(Band::Role::ContinuationHeader, 20, {text({0, 0, 200, 16}, "LIST CONTINUED")}),
+                             band(Band::Role::Master, 16, {text({0, 0, 200, 16}, field("rows", "NAME"))}, "rows")};
+    const PagePlan plan = layoutReport(report, m_data);
+
+    const int sheets = int(plan.sheets.size());
+    QVERIFY(sheets >= 3);
+    QVERIFY(itemsWithText(plan, "HIDDEN").isEmpty());
+    QVERIFY(itemsWithText(plan, QStringLiteral("PATIENT 1/%1").arg(sheets)).isEmpty()); // the first sheet has none
+    for (int sheet = 1; sheet < sheets; ++sheet) {
+        const QRectF area = plan.sheets[sheet].printableArea();
+        const auto header = itemsWithText(plan, QStringLiteral("PATIENT %1/%2").arg(sheet + 1).arg(sheets));
+        QCOMPARE(header.size(), 1);
+        QCOMPARE(header[0].first, sheet);
+        QCOMPARE(header[0].second.rect.top(), area.top());
+        // Everything else of the sheet stands under it; the page's own continuation header next.
+        for (const PlannedItem &item : plan.sheets[sheet].items) {
+            if (item.text() != header[0].second.text())
+                QVERIFY(item.rect.top() >= area.top() + 24 - 0.01);
+        }
+        const auto continued = itemsWithText(plan, "LIST CONTINUED");
+        QCOMPARE(std::count_if(continued.cbegin(), continued.cend(), [&](const auto &found) { return found.first == sheet; }),
+                 sheet > 1 ? 1 : 0);
+    }
+    for (int row = 0; row < rows; ++row)
+        QCOMPARE(itemsWithText(plan, QStringLiteral("ROW%1").arg(row)).size(), 1);
+}
+
+void TestReportEngine::headingsKeepWithWhatFollows_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("headerRole"); // column heads of the rows, or a title that keeps with the next band
+    QTest::addColumn<double>("room");     // left on the first sheet for the heading
+    QTest::addColumn<QString>("follower");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("heads with their first row") << 3 << true << 20.0 << "ROW0" << true;
+    QTest::newRow("heads of an empty list with the next band") << 0 << true << 20.0 << "AFTER" << true;
+    QTest::newRow("heading with the next band") << 0 << false << 20.0 << "AFTER" << true;
+    QTest::newRow("heads and their one row fit") << 1 << true << 40.0 << "ROW0" << false;
+}
+
+void TestReportEngine::headingsKeepWithWhatFollows()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, headerRole);
+    QFETCH(double, room);
+    QFETCH(QString, follower);
+    QFETCH(bool, moves);
+    fillNumberedRows(rows);
+    ReportTemplate report;
+    report.datasets = {"rows"};
+    report.pages = {letterPage()};
+    ReportPage &page = report.pages[0];
+    const double sheetHeight = Units::fromMm(page.paperMm.height() - 20);
+    Band heading = band(headerRole ? Band::Role::Header : Band::Role::Title, 16, {text({0, 0, 200, 16}, "HEADING")});
+    heading.keepWithNext = true;
+    page.bands = {band(Band::Role::Title, sheetHeight - room, {text({0, 0, 200, 16}, "FILLER")}), heading,
+                  band(Band::Role::Master, 16, {text({0, 0, 200, 16}, field("rows", "NAME"))}, "rows"),
+                  band(Band::Role::Title, 16, {text({0, 0, 200, 16}, "AFTER")})};
+    const PagePlan plan = layoutReport(report, m_data);
+
+    const auto headings = itemsWithText(plan, "HEADING");
+    QCOMPARE(headings.size(), 1); // never left behind, never twice
+    const auto next = itemsWithText(plan, follower);
+    QCOMPARE(next.size(), 1);
+    QCOMPARE(headings[0].first, moves ? 1 : 0);
+    QCOMPARE(next[0].first, headings[0].first);
+    QCOMPARE(next[0].second.rect.top(), headings[0].second.rect.bottom());
 }
 
 void TestReportEngine::hiddenPagesAreLeftOut()
