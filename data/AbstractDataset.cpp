@@ -1,25 +1,8 @@
 #include "AbstractDataset.h"
 
-#include <QThreadPool>
-#include <QTimer>
-
 #include <stdexcept>
 
 namespace {
-
-// Rows of a large result are released on a pool thread once the handler that replaced them has
-// finished: freeing hundreds of thousands of values would otherwise hold up the window that is
-// about to show the next result, and freeing while that result is read would only slow it down.
-template <typename Rows>
-void release(Rows &&rows)
-{
-    constexpr qsizetype inlineValues = 50000;
-    if (rows.isEmpty() || rows.size() * rows.front().values.fieldCount() < inlineValues)
-        return;
-    QTimer::singleShot(0, [doomed = std::move(rows)]() mutable {
-        QThreadPool::globalInstance()->start([rows = std::move(doomed)]() mutable { rows.clear(); });
-    });
-}
 
 [[noreturn]] void misuse(const QString &datasetName, const QString &what)
 {
@@ -68,8 +51,9 @@ Field AbstractDataset::operator[](QStringView fieldName)
 void AbstractDataset::close()
 {
     ++m_generation;
-    release(std::move(m_rows));
-    m_rows.clear();
+    // Freed at once: a re-query closes first, so the old rows are gone before the new ones are read
+    // (a row is a few allocations, cheap to free).
+    m_rows = {};
     m_buffer = RowValues();
     m_state = State::Inactive;
     m_current = -1;
@@ -80,7 +64,6 @@ void AbstractDataset::close()
 void AbstractDataset::setRows(QList<Row> rows)
 {
     ++m_generation;
-    release(std::move(m_rows));
     m_rows = std::move(rows);
     m_buffer = RowValues();
     m_state = State::Browse;

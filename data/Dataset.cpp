@@ -97,13 +97,16 @@ void Dataset::run()
         columns.append(column);
     }
     QList<Row> rows;
+    qsizetype textRoom = 0; // a little more than the last row's text: rows of a result are alike
     while (query.next()) {
         Row row;
-        row.values = RowValues(layout());
+        row.values = RowValues(layout(), textRoom);
         for (int field = 0; field < defs.size(); ++field) {
             if (columns[field] >= 0)
                 row.values.set(field, Values::fromDriver(defs[field], query.value(columns[field])));
         }
+        textRoom = row.values.textSize() * 5 / 4;
+        row.values.squeeze();
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())

@@ -44,6 +44,8 @@ private slots:
     void storedDateTimesReadAsLocalTime();
     void dateTimesAreWrittenAndBoundAsLocalTime();
     void statementsAreForwardOnly();
+    void rowKeepsWhatWasSet_data();
+    void rowKeepsWhatWasSet();
 
 private:
     Dataset &summaryDataset();
@@ -619,6 +621,55 @@ void TestDataset::statementsAreForwardOnly()
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].first,
              "SET NOCOUNT ON; INSERT INTO HIS_PHICDRUGS (HOSPID, QTY) VALUES (?, ?); SELECT CAST(SCOPE_IDENTITY() AS BIGINT)");
+}
+
+
+void TestDataset::rowKeepsWhatWasSet_data()
+{
+    // Each set is {field, value}; the row's fields: 0 ID (number), 1 LAST (text of 10), 2 FLAG (one
+    // character), 3 FIRST (text of 10), 4 NOTE (unbounded text), 5 NAME (calculated text of 25).
+    QTest::addColumn<QVariantList>("sets");
+    QTest::addColumn<QVariantList>("expected");
+    const QVariant null;
+    QTest::newRow("nothing set") << QVariantList{} << QVariantList{null, null, null, null, null, null};
+    QTest::newRow("every field") << QVariantList{QVariantList{0, 7LL}, QVariantList{1, "CRUZ"}, QVariantList{2, "Y"},
+                                                 QVariantList{3, "ANA"}, QVariantList{4, "long note"},
+                                                 QVariantList{5, "CRUZ, ANA"}}
+                                 << QVariantList{7LL, "CRUZ", "Y", "ANA", "long note", "CRUZ, ANA"};
+    QTest::newRow("later text set first") << QVariantList{QVariantList{5, "CRUZ, ANA"}, QVariantList{3, "ANA"},
+                                                          QVariantList{1, "CRUZ"}}
+                                          << QVariantList{null, "CRUZ", null, "ANA", null, "CRUZ, ANA"};
+    QTest::newRow("earlier text grows and shrinks")
+        << QVariantList{QVariantList{1, "AB"}, QVariantList{3, "ANA"}, QVariantList{5, "X"}, QVariantList{1, "ABCDEFGHIJ"},
+                        QVariantList{1, "A"}}
+        << QVariantList{null, "A", null, "ANA", null, "X"};
+    QTest::newRow("empty is not null") << QVariantList{QVariantList{1, ""}, QVariantList{2, ""}, QVariantList{3, "ANA"}}
+                                       << QVariantList{null, "", "", "ANA", null, null};
+    QTest::newRow("set back to null") << QVariantList{QVariantList{1, "CRUZ"}, QVariantList{2, "N"}, QVariantList{3, "ANA"},
+                                                      QVariantList{1, null}, QVariantList{2, null}}
+                                      << QVariantList{null, null, null, "ANA", null, null};
+    QTest::newRow("beyond ASCII") << QVariantList{QVariantList{1, "PEÑA"}, QVariantList{2, "Ñ"}, QVariantList{3, "José"}}
+                                  << QVariantList{null, "PEÑA", "Ñ", "José", null, null};
+}
+
+void TestDataset::rowKeepsWhatWasSet()
+{
+    QFETCH(QVariantList, sets);
+    QFETCH(QVariantList, expected);
+    const RowLayout layout({int64("ID"), str("LAST", 10), str("FLAG", 1), str("FIRST", 10), text("NOTE"),
+                            calc(str("NAME", 25))});
+    RowValues row(layout), reversed(layout);
+    for (const QVariant &set : std::as_const(sets))
+        row.set(set.toList()[0].toInt(), set.toList()[1]);
+    for (int field = 0; field < expected.size(); ++field) {
+        QCOMPARE(row.isNull(field), expected[field].isNull());
+        QCOMPARE(row.get(field), expected[field]);
+        reversed.set(expected.size() - 1 - field, expected[expected.size() - 1 - field]);
+    }
+    // The same values set in another order make an equal row: posting compares rows to see a change.
+    QVERIFY(row == reversed);
+    reversed.set(3, QStringLiteral("OTHER"));
+    QVERIFY(row != reversed);
 }
 
 QTEST_GUILESS_MAIN(TestDataset)
