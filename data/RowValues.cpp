@@ -40,12 +40,58 @@ RowLayout::RowLayout(const FieldDefs &fields)
     }
 }
 
-RowValues::RowValues(const RowLayout &layout, qsizetype textRoom)
-    : m_layout(&layout), m_variants(layout.variantCount())
+RowValues::RowValues(const RowLayout &layout)
+    : m_layout(&layout), m_text(layout.charCount() + layout.textCount(), QChar(nullCode))
 {
-    const qsizetype codes = layout.charCount() + layout.textCount();
-    m_text.reserve(std::max(codes, textRoom));
-    m_text.fill(QChar(nullCode), codes);
+}
+
+RowValues::RowValues(const RowLayout &layout, const QList<int> &fields, const QVariantList &values) : m_layout(&layout)
+{
+    const auto isString = [](const QVariant &value) { return value.metaType() == QMetaType::fromType<QString>(); };
+    qsizetype size = layout.charCount() + layout.textCount();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QVariant &value = values[i];
+        const RowLayout::Kind kind = layout.slot(fields[i]).kind;
+        if (kind == RowLayout::Kind::Variant || value.isNull())
+            continue;
+        if (!isString(value)) {
+            // A text field given another type: taken as set() takes it.
+            QVariantList texts = values;
+            for (QVariant &text : texts) {
+                if (!text.isNull() && !isString(text))
+                    text = text.toString();
+            }
+            *this = RowValues(layout, fields, texts);
+            return;
+        }
+        if (kind == RowLayout::Kind::Text)
+            size += std::min<qsizetype>(static_cast<const QString *>(value.constData())->size(), longestPackedText);
+    }
+    // Made at its final size: the codes and lengths all null, then the texts in field order.
+    m_text = QString(size, Qt::Uninitialized);
+    QChar *codes = m_text.data();
+    QChar *lengths = codes + layout.charCount();
+    QChar *characters = std::fill_n(codes, layout.charCount() + layout.textCount(), QChar(nullCode));
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QVariant &value = values[i];
+        const RowLayout::Slot &slot = layout.slot(fields[i]);
+        if (slot.kind == RowLayout::Kind::Variant) {
+            if (!value.isNull()) {
+                if (m_variants.isEmpty())
+                    m_variants.resize(layout.variantCount());
+                m_variants[slot.index] = value;
+            }
+        } else if (!value.isNull()) {
+            const QStringView text = *static_cast<const QString *>(value.constData());
+            if (slot.kind == RowLayout::Kind::Char) {
+                codes[slot.index] = text.isEmpty() ? QChar(emptyCode) : text[0];
+            } else {
+                const QStringView kept = text.left(longestPackedText);
+                lengths[slot.index] = QChar(char16_t(kept.size()));
+                characters = std::copy(kept.begin(), kept.end(), characters);
+            }
+        }
+    }
 }
 
 qsizetype RowValues::textStart(int index) const
@@ -64,7 +110,7 @@ QVariant RowValues::get(int field) const
     const RowLayout::Slot &slot = m_layout->slot(field);
     switch (slot.kind) {
     case RowLayout::Kind::Variant:
-        return m_variants[slot.index];
+        return m_variants.isEmpty() ? QVariant() : m_variants[slot.index];
     case RowLayout::Kind::Char: {
         const char16_t c = m_text[slot.index].unicode();
         if (c == nullCode)
@@ -88,7 +134,7 @@ bool RowValues::isNull(int field) const
     const RowLayout::Slot &slot = m_layout->slot(field);
     switch (slot.kind) {
     case RowLayout::Kind::Variant:
-        return m_variants[slot.index].isNull();
+        return m_variants.isEmpty() || m_variants[slot.index].isNull();
     case RowLayout::Kind::Char:
         return m_text[slot.index].unicode() == nullCode;
     case RowLayout::Kind::Text:
@@ -101,6 +147,8 @@ void RowValues::set(int field, const QVariant &value)
 {
     const RowLayout::Slot &slot = m_layout->slot(field);
     if (slot.kind == RowLayout::Kind::Variant) {
+        if (m_variants.isEmpty())
+            m_variants.resize(m_layout->variantCount());
         m_variants[slot.index] = value;
         return;
     }
@@ -123,4 +171,15 @@ void RowValues::set(int field, const QVariant &value)
     else
         m_text.replace(start, oldLength == nullCode ? 0 : oldLength, kept.constData(), kept.size());
     m_text[lengthAt] = value.isNull() ? QChar(nullCode) : QChar(char16_t(kept.size()));
+}
+
+bool RowValues::operator==(const RowValues &other) const
+{
+    if (m_text != other.m_text)
+        return false;
+    if (m_variants.size() == other.m_variants.size())
+        return m_variants == other.m_variants;
+    // One of them has no variants yet: equal when the other's are all null.
+    const QVariantList &made = m_variants.isEmpty() ? other.m_variants : m_variants;
+    return std::all_of(made.cbegin(), made.cend(), [](const QVariant &value) { return value.isNull(); });
 }

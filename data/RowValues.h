@@ -36,8 +36,11 @@ private:
 class RowValues {
 public:
     RowValues() = default;
-    // `textRoom`: characters of text to make room for at once, for a row about to be filled.
-    explicit RowValues(const RowLayout &layout, qsizetype textRoom = 0);
+    explicit RowValues(const RowLayout &layout);
+    // A fetched row: `values[i]` is the value of field `fields[i]`, already of its field's type,
+    // with `fields` in ascending order; every other field is null. The row's text is made at its
+    // final size, in one allocation.
+    RowValues(const RowLayout &layout, const QList<int> &fields, const QVariantList &values);
 
     bool isValid() const { return m_layout != nullptr; }
     int fieldCount() const { return m_layout ? m_layout->fieldCount() : 0; }
@@ -45,11 +48,8 @@ public:
     bool isNull(int field) const;
     // `value` must already be of the field's type (a text field takes a text of at most its size).
     void set(int field, const QVariant &value);
-    // After filling a row: its text's size, and the room it did not use given back.
-    qsizetype textSize() const { return m_text.size(); }
-    void squeeze() { m_text.squeeze(); }
 
-    bool operator==(const RowValues &other) const { return m_variants == other.m_variants && m_text == other.m_text; }
+    bool operator==(const RowValues &other) const;
     bool operator!=(const RowValues &other) const { return !(*this == other); }
 
 private:
@@ -57,7 +57,7 @@ private:
     qsizetype textStart(int index) const;
 
     const RowLayout *m_layout = nullptr;
-    QVariantList m_variants;
+    QVariantList m_variants; // empty until a field of the Variant kind holds a value
     // The one-character fields, then the length of each text field, then the texts' characters.
     QString m_text;
 };

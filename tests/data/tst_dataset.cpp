@@ -35,6 +35,7 @@ private slots:
     void stringsAreCutToTheFieldSize();
     void serverTimeComesFromTheFirstCompanyRow();
     void memTableKeepsItsSortOrder();
+    void calculatedFieldsFollowTheRowBeingEdited();
     void hospitalAddressAndAccreditationBoxes_data();
     void hospitalAddressAndAccreditationBoxes();
     void sqliteReadsTheClockInStoredForm();
@@ -424,6 +425,51 @@ void TestDataset::memTableKeepsItsSortOrder()
     QCOMPARE(table.recordCount(), 0);
 }
 
+void TestDataset::calculatedFieldsFollowTheRowBeingEdited()
+{
+    MemTable table;
+    table.define("tb_Test", {str("LAST", 20), str("FIRST", 20), calc(str("NAME", 42))});
+    int rules = 0;
+    table.setCalcRule([&rules](CalcRow &row) {
+        ++rules;
+        row[u"NAME"] = row[u"LAST"].asString() + QStringLiteral(", ") + row[u"FIRST"].asString();
+    });
+    table.setIndexFieldNames("NAME");
+    table.open();
+    for (const auto &[last, first] : {std::pair{"SANTOS", "JUAN"}, {"CRUZ", "ANA"}}) {
+        table.append();
+        table["LAST"] = last;
+        QCOMPARE(table["NAME"].asString(), QString::fromLatin1(last) + QStringLiteral(", ")); // read while editing
+        table["FIRST"] = first;
+    }
+    table.post();
+    // The new rows were placed by their calculated name.
+    table.first();
+    QCOMPARE(table["NAME"].asString(), u"CRUZ, ANA");
+
+    // Values set one after another run the rule once, when the row is read or posted.
+    table.edit();
+    rules = 0;
+    table["LAST"] = "DELA CRUZ";
+    table["FIRST"] = "MARIA";
+    table["LAST"] = "DE LA CRUZ";
+    QCOMPARE(rules, 0);
+    QCOMPARE(table["NAME"].asString(), u"DE LA CRUZ, MARIA");
+    table.post();
+    QCOMPARE(rules, 1);
+    QCOMPARE(table["NAME"].asString(), u"DE LA CRUZ, MARIA");
+
+    // A cancelled edit leaves the posted name.
+    table.edit();
+    table["FIRST"] = "ROSA";
+    table.cancel();
+    QCOMPARE(table["NAME"].asString(), u"DE LA CRUZ, MARIA");
+    table.edit();
+    table["FIRST"] = "ROSA";
+    table.post();
+    QCOMPARE(table["NAME"].asString(), u"DE LA CRUZ, ROSA");
+}
+
 void TestDataset::hospitalAddressAndAccreditationBoxes_data()
 {
     QTest::addColumn<QVariantMap>("company");
@@ -648,6 +694,8 @@ void TestDataset::rowKeepsWhatWasSet_data()
     QTest::newRow("set back to null") << QVariantList{QVariantList{1, "CRUZ"}, QVariantList{2, "N"}, QVariantList{3, "ANA"},
                                                       QVariantList{1, null}, QVariantList{2, null}}
                                       << QVariantList{null, null, null, "ANA", null, null};
+    QTest::newRow("number set back to null") << QVariantList{QVariantList{0, 7LL}, QVariantList{0, null}}
+                                             << QVariantList{null, null, null, null, null, null};
     QTest::newRow("beyond ASCII") << QVariantList{QVariantList{1, "PEÑA"}, QVariantList{2, "Ñ"}, QVariantList{3, "José"}}
                                   << QVariantList{null, "PEÑA", "Ñ", "José", null, null};
 }
@@ -668,8 +716,22 @@ void TestDataset::rowKeepsWhatWasSet()
     }
     // The same values set in another order make an equal row: posting compares rows to see a change.
     QVERIFY(row == reversed);
+    // So does a row made at once from the values, as a fetched row is.
+    QList<int> fields;
+    QVariantList values;
+    for (int field = 0; field < expected.size(); ++field) {
+        if (!expected[field].isNull()) {
+            fields << field;
+            values << expected[field];
+        }
+    }
+    const RowValues fetched(layout, fields, values);
+    for (int field = 0; field < expected.size(); ++field)
+        QCOMPARE(fetched.get(field), expected[field]);
+    QVERIFY(fetched == row);
     reversed.set(3, QStringLiteral("OTHER"));
     QVERIFY(row != reversed);
+    QVERIFY(fetched != reversed);
 }
 
 QTEST_GUILESS_MAIN(TestDataset)
