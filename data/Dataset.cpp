@@ -101,12 +101,12 @@ void Dataset::run()
         }
     }
     QList<Row> rows;
-    QVariantList fetched(readFields.size()); // one row's values, before they are packed
+    RowPacker packer(layout());
     while (query.next()) {
         for (qsizetype i = 0; i < readFields.size(); ++i)
-            fetched[i] = Values::fromDriver(defs[readFields[i]], query.value(readColumns[i]));
+            packer.add(readFields[i], Values::fromDriver(defs[readFields[i]], query.value(readColumns[i])));
         Row row;
-        row.values = RowValues(layout(), readFields, fetched);
+        row.values = packer.take();
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())

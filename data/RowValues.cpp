@@ -45,55 +45,6 @@ RowValues::RowValues(const RowLayout &layout)
 {
 }
 
-RowValues::RowValues(const RowLayout &layout, const QList<int> &fields, const QVariantList &values) : m_layout(&layout)
-{
-    const auto isString = [](const QVariant &value) { return value.metaType() == QMetaType::fromType<QString>(); };
-    qsizetype size = layout.charCount() + layout.textCount();
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QVariant &value = values[i];
-        const RowLayout::Kind kind = layout.slot(fields[i]).kind;
-        if (kind == RowLayout::Kind::Variant || value.isNull())
-            continue;
-        if (!isString(value)) {
-            // A text field given another type: taken as set() takes it.
-            QVariantList texts = values;
-            for (QVariant &text : texts) {
-                if (!text.isNull() && !isString(text))
-                    text = text.toString();
-            }
-            *this = RowValues(layout, fields, texts);
-            return;
-        }
-        if (kind == RowLayout::Kind::Text)
-            size += std::min<qsizetype>(static_cast<const QString *>(value.constData())->size(), longestPackedText);
-    }
-    // Made at its final size: the codes and lengths all null, then the texts in field order.
-    m_text = QString(size, Qt::Uninitialized);
-    QChar *codes = m_text.data();
-    QChar *lengths = codes + layout.charCount();
-    QChar *characters = std::fill_n(codes, layout.charCount() + layout.textCount(), QChar(nullCode));
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QVariant &value = values[i];
-        const RowLayout::Slot &slot = layout.slot(fields[i]);
-        if (slot.kind == RowLayout::Kind::Variant) {
-            if (!value.isNull()) {
-                if (m_variants.isEmpty())
-                    m_variants.resize(layout.variantCount());
-                m_variants[slot.index] = value;
-            }
-        } else if (!value.isNull()) {
-            const QStringView text = *static_cast<const QString *>(value.constData());
-            if (slot.kind == RowLayout::Kind::Char) {
-                codes[slot.index] = text.isEmpty() ? QChar(emptyCode) : text[0];
-            } else {
-                const QStringView kept = text.left(longestPackedText);
-                lengths[slot.index] = QChar(char16_t(kept.size()));
-                characters = std::copy(kept.begin(), kept.end(), characters);
-            }
-        }
-    }
-}
-
 qsizetype RowValues::textStart(int index) const
 {
     const qsizetype lengths = m_layout->charCount();
@@ -110,7 +61,7 @@ QVariant RowValues::get(int field) const
     const RowLayout::Slot &slot = m_layout->slot(field);
     switch (slot.kind) {
     case RowLayout::Kind::Variant:
-        return m_variants.isEmpty() ? QVariant() : m_variants[slot.index];
+        return slot.index < m_variants.size() ? m_variants[slot.index] : QVariant();
     case RowLayout::Kind::Char: {
         const char16_t c = m_text[slot.index].unicode();
         if (c == nullCode)
@@ -134,7 +85,7 @@ bool RowValues::isNull(int field) const
     const RowLayout::Slot &slot = m_layout->slot(field);
     switch (slot.kind) {
     case RowLayout::Kind::Variant:
-        return m_variants.isEmpty() || m_variants[slot.index].isNull();
+        return slot.index >= m_variants.size() || m_variants[slot.index].isNull();
     case RowLayout::Kind::Char:
         return m_text[slot.index].unicode() == nullCode;
     case RowLayout::Kind::Text:
@@ -147,8 +98,8 @@ void RowValues::set(int field, const QVariant &value)
 {
     const RowLayout::Slot &slot = m_layout->slot(field);
     if (slot.kind == RowLayout::Kind::Variant) {
-        if (m_variants.isEmpty())
-            m_variants.resize(m_layout->variantCount());
+        if (slot.index >= m_variants.size())
+            m_variants.resize(slot.index + 1);
         m_variants[slot.index] = value;
         return;
     }
@@ -177,9 +128,56 @@ bool RowValues::operator==(const RowValues &other) const
 {
     if (m_text != other.m_text)
         return false;
-    if (m_variants.size() == other.m_variants.size())
-        return m_variants == other.m_variants;
-    // One of them has no variants yet: equal when the other's are all null.
-    const QVariantList &made = m_variants.isEmpty() ? other.m_variants : m_variants;
-    return std::all_of(made.cbegin(), made.cend(), [](const QVariant &value) { return value.isNull(); });
+    // A field past the end of the variants is null.
+    const qsizetype common = std::min(m_variants.size(), other.m_variants.size());
+    const auto null = [](const QVariant &value) { return value.isNull(); };
+    return std::equal(m_variants.cbegin(), m_variants.cbegin() + common, other.m_variants.cbegin()) &&
+           std::all_of(m_variants.cbegin() + common, m_variants.cend(), null) &&
+           std::all_of(other.m_variants.cbegin() + common, other.m_variants.cend(), null);
+}
+
+RowPacker::RowPacker(const RowLayout &layout) : m_layout(layout), m_text(RowValues(layout).m_text)
+{
+}
+
+void RowPacker::add(int field, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return;
+    const RowLayout::Slot &slot = m_layout.slot(field);
+    if (slot.kind == RowLayout::Kind::Variant) {
+        if (slot.index >= m_variants.size()) {
+            // Room for the fields up to this one: the rest of a row read in part takes none.
+            m_variants.reserve(m_layout.variantCount());
+            m_variants.resize(slot.index + 1);
+        }
+        m_variants[slot.index] = value;
+        return;
+    }
+    QString converted;
+    const QString &text = value.metaType() == QMetaType::fromType<QString>()
+                              ? *static_cast<const QString *>(value.constData())
+                              : (converted = value.toString());
+    if (slot.kind == RowLayout::Kind::Char) {
+        m_text[slot.index] = text.isEmpty() ? QChar(emptyCode) : text[0];
+        return;
+    }
+    // The texts follow one another in field order, which is the order they are added in.
+    const QStringView kept = QStringView(text).left(longestPackedText);
+    m_text[m_layout.charCount() + slot.index] = QChar(char16_t(kept.size()));
+    m_text.append(kept);
+}
+
+RowValues RowPacker::take()
+{
+    RowValues row;
+    row.m_layout = &m_layout;
+    row.m_text = QString(m_text.constData(), m_text.size());
+    row.m_variants = std::move(m_variants);
+    row.m_variants.squeeze();
+    m_variants = QVariantList();
+    const qsizetype codes = m_layout.charCount() + m_layout.textCount();
+    m_text.resize(codes); // keeps its room
+    std::fill_n(m_text.data(), codes, QChar(nullCode));
+    return row;
 }

@@ -37,10 +37,6 @@ class RowValues {
 public:
     RowValues() = default;
     explicit RowValues(const RowLayout &layout);
-    // A fetched row: `values[i]` is the value of field `fields[i]`, already of its field's type,
-    // with `fields` in ascending order; every other field is null. The row's text is made at its
-    // final size, in one allocation.
-    RowValues(const RowLayout &layout, const QList<int> &fields, const QVariantList &values);
 
     bool isValid() const { return m_layout != nullptr; }
     int fieldCount() const { return m_layout ? m_layout->fieldCount() : 0; }
@@ -53,11 +49,31 @@ public:
     bool operator!=(const RowValues &other) const { return !(*this == other); }
 
 private:
+    friend class RowPacker;
+
     // Where the characters of text field `index` (of the Text kind) start in m_text.
     qsizetype textStart(int index) const;
 
     const RowLayout *m_layout = nullptr;
-    QVariantList m_variants; // empty until a field of the Variant kind holds a value
+    QVariantList m_variants; // up to the last field of the Variant kind that was given a value
     // The one-character fields, then the length of each text field, then the texts' characters.
     QString m_text;
+};
+
+// Makes fetched rows one after another: each row's values are gathered in room kept from row to
+// row, and the row is then made with its text at its final size, in one allocation.
+class RowPacker {
+public:
+    explicit RowPacker(const RowLayout &layout);
+
+    // The value of `field`, already of its type; the fields of a row come in ascending order, and
+    // those not added are null.
+    void add(int field, const QVariant &value);
+    // The row of the values added since the last one.
+    RowValues take();
+
+private:
+    const RowLayout &m_layout;
+    QString m_text; // laid out as RowValues keeps it
+    QVariantList m_variants;
 };

@@ -716,19 +716,19 @@ void TestDataset::rowKeepsWhatWasSet()
     }
     // The same values set in another order make an equal row: posting compares rows to see a change.
     QVERIFY(row == reversed);
-    // So does a row made at once from the values, as a fetched row is.
-    QList<int> fields;
-    QVariantList values;
-    for (int field = 0; field < expected.size(); ++field) {
-        if (!expected[field].isNull()) {
-            fields << field;
-            values << expected[field];
-        }
-    }
-    const RowValues fetched(layout, fields, values);
+    // So does a row packed at once from the values, as a fetched row is, after another row that
+    // held every field.
+    RowPacker packer(layout);
+    for (int field = 0; field < layout.fieldCount(); ++field)
+        packer.add(field, field == 0 ? QVariant(1LL) : QVariant(QStringLiteral("ÑANDU")));
+    const RowValues full = packer.take();
+    for (int field = 0; field < expected.size(); ++field)
+        packer.add(field, expected[field]);
+    const RowValues fetched = packer.take();
     for (int field = 0; field < expected.size(); ++field)
         QCOMPARE(fetched.get(field), expected[field]);
     QVERIFY(fetched == row);
+    QCOMPARE(full.get(3), QVariant(QStringLiteral("ÑANDU")));
     reversed.set(3, QStringLiteral("OTHER"));
     QVERIFY(row != reversed);
     QVERIFY(fetched != reversed);
