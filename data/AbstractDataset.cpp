@@ -1,25 +1,8 @@
 #include "AbstractDataset.h"
 
-#include <QThreadPool>
-#include <QTimer>
-
 #include <stdexcept>
 
 namespace {
-
-// Rows of a large result are released on a pool thread once the handler that replaced them has
-// finished: freeing hundreds of thousands of values would otherwise hold up the window that is
-// about to show the next result, and freeing while that result is read would only slow it down.
-template <typename Rows>
-void release(Rows &&rows)
-{
-    constexpr qsizetype inlineValues = 50000;
-    if (rows.isEmpty() || rows.size() * rows.front().values.fieldCount() < inlineValues)
-        return;
-    QTimer::singleShot(0, [doomed = std::move(rows)]() mutable {
-        QThreadPool::globalInstance()->start([rows = std::move(doomed)]() mutable { rows.clear(); });
-    });
-}
 
 [[noreturn]] void misuse(const QString &datasetName, const QString &what)
 {
@@ -68,8 +51,9 @@ Field AbstractDataset::operator[](QStringView fieldName)
 void AbstractDataset::close()
 {
     ++m_generation;
-    release(std::move(m_rows));
-    m_rows.clear();
+    // Freed at once: a re-query closes first, so the old rows are gone before the new ones are read
+    // (a row is a few allocations, cheap to free).
+    m_rows = {};
     m_buffer = RowValues();
     m_state = State::Inactive;
     m_current = -1;
@@ -80,7 +64,6 @@ void AbstractDataset::close()
 void AbstractDataset::setRows(QList<Row> rows)
 {
     ++m_generation;
-    release(std::move(m_rows));
     m_rows = std::move(rows);
     m_buffer = RowValues();
     m_state = State::Browse;
@@ -100,6 +83,15 @@ void AbstractDataset::computeCalculated(RowValues &values) const
     }
     CalcRow row(*this, values);
     m_calcRule(row);
+}
+
+const RowValues &AbstractDataset::buffer() const
+{
+    if (!m_bufferCalculated) {
+        computeCalculated(m_buffer);
+        m_bufferCalculated = true;
+    }
+    return m_buffer;
 }
 
 const RowValues &AbstractDataset::calculatedRow(int row) const
@@ -199,6 +191,7 @@ void AbstractDataset::edit()
         return;
     }
     m_buffer = calculatedRow(m_current);
+    m_bufferCalculated = true;
     m_state = State::Edit;
     emitCurrentChanged();
 }
@@ -211,7 +204,7 @@ void AbstractDataset::append()
         misuse(m_name, QStringLiteral("the dataset is read-only"));
     checkBrowse();
     m_buffer = RowValues(m_layout);
-    computeCalculated(m_buffer);
+    m_bufferCalculated = false;
     m_beforeInsert = m_current;
     m_current = int(m_rows.size());
     m_state = State::Insert;
@@ -223,18 +216,18 @@ void AbstractDataset::post()
 {
     if (m_state == State::Edit) {
         Row &row = m_rows[m_current];
-        if (keepsChanges() && row.status == RowStatus::Unchanged && row.values != m_buffer) {
+        if (keepsChanges() && row.status == RowStatus::Unchanged && row.values != buffer()) {
             row.original = row.values;
             row.status = RowStatus::Modified;
         }
         row.values = std::move(m_buffer);
-        row.calculated = true;
+        row.calculated = m_bufferCalculated;
         m_buffer = RowValues();
         m_state = State::Browse;
         emitRowChanged(m_current);
         emitCurrentChanged();
     } else if (m_state == State::Insert) {
-        const int position = insertPosition(m_buffer);
+        const int position = insertPosition(buffer());
         m_rows.insert(position, Row{std::move(m_buffer), {}, keepsChanges() ? RowStatus::Inserted : RowStatus::Unchanged, true});
         ++m_generation;
         m_buffer = RowValues();
@@ -268,7 +261,7 @@ bool AbstractDataset::currentRowIsNew() const
 
 bool AbstractDataset::isModified() const
 {
-    if (m_state == State::Insert || (m_state == State::Edit && m_buffer != m_rows[m_current].values))
+    if (m_state == State::Insert || (m_state == State::Edit && buffer() != m_rows[m_current].values))
         return true;
     return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.status != RowStatus::Unchanged; });
 }
@@ -298,7 +291,7 @@ void AbstractDataset::enableControls()
 QVariant AbstractDataset::valueAt(int row, int fieldIndex) const
 {
     if (isEditing() && row == m_current)
-        return Values::read(m_fields[fieldIndex], m_buffer.get(fieldIndex));
+        return Values::read(m_fields[fieldIndex], buffer().get(fieldIndex));
     if (row < 0 || row >= m_rows.size())
         return {};
     const FieldDef &def = m_fields[fieldIndex];
@@ -313,7 +306,7 @@ void AbstractDataset::setValue(int fieldIndex, const QVariant &value)
     if (def.calculated)
         misuse(m_name, QStringLiteral("%1 is calculated").arg(def.name));
     m_buffer.set(fieldIndex, Values::toField(def, value));
-    computeCalculated(m_buffer);
+    m_bufferCalculated = false;
     emitRowChanged(m_current);
 }
 

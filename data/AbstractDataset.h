@@ -141,7 +141,11 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     RowLayout m_layout;
-    RowValues m_buffer;
+    // The row being edited or inserted. Its calculated fields are brought up to date when they are
+    // read or the row is posted, not at each value set: filling a row sets many values in a row.
+    const RowValues &buffer() const;
+    mutable RowValues m_buffer;
+    mutable bool m_bufferCalculated = false;
     int m_disableCount = 0;
     quint64 m_generation = 0;
 };

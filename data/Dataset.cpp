@@ -89,21 +89,24 @@ void Dataset::run()
     // Map each stored field to its column of the result once, then read the rows.
     const QSqlRecord record = query.record();
     const FieldDefs &defs = fields();
-    QList<int> columns; // the result column of each field; -1 for a calculated one
-    for (const FieldDef &def : defs) {
+    QList<int> readFields, readColumns; // the fields the result holds, and their columns
+    for (int field = 0; field < defs.size(); ++field) {
+        const FieldDef &def = defs[field];
         const int column = def.calculated ? -1 : record.indexOf(def.name);
         if (column < 0 && !def.calculated && m_selectLine.isEmpty())
             throw m_connection.failure(DbError::Action::Read, QStringLiteral("%1: Field '%2' not found").arg(name(), def.name));
-        columns.append(column);
+        if (column >= 0) {
+            readFields << field;
+            readColumns << column;
+        }
     }
     QList<Row> rows;
+    RowPacker packer(layout());
     while (query.next()) {
+        for (qsizetype i = 0; i < readFields.size(); ++i)
+            packer.add(readFields[i], Values::fromDriver(defs[readFields[i]], query.value(readColumns[i])));
         Row row;
-        row.values = RowValues(layout());
-        for (int field = 0; field < defs.size(); ++field) {
-            if (columns[field] >= 0)
-                row.values.set(field, Values::fromDriver(defs[field], query.value(columns[field])));
-        }
+        row.values = packer.take();
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())

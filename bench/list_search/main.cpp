@@ -8,7 +8,8 @@
 // after a line
 //     list-memory R MB at N admissions
 // with R the resident set of this process after the default search: the program as a ward
-// workstation runs it, signed in, its main window showing the list.
+// workstation runs it, signed in, its main window showing the list; and a second such line, ending
+// "with a summary open", once the first listed admission is open in the clinical summary window.
 //
 // Usage: zud-bench-list [ADMISSIONS ...]   (default: 10000 100000)
 // With ZUD_BENCH_CACHE set to a folder, each size's demo database is made once and kept there.
@@ -20,6 +21,7 @@
 #include "Tf_Login.h"
 #include "MessageService.h"
 #include "Tf_Main.h"
+#include "Tf_RFA.h"
 #include "ZudApp.h"
 #include "schema/Schema.h"
 
@@ -220,6 +222,15 @@ void measure(int admissions)
     const Timing usual = timeSearch(main, dm);
     report("default search", admissions, usual, dm);
     const double memoryMb = residentMb();
+    // And with the first listed admission open in the clinical summary window, as a ward keeps it.
+    dm.brw_IpdList.first();
+    main.ViewPatExecute();
+    QCoreApplication::processEvents();
+    if (!app.f_RFA->isOpen())
+        qFatal("the summary window did not open");
+    const double withSummaryMb = residentMb();
+    app.f_RFA->close();
+    QCoreApplication::processEvents();
 
     // The worst case: every discharged patient.
     main.rgStatus->button(1)->setChecked(true);
@@ -229,6 +240,7 @@ void measure(int admissions)
     report("every discharge", admissions, worst, dm);
 
     std::printf("list-memory %.0f MB at %d admissions\n", memoryMb, admissions);
+    std::printf("list-memory %.0f MB at %d admissions with a summary open\n", withSummaryMb, admissions);
     std::printf("list-search ratio %.2f at %d admissions, %lld ms\n", worst.ratio(), admissions, usual.searchMs);
     std::fflush(stdout);
 }

@@ -35,6 +35,7 @@ private slots:
     void stringsAreCutToTheFieldSize();
     void serverTimeComesFromTheFirstCompanyRow();
     void memTableKeepsItsSortOrder();
+    void calculatedFieldsFollowTheRowBeingEdited();
     void hospitalAddressAndAccreditationBoxes_data();
     void hospitalAddressAndAccreditationBoxes();
     void sqliteReadsTheClockInStoredForm();
@@ -44,6 +45,8 @@ private slots:
     void storedDateTimesReadAsLocalTime();
     void dateTimesAreWrittenAndBoundAsLocalTime();
     void statementsAreForwardOnly();
+    void rowKeepsWhatWasSet_data();
+    void rowKeepsWhatWasSet();
 
 private:
     Dataset &summaryDataset();
@@ -422,6 +425,51 @@ void TestDataset::memTableKeepsItsSortOrder()
     QCOMPARE(table.recordCount(), 0);
 }
 
+void TestDataset::calculatedFieldsFollowTheRowBeingEdited()
+{
+    MemTable table;
+    table.define("tb_Test", {str("LAST", 20), str("FIRST", 20), calc(str("NAME", 42))});
+    int rules = 0;
+    table.setCalcRule([&rules](CalcRow &row) {
+        ++rules;
+        row[u"NAME"] = row[u"LAST"].asString() + QStringLiteral(", ") + row[u"FIRST"].asString();
+    });
+    table.setIndexFieldNames("NAME");
+    table.open();
+    for (const auto &[last, first] : {std::pair{"SANTOS", "JUAN"}, {"CRUZ", "ANA"}}) {
+        table.append();
+        table["LAST"] = last;
+        QCOMPARE(table["NAME"].asString(), QString::fromLatin1(last) + QStringLiteral(", ")); // read while editing
+        table["FIRST"] = first;
+    }
+    table.post();
+    // The new rows were placed by their calculated name.
+    table.first();
+    QCOMPARE(table["NAME"].asString(), u"CRUZ, ANA");
+
+    // Values set one after another run the rule once, when the row is read or posted.
+    table.edit();
+    rules = 0;
+    table["LAST"] = "DELA CRUZ";
+    table["FIRST"] = "MARIA";
+    table["LAST"] = "DE LA CRUZ";
+    QCOMPARE(rules, 0);
+    QCOMPARE(table["NAME"].asString(), u"DE LA CRUZ, MARIA");
+    table.post();
+    QCOMPARE(rules, 1);
+    QCOMPARE(table["NAME"].asString(), u"DE LA CRUZ, MARIA");
+
+    // A cancelled edit leaves the posted name.
+    table.edit();
+    table["FIRST"] = "ROSA";
+    table.cancel();
+    QCOMPARE(table["NAME"].asString(), u"DE LA CRUZ, MARIA");
+    table.edit();
+    table["FIRST"] = "ROSA";
+    table.post();
+    QCOMPARE(table["NAME"].asString(), u"DE LA CRUZ, ROSA");
+}
+
 void TestDataset::hospitalAddressAndAccreditationBoxes_data()
 {
     QTest::addColumn<QVariantMap>("company");
@@ -619,6 +667,71 @@ void TestDataset::statementsAreForwardOnly()
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].first,
              "SET NOCOUNT ON; INSERT INTO HIS_PHICDRUGS (HOSPID, QTY) VALUES (?, ?); SELECT CAST(SCOPE_IDENTITY() AS BIGINT)");
+}
+
+
+void TestDataset::rowKeepsWhatWasSet_data()
+{
+    // Each set is {field, value}; the row's fields: 0 ID (number), 1 LAST (text of 10), 2 FLAG (one
+    // character), 3 FIRST (text of 10), 4 NOTE (unbounded text), 5 NAME (calculated text of 25).
+    QTest::addColumn<QVariantList>("sets");
+    QTest::addColumn<QVariantList>("expected");
+    const QVariant null;
+    QTest::newRow("nothing set") << QVariantList{} << QVariantList{null, null, null, null, null, null};
+    QTest::newRow("every field") << QVariantList{QVariantList{0, 7LL}, QVariantList{1, "CRUZ"}, QVariantList{2, "Y"},
+                                                 QVariantList{3, "ANA"}, QVariantList{4, "long note"},
+                                                 QVariantList{5, "CRUZ, ANA"}}
+                                 << QVariantList{7LL, "CRUZ", "Y", "ANA", "long note", "CRUZ, ANA"};
+    QTest::newRow("later text set first") << QVariantList{QVariantList{5, "CRUZ, ANA"}, QVariantList{3, "ANA"},
+                                                          QVariantList{1, "CRUZ"}}
+                                          << QVariantList{null, "CRUZ", null, "ANA", null, "CRUZ, ANA"};
+    QTest::newRow("earlier text grows and shrinks")
+        << QVariantList{QVariantList{1, "AB"}, QVariantList{3, "ANA"}, QVariantList{5, "X"}, QVariantList{1, "ABCDEFGHIJ"},
+                        QVariantList{1, "A"}}
+        << QVariantList{null, "A", null, "ANA", null, "X"};
+    QTest::newRow("empty is not null") << QVariantList{QVariantList{1, ""}, QVariantList{2, ""}, QVariantList{3, "ANA"}}
+                                       << QVariantList{null, "", "", "ANA", null, null};
+    QTest::newRow("set back to null") << QVariantList{QVariantList{1, "CRUZ"}, QVariantList{2, "N"}, QVariantList{3, "ANA"},
+                                                      QVariantList{1, null}, QVariantList{2, null}}
+                                      << QVariantList{null, null, null, "ANA", null, null};
+    QTest::newRow("number set back to null") << QVariantList{QVariantList{0, 7LL}, QVariantList{0, null}}
+                                             << QVariantList{null, null, null, null, null, null};
+    QTest::newRow("beyond ASCII") << QVariantList{QVariantList{1, "PEÑA"}, QVariantList{2, "Ñ"}, QVariantList{3, "José"}}
+                                  << QVariantList{null, "PEÑA", "Ñ", "José", null, null};
+}
+
+void TestDataset::rowKeepsWhatWasSet()
+{
+    QFETCH(QVariantList, sets);
+    QFETCH(QVariantList, expected);
+    const RowLayout layout({int64("ID"), str("LAST", 10), str("FLAG", 1), str("FIRST", 10), text("NOTE"),
+                            calc(str("NAME", 25))});
+    RowValues row(layout), reversed(layout);
+    for (const QVariant &set : std::as_const(sets))
+        row.set(set.toList()[0].toInt(), set.toList()[1]);
+    for (int field = 0; field < expected.size(); ++field) {
+        QCOMPARE(row.isNull(field), expected[field].isNull());
+        QCOMPARE(row.get(field), expected[field]);
+        reversed.set(expected.size() - 1 - field, expected[expected.size() - 1 - field]);
+    }
+    // The same values set in another order make an equal row: posting compares rows to see a change.
+    QVERIFY(row == reversed);
+    // So does a row packed at once from the values, as a fetched row is, after another row that
+    // held every field.
+    RowPacker packer(layout);
+    for (int field = 0; field < layout.fieldCount(); ++field)
+        packer.add(field, field == 0 ? QVariant(1LL) : QVariant(QStringLiteral("ÑANDU")));
+    const RowValues full = packer.take();
+    for (int field = 0; field < expected.size(); ++field)
+        packer.add(field, expected[field]);
+    const RowValues fetched = packer.take();
+    for (int field = 0; field < expected.size(); ++field)
+        QCOMPARE(fetched.get(field), expected[field]);
+    QVERIFY(fetched == row);
+    QCOMPARE(full.get(3), QVariant(QStringLiteral("ÑANDU")));
+    reversed.set(3, QStringLiteral("OTHER"));
+    QVERIFY(row != reversed);
+    QVERIFY(fetched != reversed);
 }
 
 QTEST_GUILESS_MAIN(TestDataset)
