@@ -201,6 +201,15 @@ private:
 
     // Orders and medicines
 public:
+    // A write of a record refused as stale (a form or referral record, an order, the medicine
+    // record): the record as another workstation stored it meanwhile.
+    struct StoredChange {
+        bool exists = false;         // the stored row is still there
+        bool contentChanged = false; // it holds other content than was read here (stamps aside)
+        QString updaterName;         // who saved it last (empty when unknown)
+        QString workstation;         // from where (empty when unknown)
+        QDateTime updatedAt;
+    };
     // Doctor's orders of the open admission: the order tab's list and the dialog's row
     // (qry_DocOrder), the printout's validated orders (brw_DocOrder), the referral letter's
     // (brw_docorders), the two order types of the dialog and the CF4 print tables of the orders.
@@ -322,9 +331,22 @@ public:
     void mergeCodedItem(const DrugCharges::Item &charge);
     // Merges one item without a drug code likewise.
     void mergeUncodedItem(const DrugCharges::Item &charge);
-    // Writes tb_Drugs's current line to HIS_PHICDRUGS as a line of the admission and gives the
-    // line the row's ID, so that it is not inserted twice.
-    void saveDrugLine(qint64 refid);
+    // Whether line `line` of tb_Drugs is one the save writes: it has a drug code (lines of items
+    // without one stay on screen only).
+    bool drugLineIsSaved(int line) const;
+    // Writes the lines of tb_Drugs that are saved to HIS_PHICDRUGS as the admission's record, in
+    // one transaction, and gives each line its row's ID. Lines stored and not shown (saved
+    // elsewhere, after an Overwrite) are marked cancelled by `userId`. StaleRowError, and nothing
+    // written, when the lines would change and the admission's stored lines are no longer those
+    // this workstation last read or wrote; a record that would not change is not checked.
+    void saveDrugRecord(qint64 refid, qint32 userId);
+    // After a save refused as stale: the stored lines as that save read them (no update stamps:
+    // no writer or time is known).
+    StoredChange readStoredDrugs() const;
+    // Makes the lines as shown replace the stored ones at the next save ("Overwrite").
+    void overwriteStoredDrugs() { m_drugsAsRead = m_drugsStored; }
+    // The lines typed or generated here and not yet saved, one text each.
+    QStringList drugLinesTyped() const;
     // Marks the saved line `lineId` cancelled by `userId` at the server's time, when it still exists.
     void cancelDrugLine(qint64 lineId, qint32 userId);
     // The longest dosage a saved line keeps (HIS_PHICDRUGS.DOSSAGE).
@@ -335,6 +357,12 @@ public:
 private:
     QList<DrugCharges::Item> m_codedCharges;
     QList<DrugCharges::Item> m_uncodedCharges;
+    // The admission's live saved lines by ID, each as its columns' texts: as this workstation
+    // last read or wrote them (what a save expects to find), and as the last save found them.
+    using DrugLines = QMap<qint64, QHash<QString, QString>>;
+    static DrugLines liveDrugLines(const AbstractDataset &rows);
+    DrugLines m_drugsAsRead;
+    DrugLines m_drugsStored;
 
     // Posts and writes the order being added or edited; when the database refuses it, the list is
     // reloaded before the failure travels on.
@@ -383,15 +411,7 @@ public:
     // validated orders that are not cancelled (tb_DocOrders, by order date) and the lines of the
     // medicine record (tb_Meds); the orders' continuation table is emptied.
     void prepareCf4(qint64 refid);
-    // A write of a form or referral record or an order refused as stale: the record as another workstation
-    // stored it meanwhile, read by readStoredRecord.
-    struct StoredChange {
-        bool exists = false;         // the stored row is still there
-        bool contentChanged = false; // it holds other content than was read here (stamps aside)
-        QString updaterName;         // who saved it last (empty when unknown)
-        QString workstation;         // from where (empty when unknown)
-        QDateTime updatedAt;
-    };
+    // After a write of a form or referral record or an order was refused as stale: the record as stored.
     StoredChange readStoredRecord(const Dataset &record, qint64 refid);
     // Makes the record as shown replace the stored one at its next write ("Overwrite").
     void overwriteStoredRecord(Dataset &record);
