@@ -413,8 +413,9 @@ public:
     void prepareCf4(qint64 refid);
     // After a write of a form or referral record or an order was refused as stale: the record as stored.
     StoredChange readStoredRecord(const Dataset &record, qint64 refid);
-    // Makes the record as shown replace the stored one at its next write ("Overwrite").
-    void overwriteStoredRecord(Dataset &record);
+    // Makes the record as shown replace the stored one at its next write ("Overwrite"); a new row
+    // that holds nothing the stored one does not is opened as stored instead.
+    void overwriteStoredRecord(Dataset &record, qint64 refid);
     // Opens the record again as stored, dropping what was not written ("Reload").
     void reloadRecord(Dataset &record, qint64 refid);
     // The texts typed into the record and not yet written, but those its stored row (as
@@ -455,6 +456,10 @@ private:
     // that read the stored rows back.
     void defineStoredRecords();
     QHash<const Dataset *, Dataset *> m_storedRecords;
+    QHash<const Dataset *, Dataset *> m_existingRecords;
+    // Applies a form or referral record of admission `refid`: a new row only while the admission
+    // has none (StaleRowError otherwise: started elsewhere meanwhile), in one transaction.
+    void applyAdmissionRecord(Dataset &record, qint64 refid);
     // Stamps a form record (created or updated by `userId` at `now`), links it to the admission,
     // writes it and opens it again on the stored row.
     void saveFormRecord(Dataset &record, qint64 refid, qint32 userId, const QDateTime &now);

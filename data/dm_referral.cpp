@@ -309,7 +309,7 @@ void Tdm_1::saveReferral(Dataset &record, qint64 refid, qint32 userId)
     // A refused write leaves the record being edited with the typing kept, for a retry.
     auto keepEditing = qScopeGuard([this, &record] { editIfOpen(record); });
     record.post();
-    record.applyUpdates();
+    applyAdmissionRecord(record, refid);
     keepEditing.dismiss();
     // Only this record is read again: the other one may hold edits not yet saved.
     openReferralRecord(record, refid);

@@ -61,7 +61,7 @@ bool RecordConflict::write(const Record &record, const std::function<void()> &wr
 bool RecordConflict::write(Tdm_1 &dm, Dataset &record, qint64 refid, const QString &what, const std::function<void()> &write)
 {
     return RecordConflict::write(Record{what, [&] { return dm.readStoredRecord(record, refid); },
-                                        [&] { dm.overwriteStoredRecord(record); }, [&] { return dm.textsTyped(record); },
+                                        [&] { dm.overwriteStoredRecord(record, refid); }, [&] { return dm.textsTyped(record); },
                                         [&] { dm.reloadRecord(record, refid); }},
                                  write);
 }

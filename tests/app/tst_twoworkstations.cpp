@@ -39,6 +39,8 @@ private slots:
     void savingAFormOverAnotherWorkstationsChangeAsks_data();
     void savingAFormOverAnotherWorkstationsChangeAsks();
     void enterDoesNotOverwrite();
+    void startingARecordAnotherWorkstationStartedFindsIt_data();
+    void startingARecordAnotherWorkstationStartedFindsIt();
     void savingAnOrderOverAnotherWorkstationsChangeAsks_data();
     void savingAnOrderOverAnotherWorkstationsChangeAsks();
     void savingTheMedicineRecordOverAnotherWorkstationsChangeAsks_data();
@@ -210,6 +212,95 @@ void TestTwoWorkstations::savingAFormOverAnotherWorkstationsChangeAsks()
         QCOMPARE(storedText().toString(), "STABLE A-EDIT");
         QCOMPARE(secondMemo->toPlainText(), "STABLE B-EDIT");
         break;
+    }
+    QVERIFY(messages.texts(Kind::Error).isEmpty());
+    QCOMPARE(m_fixture->db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE HOSPRECID = ?").arg(table), {id}).toInt(), 1);
+}
+
+void TestTwoWorkstations::startingARecordAnotherWorkstationStartedFindsIt_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel; -1 not asked
+    // Choosing a hospital form saves it: the second's choice finds the first's row, and nothing
+    // typed on the second is in the way.
+    QTest::newRow("discharge summary") << int(Tf_RFA::DischargeSummary) << -1;
+    QTest::newRow("referral letter, overwrite") << int(Tf_RFA::ReferralLetter) << 0;
+    QTest::newRow("referral letter, reload") << int(Tf_RFA::ReferralLetter) << 1;
+    QTest::newRow("referral letter, cancel") << int(Tf_RFA::ReferralLetter) << 2;
+}
+
+// Both workstations open an admission that has no row of the record yet, and both start it: the
+// second finds the row the first inserted instead of inserting another.
+void TestTwoWorkstations::startingARecordAnotherWorkstationStartedFindsIt()
+{
+    QFETCH(int, form);
+    QFETCH(int, choice);
+    const bool letter = form == Tf_RFA::ReferralLetter;
+    const QString table = letter ? "HIS_REFFERALLETTER" : "HIS_PHICDISCHARGESUMMARY";
+    const QString column = letter ? "PLANS" : "COURSEINTHEWARD";
+    const qint64 id = admit(m_fixture->db, true, {{"CF4POSTED", "N"}});
+    const auto storedRow = [&](const QString &columns) {
+        return m_fixture->db.scalar(QString("SELECT %1 FROM %2 WHERE HOSPRECID = ?").arg(columns, table), {id});
+    };
+    startTwoWorkstations();
+    ZudApp &first = *m_fixture->app, &second = *m_other;
+    ScriptedMessages &messages = m_fixture->messages;
+    const auto memoOf = [&](ZudApp &program) {
+        return letter ? program.f_RFA->refLetterTab->memPLANS : program.f_RFA->dsTab->courseInTheWard;
+    };
+    const auto start = [&](ZudApp &program) {
+        if (letter)
+            program.f_RFA->findChild<QAction *>("RefferalLetter")->trigger();
+        else
+            program.f_RFA->selectForm(form);
+    };
+    for (ZudApp *program : {&first, &second})
+        view(*program, m_fixture->db, id);
+
+    start(first);
+    typeInto(memoOf(first), "A-TEXT");
+    save(first);
+    QCOMPARE(storedRow(column).toString(), "A-TEXT");
+
+    messages.clear();
+    messages.choices = {choice};
+    start(second);
+    if (letter) {
+        typeInto(memoOf(second), "B-TEXT");
+        save(second);
+    }
+    const QStringList asked = messages.texts(Kind::Confirmation);
+    QPlainTextEdit *secondMemo = memoOf(second);
+    switch (choice) {
+    case -1:
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join('|')));
+        QCOMPARE(secondMemo->toPlainText(), "A-TEXT"); // the first's row, shown
+        QCOMPARE(storedRow(column).toString(), "A-TEXT");
+        // It is that row the second's typing goes to.
+        typeInto(secondMemo, " B-EDIT");
+        save(second);
+        QCOMPARE(storedRow(column).toString(), "A-TEXT B-EDIT");
+        break;
+    case 0:
+        QCOMPARE(storedRow(column).toString(), "B-TEXT");
+        QCOMPARE(storedRow("CREATEDBY").toLongLong(), userId("doctor")); // the first created it
+        QCOMPARE(storedRow("UPDATEDBY").toLongLong(), userId("admin"));
+        break;
+    case 1:
+        QCOMPARE(storedRow(column).toString(), "A-TEXT");
+        QCOMPARE(secondMemo->toPlainText(), "A-TEXT");
+        QCOMPARE(QApplication::clipboard()->text(), "B-TEXT");
+        break;
+    default:
+        QCOMPARE(storedRow(column).toString(), "A-TEXT");
+        QCOMPARE(secondMemo->toPlainText(), "B-TEXT");
+        break;
+    }
+    if (choice >= 0) {
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith("Changed on another workstation by DR. JOSE RIZAL at ") && asked[0].contains("since you opened it"),
+                 qPrintable(asked[0]));
+        QCOMPARE(messages.defaults.value(0), 2);
     }
     QVERIFY(messages.texts(Kind::Error).isEmpty());
     QCOMPARE(m_fixture->db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE HOSPRECID = ?").arg(table), {id}).toInt(), 1);
