@@ -506,8 +506,9 @@ public:
     // Opens the admission's newest row of a referral record (qry_refForm or qry_refLetter) for
     // editing; a new row when there is none.
     void openReferralRecord(Dataset &record, qint64 refid);
-    // A referral record holds what is not yet stored: edits, a filled new row, or a refused save.
-    static bool referralChanged(const Dataset &record);
+    // A record of the window holds what is not yet stored: edits, a new row holding more than
+    // its menu item's pre-fill, or a refused save.
+    bool referralChanged(const Dataset &record) const;
     // Saves a referral record being edited (qry_refForm or qry_refLetter): a new row as created,
     // a stored one as updated, by `userId` at the server time as last read (also one whose last
     // write was refused); then opens it again (the other keeps its edits).
@@ -523,6 +524,10 @@ public:
 
 private:
     void defineReferralDatasets();
+    // The values a new referral record took from its menu item's pre-fill: not typing.
+    QHash<const Dataset *, QVariantList> m_referralPrefill;
+    // After a pre-fill: its values are the new record's start, when nothing was typed before it.
+    void takePrefill(const Dataset &record, bool untouched);
 
     // The electronic CF4
 public:
