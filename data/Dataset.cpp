@@ -176,14 +176,18 @@ void Dataset::rebaseOn(const AbstractDataset &stored)
     if (currentRow() < 0 || currentRow() >= m_rows.size() || stored.currentRow() < 0)
         return;
     Row &row = m_rows[currentRow()];
-    if (row.status == RowStatus::Inserted)
-        return;
     RowValues read(layout());
     const FieldDefs &defs = fields();
     for (int i = 0; i < defs.size(); ++i) {
         const int from = stored.fieldIndex(defs[i].name);
         if (!defs[i].calculated && from >= 0)
             read.set(i, Values::toField(defs[i], stored.valueAt(stored.currentRow(), from)));
+    }
+    // A new row becomes the update of the stored one: it takes that row's key.
+    if (row.status == RowStatus::Inserted) {
+        const int key = fieldIndex(m_keyField);
+        row.values.set(key, read.get(key));
+        row.calculated = false;
     }
     row.original = std::move(read);
     row.status = RowStatus::Modified;

@@ -58,6 +58,7 @@ public:
     void setAlwaysWritten(const QStringList &columns);
     // Makes the current row count as read from `stored`'s current row (a dataset over the same
     // table): the next UPDATE writes every column that differs from it, and expects its versions.
+    // A new row not yet written becomes that UPDATE of the stored row, with its key.
     void rebaseOn(const AbstractDataset &stored);
 
     Connection &connection() const { return m_connection; }

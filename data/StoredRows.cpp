@@ -27,6 +27,20 @@ bool StoredRows::contentDiffers(const AbstractDataset &record, const AbstractDat
     return false;
 }
 
+bool StoredRows::addsContent(const AbstractDataset &record, const AbstractDataset &stored, const QStringList &skipped)
+{
+    const FieldDefs &defs = record.fields();
+    for (int i = 0; i < defs.size(); ++i) {
+        if (defs[i].calculated || skipped.contains(defs[i].name))
+            continue;
+        const QVariant value = record.value(i);
+        const int column = stored.fieldIndex(defs[i].name);
+        if (!Values::asString(value).trimmed().isEmpty() && column >= 0 && !sameContent(defs[i], value, stored.value(column)))
+            return true;
+    }
+    return false;
+}
+
 QStringList StoredRows::textsTyped(const AbstractDataset &record, const QStringList &skipped)
 {
     QStringList texts;

@@ -13,6 +13,11 @@ namespace StoredRows {
 // clock's grain; calculated fields and the `skipped` columns (stamps) are not looked at.
 bool contentDiffers(const AbstractDataset &record, const AbstractDataset &stored, const QStringList &skipped);
 
+// Whether `record`'s current row, a new one, holds content (a value neither null nor blank) that
+// the stored row (`stored`'s current row) does not: whether writing it over that row would put in
+// anything of its own. Calculated fields and the `skipped` columns are not looked at.
+bool addsContent(const AbstractDataset &record, const AbstractDataset &stored, const QStringList &skipped);
+
 // The texts of `record`'s current row typed and not yet written (text columns wider than a flag
 // whose value differs from the one read, not blank), the `skipped` columns aside.
 QStringList textsTyped(const AbstractDataset &record, const QStringList &skipped);

@@ -202,6 +202,15 @@ private:
 
     // Orders and medicines
 public:
+    // A write of a record refused as stale (a form or referral record, an order, the medicine
+    // record): the record as another workstation stored it meanwhile.
+    struct StoredChange {
+        bool exists = false;         // the stored row is still there
+        bool contentChanged = false; // it holds other content than was read here (stamps aside)
+        QString updaterName;         // who saved it last (empty when unknown)
+        QString workstation;         // from where (empty when unknown)
+        QDateTime updatedAt;
+    };
     // Doctor's orders of the open admission: the order tab's list and the dialog's row
     // (qry_DocOrder), the printout's validated orders (brw_DocOrder), the referral letter's
     // (brw_docorders), the two order types of the dialog and the CF4 print tables of the orders.
@@ -323,9 +332,22 @@ public:
     void mergeCodedItem(const DrugCharges::Item &charge);
     // Merges one item without a drug code likewise.
     void mergeUncodedItem(const DrugCharges::Item &charge);
-    // Writes tb_Drugs's current line to HIS_PHICDRUGS as a line of the admission and gives the
-    // line the row's ID, so that it is not inserted twice.
-    void saveDrugLine(qint64 refid);
+    // Whether line `line` of tb_Drugs is one the save writes: it has a drug code (lines of items
+    // without one stay on screen only).
+    bool drugLineIsSaved(int line) const;
+    // Writes the lines of tb_Drugs that are saved to HIS_PHICDRUGS as the admission's record, in
+    // one transaction, and gives each line its row's ID. Lines stored and not shown (saved
+    // elsewhere, after an Overwrite) are marked cancelled by `userId`. StaleRowError, and nothing
+    // written, when the lines would change and the admission's stored lines are no longer those
+    // this workstation last read or wrote; a record that would not change is not checked.
+    void saveDrugRecord(qint64 refid, qint32 userId);
+    // After a save refused as stale: the stored lines as that save read them (no update stamps:
+    // no writer or time is known).
+    StoredChange readStoredDrugs() const;
+    // Makes the lines as shown replace the stored ones at the next save ("Overwrite").
+    void overwriteStoredDrugs() { m_drugsAsRead = m_drugsStored; }
+    // The lines typed or generated here and not yet saved, one text each.
+    QStringList drugLinesTyped() const;
     // Marks the saved line `lineId` cancelled by `userId` at the server's time, when it still exists.
     void cancelDrugLine(qint64 lineId, qint32 userId);
     // The longest dosage a saved line keeps (HIS_PHICDRUGS.DOSSAGE).
@@ -336,6 +358,12 @@ public:
 private:
     QList<DrugCharges::Item> m_codedCharges;
     QList<DrugCharges::Item> m_uncodedCharges;
+    // The admission's live saved lines by ID, each as its columns' texts: as this workstation
+    // last read or wrote them (what a save expects to find), and as the last save found them.
+    using DrugLines = QMap<qint64, QHash<QString, QString>>;
+    static DrugLines liveDrugLines(const AbstractDataset &rows);
+    DrugLines m_drugsAsRead;
+    DrugLines m_drugsStored;
 
     // Posts and writes the order being added or edited; when the database refuses it, the list is
     // reloaded before the failure travels on.
@@ -384,18 +412,11 @@ public:
     // validated orders that are not cancelled (tb_DocOrders, by order date) and the lines of the
     // medicine record (tb_Meds); the orders' continuation table is emptied.
     void prepareCf4(qint64 refid);
-    // A write of a form or referral record or an order refused as stale: the record as another workstation
-    // stored it meanwhile, read by readStoredRecord.
-    struct StoredChange {
-        bool exists = false;         // the stored row is still there
-        bool contentChanged = false; // it holds other content than was read here (stamps aside)
-        QString updaterName;         // who saved it last (empty when unknown)
-        QString workstation;         // from where (empty when unknown)
-        QDateTime updatedAt;
-    };
+    // After a write of a form or referral record or an order was refused as stale: the record as stored.
     StoredChange readStoredRecord(const Dataset &record, qint64 refid);
-    // Makes the record as shown replace the stored one at its next write ("Overwrite").
-    void overwriteStoredRecord(Dataset &record);
+    // Makes the record as shown replace the stored one at its next write ("Overwrite"); a new row
+    // that holds nothing the stored one does not is opened as stored instead.
+    void overwriteStoredRecord(Dataset &record, qint64 refid);
     // Opens the record again as stored, dropping what was not written ("Reload").
     void reloadRecord(Dataset &record, qint64 refid);
     // The texts typed into the record and not yet written, but those its stored row (as
@@ -436,6 +457,10 @@ private:
     // that read the stored rows back.
     void defineStoredRecords();
     QHash<const Dataset *, Dataset *> m_storedRecords;
+    QHash<const Dataset *, Dataset *> m_existingRecords;
+    // Applies a form or referral record of admission `refid`: a new row only while the admission
+    // has none (StaleRowError otherwise: started elsewhere meanwhile), in one transaction.
+    void applyAdmissionRecord(Dataset &record, qint64 refid);
     // Stamps a form record (created or updated by `userId` at `now`), links it to the admission,
     // writes it and opens it again on the stored row.
     void saveFormRecord(Dataset &record, qint64 refid, qint32 userId, const QDateTime &now);
@@ -482,8 +507,9 @@ public:
     // Opens the admission's newest row of a referral record (qry_refForm or qry_refLetter) for
     // editing; a new row when there is none.
     void openReferralRecord(Dataset &record, qint64 refid);
-    // A referral record holds what is not yet stored: edits, a filled new row, or a refused save.
-    static bool referralChanged(const Dataset &record);
+    // A record of the window holds what is not yet stored: edits, a new row holding more than
+    // its menu item's pre-fill, or a refused save.
+    bool referralChanged(const Dataset &record) const;
     // Saves a referral record being edited (qry_refForm or qry_refLetter): a new row as created,
     // a stored one as updated, by `userId` at the server time as last read (also one whose last
     // write was refused); then opens it again (the other keeps its edits).
@@ -499,6 +525,10 @@ public:
 
 private:
     void defineReferralDatasets();
+    // The values a new referral record took from its menu item's pre-fill: not typing.
+    QHash<const Dataset *, QVariantList> m_referralPrefill;
+    // After a pre-fill: its values are the new record's start, when nothing was typed before it.
+    void takePrefill(const Dataset &record, bool untouched);
 
     // The electronic CF4
 public:

@@ -155,6 +155,8 @@ void Tdm_1::saveNewDrug(qint64 refid, qint32 userId)
     requery(brw_user1, 2, QStringLiteral("where ID = :id"), {{"id", userId}});
     requery(brw_drugs_datelastgenerated, 2, QStringLiteral("where HOSPID = :id AND CANCELLED ='N'"), {{"id", refid}});
     brw_Drugs.first();
+    // This workstation's own write: the next save expects the line stored.
+    m_drugsAsRead.insert(liveDrugLines(brw_Drugs));
     if (!brw_Drugs.isEmpty())
         loadSavedDrug();
 }

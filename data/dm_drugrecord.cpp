@@ -7,6 +7,8 @@
 
 #include "DrugTexts.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -114,6 +116,7 @@ int Tdm_1::openSavedDrugs(qint64 refid)
     const QVariantMap admission = {{"id", refid}};
     serverNow();
     requery(brw_Drugs, 2, QStringLiteral("where HOSPID = :id and (CANCELLED ='N' or CANCELLED is null)"), admission);
+    m_drugsAsRead = liveDrugLines(brw_Drugs);
     requery(brw_userdrugs, 3, QStringLiteral("where  HIS_PHICDRUGS.HOSPID = :id AND USERADMIN.CANCELLED ='N'"), admission);
     requery(brw_drugs_datelastgenerated, 2, QStringLiteral("where HOSPID = :id AND CANCELLED ='N'"), admission);
     // The names of all who generated lines in one look-up, removed users included.
@@ -211,29 +214,118 @@ void Tdm_1::mergeUncodedItem(const DrugCharges::Item &charge)
     takeCharge(tb_Drugs, charge, u"Y");
 }
 
-void Tdm_1::saveDrugLine(qint64 refid)
+bool Tdm_1::drugLineIsSaved(int line) const
 {
-    const bool saved = !tb_Drugs[u"ID"].isNull();
-    requery(qry_Drugs, 2, QStringLiteral("WHERE ID = :id"), {{"id", saved ? tb_Drugs[u"ID"].asLargeInt() : 0}});
-    // A saved line whose row has gone is inserted anew (editing an empty result starts a new row).
-    if (saved)
-        qry_Drugs.edit();
-    else
-        qry_Drugs.append();
-    for (const auto &[field, column] : sharedColumns)
-        qry_Drugs[column] = tb_Drugs[field].value();
-    qry_Drugs[u"HOSPID"] = double(refid);
-    qry_Drugs[u"COST"] = std::round(tb_Drugs[u"COST"].asFloat() * 10000) / 10000;
-    qry_Drugs[u"CANCELLED"] = QStringLiteral("N");
-    qry_Drugs.post();
-    qry_Drugs.applyUpdates();
+    return !Values::asString(tb_Drugs.valueAt(line, tb_Drugs.fieldIndex(u"DRUGCODE"))).trimmed().isEmpty() &&
+           Values::asString(tb_Drugs.valueAt(line, tb_Drugs.fieldIndex(u"NOGENERIC"))) != u"Y";
+}
 
-    const qint64 id = qry_Drugs[u"ID"].asLargeInt();
-    if (tb_Drugs[u"ID"].asLargeInt() != id) {
-        tb_Drugs.edit();
-        tb_Drugs[u"ID"] = id;
-        tb_Drugs.post();
+Tdm_1::DrugLines Tdm_1::liveDrugLines(const AbstractDataset &rows)
+{
+    DrugLines lines;
+    const FieldDefs &fields = rows.fields();
+    const int id = rows.fieldIndex(u"ID"), cancelled = rows.fieldIndex(u"CANCELLED");
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        if (Values::asString(rows.valueAt(row, cancelled)).trimmed() == u"Y")
+            continue;
+        QHash<QString, QString> &line = lines[Values::asInt64(rows.valueAt(row, id))];
+        for (int field = 0; field < fields.size(); ++field) {
+            if (field != id && !fields[field].name.startsWith(u"CANCELLED"))
+                line.insert(fields[field].name, Values::asString(rows.valueAt(row, field)));
+        }
     }
+    return lines;
+}
+
+void Tdm_1::saveDrugRecord(qint64 refid, qint32 userId)
+{
+    // The lines are read, compared and written under one transaction, so that no other save
+    // comes in between, and a refusal leaves nothing half-written.
+    Connection::Transaction transaction(db_1);
+    // Every row of the admission, cancelled ones too: a line deleted elsewhere is found by its ID.
+    requery(qry_Drugs, 2, QStringLiteral("WHERE HOSPID = :id"), {{"id", double(refid)}});
+    m_drugsStored = liveDrugLines(qry_Drugs);
+
+    QList<std::pair<int, int>> written; // line of tb_Drugs, its row of qry_Drugs
+    QSet<qint64> shown;
+    const int lineId = tb_Drugs.fieldIndex(u"ID");
+    for (int line = 0; line < tb_Drugs.recordCount(); ++line) {
+        const QVariant id = tb_Drugs.valueAt(line, lineId);
+        if (!id.isNull())
+            shown.insert(Values::asInt64(id));
+        if (!drugLineIsSaved(line))
+            continue;
+        // A saved line whose row has gone is inserted anew.
+        if (!id.isNull() && qry_Drugs.locate(u"ID", id))
+            qry_Drugs.edit();
+        else
+            qry_Drugs.append();
+        tb_Drugs.moveTo(line);
+        for (const auto &[field, column] : sharedColumns)
+            qry_Drugs[column] = tb_Drugs[field].value();
+        qry_Drugs[u"HOSPID"] = double(refid);
+        qry_Drugs[u"COST"] = std::round(tb_Drugs[u"COST"].asFloat() * 10000) / 10000;
+        qry_Drugs[u"CANCELLED"] = QStringLiteral("N");
+        qry_Drugs.post();
+        written.append({line, qry_Drugs.currentRow()});
+    }
+    // Stored lines not shown here were saved elsewhere: after an Overwrite the lines shown replace them.
+    for (auto stored = m_drugsStored.cbegin(); stored != m_drugsStored.cend(); ++stored) {
+        if (shown.contains(stored.key()) || !qry_Drugs.locate(u"ID", stored.key()))
+            continue;
+        qry_Drugs.edit();
+        qry_Drugs[u"CANCELLED"] = QStringLiteral("Y");
+        qry_Drugs[u"CANCELLEDBY"] = userId;
+        qry_Drugs[u"CANCELLEDDATETIME"] = serverNow();
+        qry_Drugs.post();
+    }
+    if (!qry_Drugs.hasPendingUpdates())
+        return; // nothing changes: nothing is overwritten
+    if (m_drugsStored != m_drugsAsRead)
+        throw StaleRowError(QStringLiteral("HIS_PHICDRUGS: the medicine record was changed elsewhere since it was read; "
+                                           "nothing was written."));
+    qry_Drugs.applyUpdates();
+    transaction.commit();
+
+    // Each line takes its row's ID, so that a save after a failed reload does not insert it twice.
+    const int rowId = qry_Drugs.fieldIndex(u"ID");
+    for (const auto &[line, row] : std::as_const(written)) {
+        const QVariant id = qry_Drugs.valueAt(row, rowId);
+        if (Values::asInt64(tb_Drugs.valueAt(line, lineId)) != Values::asInt64(id)) {
+            tb_Drugs.moveTo(line);
+            tb_Drugs.edit();
+            tb_Drugs[u"ID"] = id;
+            tb_Drugs.post();
+        }
+    }
+    m_drugsAsRead = liveDrugLines(qry_Drugs);
+}
+
+Tdm_1::StoredChange Tdm_1::readStoredDrugs() const
+{
+    StoredChange change;
+    change.exists = true;
+    change.contentChanged = m_drugsStored != m_drugsAsRead;
+    return change;
+}
+
+QStringList Tdm_1::drugLinesTyped() const
+{
+    QStringList typed;
+    const int id = tb_Drugs.fieldIndex(u"ID");
+    for (int line = 0; line < tb_Drugs.recordCount(); ++line) {
+        if (!drugLineIsSaved(line))
+            continue;
+        const QHash<QString, QString> read = m_drugsAsRead.value(Values::asInt64(tb_Drugs.valueAt(line, id)));
+        const bool changed = std::any_of(std::begin(sharedColumns), std::end(sharedColumns), [&](const auto &shared) {
+            return read.value(shared.second.toString()) != Values::asString(tb_Drugs.valueAt(line, tb_Drugs.fieldIndex(shared.first)));
+        });
+        if (!changed)
+            continue;
+        const auto text = [&](QStringView field) { return Values::asString(tb_Drugs.valueAt(line, tb_Drugs.fieldIndex(field))); };
+        typed << QStringLiteral("%1 %2 %3, %4, %5").arg(text(u"GENERICDESCRIPTION"), text(u"QTY"), text(u"DOSAGE"), text(u"FREQ"), text(u"ROUTE"));
+    }
+    return typed;
 }
 
 void Tdm_1::cancelDrugLine(qint64 lineId, qint32 userId)
@@ -247,4 +339,5 @@ void Tdm_1::cancelDrugLine(qint64 lineId, qint32 userId)
     qry_Drugs[u"CANCELLEDDATETIME"] = serverNow();
     qry_Drugs.post();
     qry_Drugs.applyUpdates();
+    m_drugsAsRead.remove(lineId);
 }

@@ -17,6 +17,17 @@ QString updaterColumn(const Dataset &record)
     return record.hasField(u"UPDATEDBYID") ? QStringLiteral("UPDATEDBYID") : QStringLiteral("UPDATEDBY");
 }
 
+QString creatorColumn(const Dataset &record)
+{
+    return record.hasField(u"CREATEDBYID") ? QStringLiteral("CREATEDBYID") : QStringLiteral("CREATEDBY");
+}
+
+// The admission id as the record's link column holds it, as the server would convert it.
+QVariant admissionLink(const Dataset &record, qint64 refid)
+{
+    return Values::toField(record.fields()[record.fieldIndex(u"HOSPRECID")], refid);
+}
+
 // The update time (the orders' table spells it without the second D).
 QString updateTimeColumn(const Dataset &record)
 {
@@ -34,28 +45,67 @@ void Tdm_1::defineStoredRecords()
         record->setVersionColumns({updated});
         record->setAlwaysWritten({updater, updated});
         auto *stored = new Dataset(db_1, this);
+        // The writer is the last updater, or the creator of a row never updated.
         stored->define(QStringLiteral("brw_Stored_") + record->name(),
                        {QStringLiteral("SELECT F.*, U.NAME AS UPDATEDBYNAME"), QStringLiteral("FROM %1 F").arg(table),
-                        QStringLiteral("LEFT JOIN USERADMIN U ON U.ID = F.%1").arg(updater), QString(), QStringLiteral(";")},
+                        QStringLiteral("LEFT JOIN USERADMIN U ON U.ID = COALESCE(F.%1, F.%2)").arg(updater, creatorColumn(*record)),
+                        QString(), QStringLiteral(";")},
                        Schema::fieldsOf(table) << str("UPDATEDBYNAME", 60));
         m_storedRecords.insert(record, stored);
     }
+    // An admission has one row of each form record (the newest counts of a referral record): the
+    // probe that holds the admission's rows while a new one is inserted.
+    for (Dataset *record : {&qry_DisSum, &qry_OB, &qry_MedAbs, &qry_PCR, &qry_CF3, &qry_refForm, &qry_refLetter}) {
+        auto *existing = new Dataset(db_1, this);
+        existing->define(QStringLiteral("brw_Existing_") + record->name(),
+                         {QStringLiteral("SELECT ID"), QStringLiteral("FROM %1 WITH (UPDLOCK, HOLDLOCK)").arg(record->updateTable()),
+                          QString(), QStringLiteral(";")},
+                         columns(record->updateTable(), {"ID"}));
+        m_existingRecords.insert(record, existing);
+    }
+}
+
+void Tdm_1::applyAdmissionRecord(Dataset &record, qint64 refid)
+{
+    // The probe and the insert are one transaction (SQL Server: the probe's key-range lock;
+    // SQLite: the transaction's write lock), so that a workstation starting the record at the
+    // same moment waits, then finds this one's row.
+    Connection::Transaction transaction(db_1);
+    if (record.currentRowIsNew()) {
+        Dataset &existing = *m_existingRecords.value(&record);
+        requery(existing, 2, QStringLiteral("WHERE HOSPRECID = :id"), {{"id", admissionLink(record, refid)}});
+        if (!existing.isEmpty())
+            throw StaleRowError(QStringLiteral("%1: the admission's record was started elsewhere meanwhile; nothing was written.")
+                                    .arg(record.updateTable()));
+    }
+    record.applyUpdates();
+    transaction.commit();
 }
 
 Tdm_1::StoredChange Tdm_1::readStoredRecord(const Dataset &record, qint64 refid)
 {
     Dataset &stored = *m_storedRecords.value(&record);
-    requery(stored, 3, QStringLiteral("WHERE F.ID = :id"), {{"id", record.valueAsRead(record.fieldIndex(u"ID"))}});
+    const bool started = record.currentRowIsNew();
+    if (started) {
+        // A new row refused: the admission's row another workstation inserted, the one a reload opens.
+        const bool referral = &record == &qry_refForm || &record == &qry_refLetter;
+        requery(stored, 3, referral ? QStringLiteral("WHERE F.HOSPRECID = :id ORDER BY F.ID DESC") : QStringLiteral("WHERE F.HOSPRECID = :id ORDER BY F.ID"),
+                {{"id", admissionLink(record, refid)}});
+    } else {
+        requery(stored, 3, QStringLiteral("WHERE F.ID = :id"), {{"id", record.valueAsRead(record.fieldIndex(u"ID"))}});
+    }
     StoredChange change;
     if (stored.recordCount() == 0)
         return change;
     change.exists = true;
-    change.contentChanged = StoredRows::contentDiffers(record, stored, formStampColumns);
+    change.contentChanged = started ? StoredRows::addsContent(record, stored, formStampColumns)
+                                    : StoredRows::contentDiffers(record, stored, formStampColumns);
     change.updaterName = stored[u"UPDATEDBYNAME"].asString().trimmed();
-    change.updatedAt = stored[updateTimeColumn(record)].asDateTime();
+    const bool updated = !stored[updaterColumn(record)].isNull();
+    change.updatedAt = stored[updated ? updateTimeColumn(record) : QStringLiteral("CREATEDDATETIME")].asDateTime();
     // The form tables keep no workstation: the one from which the writer holds the admission's
     // summary open, when they do.
-    const qint64 updater = stored[updaterColumn(record)].asInteger();
+    const qint64 updater = stored[updated ? updaterColumn(record) : creatorColumn(record)].asInteger();
     requery(qry_RecordHolder, 2, QStringLiteral("WHERE HOSPITALRECORDID = :id AND RECORDHOLDERID = :user"),
             {{"id", refid}, {"user", updater}});
     if (updater != 0 && qry_RecordHolder.recordCount() > 0)
@@ -63,9 +113,23 @@ Tdm_1::StoredChange Tdm_1::readStoredRecord(const Dataset &record, qint64 refid)
     return change;
 }
 
-void Tdm_1::overwriteStoredRecord(Dataset &record)
+void Tdm_1::overwriteStoredRecord(Dataset &record, qint64 refid)
 {
-    record.rebaseOn(*m_storedRecords.value(&record));
+    const Dataset &stored = *m_storedRecords.value(&record);
+    if (record.currentRowIsNew()) {
+        // A new row with nothing of its own would only empty theirs: it becomes theirs.
+        if (!StoredRows::addsContent(record, stored, formStampColumns)) {
+            reloadRecord(record, refid);
+            return;
+        }
+        // Written over theirs, it keeps who created the row.
+        record.edit();
+        for (const QString &stamp : formStampColumns) {
+            if (record.hasField(stamp))
+                record[stamp] = stored[stamp].value();
+        }
+    }
+    record.rebaseOn(stored);
     record.edit();
 }
 

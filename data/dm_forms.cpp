@@ -175,7 +175,7 @@ void Tdm_1::writeFormRecord(Dataset &record, qint64 refid)
     // A refused write leaves the record being edited with the typing kept, for a retry.
     auto keepEditing = qScopeGuard([this, &record] { editIfOpen(record); });
     record.post();
-    record.applyUpdates();
+    applyAdmissionRecord(record, refid);
     keepEditing.dismiss();
     openFormRecord(record, refid);
 }

@@ -158,6 +158,7 @@ void Tdm_1::openReferralRecord(Dataset &record, qint64 refid)
     requery(finder, 2, QStringLiteral("WHERE HOSPRECID = :id ORDER BY ID DESC"), {{"id", refid}});
     requery(record, 2, QStringLiteral("WHERE ID = :id"), {{"id", finder.isEmpty() ? 0 : finder[u"ID"].asLargeInt()}});
     record.edit();
+    m_referralPrefill.remove(&record);
 }
 
 void Tdm_1::getReferralRecord(qint64 refid)
@@ -166,18 +167,24 @@ void Tdm_1::getReferralRecord(qint64 refid)
     openReferralRecord(qry_refLetter, refid);
 }
 
-bool Tdm_1::referralChanged(const Dataset &record)
+bool Tdm_1::referralChanged(const Dataset &record) const
 {
     switch (record.state()) {
     case AbstractDataset::State::Edit:
         return record.isModified();
-    case AbstractDataset::State::Insert:
-        // A new record counts once something was put in it (the pre-fill of its menu item).
-        for (const FieldDef &field : record.fields()) {
-            if (!record[field.name].isNull())
+    case AbstractDataset::State::Insert: {
+        // A new record counts once something was put in it beyond its menu item's pre-fill.
+        const QVariantList prefill = m_referralPrefill.value(&record);
+        const FieldDefs &fields = record.fields();
+        for (int field = 0; field < fields.size(); ++field) {
+            const QVariant value = record.value(field);
+            if (fields[field].calculated)
+                continue;
+            if (prefill.isEmpty() ? !value.isNull() : value != prefill[field])
                 return true;
         }
         return false;
+    }
     default:
         return record.hasPendingUpdates(); // a save the database refused
     }
@@ -195,6 +202,7 @@ void Tdm_1::fillReferralForm(qint64 refid, const QString &receivingPhysician)
     Dataset &form = qry_refForm;
     if (!form.isEditing())
         return;
+    const bool untouched = !referralChanged(form);
     const QDateTime now = lastServerTime();
     const Dataset &admission = brw_IpdList, &hospital = brw_syscompanylist;
     form[u"HOSPRECID"] = refid;
@@ -213,6 +221,7 @@ void Tdm_1::fillReferralForm(qint64 refid, const QString &receivingPhysician)
         form[u"RFDATE"] = QDateTime(now.date(), QTime(0, 0));
     if (form[u"RFTIME"].isNull())
         form[u"RFTIME"] = now.time();
+    takePrefill(form, untouched);
 }
 
 void Tdm_1::fillReferralLetter(qint64 refid)
@@ -220,6 +229,7 @@ void Tdm_1::fillReferralLetter(qint64 refid)
     Dataset &letter = qry_refLetter;
     if (!letter.isEditing())
         return;
+    const bool untouched = !referralChanged(letter);
     const QDateTime now = lastServerTime();
     const Dataset &admission = brw_IpdList;
     letter[u"HOSPRECID"] = refid;
@@ -234,6 +244,18 @@ void Tdm_1::fillReferralLetter(qint64 refid)
         letter[u"REFFEREDDATE"] = QDateTime(now.date(), QTime(0, 0));
     if (letter[u"REFFEREDTIME"].isNull())
         letter[u"REFFEREDTIME"] = now.time();
+    takePrefill(letter, untouched);
+}
+
+void Tdm_1::takePrefill(const Dataset &record, bool untouched)
+{
+    // Typing before the menu item was chosen again stays typing.
+    if (!untouched || record.state() != AbstractDataset::State::Insert)
+        return;
+    QVariantList values;
+    for (int field = 0; field < record.fields().size(); ++field)
+        values << record.value(field);
+    m_referralPrefill.insert(&record, values);
 }
 
 QString Tdm_1::physicalExamination(const AbstractDataset &summary)
@@ -309,7 +331,7 @@ void Tdm_1::saveReferral(Dataset &record, qint64 refid, qint32 userId)
     // A refused write leaves the record being edited with the typing kept, for a retry.
     auto keepEditing = qScopeGuard([this, &record] { editIfOpen(record); });
     record.post();
-    record.applyUpdates();
+    applyAdmissionRecord(record, refid);
     keepEditing.dismiss();
     // Only this record is read again: the other one may hold edits not yet saved.
     openReferralRecord(record, refid);

@@ -1,6 +1,7 @@
 #include "DrugRecord.h"
 
 #include "MessageService.h"
+#include "RecordConflict.h"
 #include "Session.h"
 #include "Tdm_1.h"
 #include "Tf_Progress.h"
@@ -70,12 +71,6 @@ void DrugRecord::generate()
     Messages::information(QStringLiteral("Generating medicine record complete."));
 }
 
-bool DrugRecord::isSaved(const AbstractDataset &lines, int row)
-{
-    return !Values::asString(lines.valueAt(row, lines.fieldIndex(u"DRUGCODE"))).trimmed().isEmpty() &&
-           Values::asString(lines.valueAt(row, lines.fieldIndex(u"NOGENERIC"))) != u"Y";
-}
-
 bool DrugRecord::acceptLongDosages()
 {
     MemTable &lines = m_dm.tb_Drugs;
@@ -83,7 +78,7 @@ bool DrugRecord::acceptLongDosages()
     const int dosage = lines.fieldIndex(u"DOSAGE");
     QList<int> tooLong;
     for (int row = 0; row < lines.recordCount(); ++row) {
-        if (isSaved(lines, row) && Values::asString(lines.valueAt(row, dosage)).size() > width)
+        if (m_dm.drugLineIsSaved(row) && Values::asString(lines.valueAt(row, dosage)).size() > width)
             tooLong << row;
     }
     if (tooLong.isEmpty())
@@ -109,33 +104,36 @@ bool DrugRecord::acceptLongDosages()
     return true;
 }
 
-void DrugRecord::save()
+bool DrugRecord::save()
 {
     MemTable &lines = m_dm.tb_Drugs;
     const bool prompt = m_dm.promptSaveDrugs;
     if (lines.isEmpty()) {
         if (prompt)
             Messages::warning(QStringLiteral("No medicine record to save!"));
-        return;
+        return true;
     }
     const int noGeneric = lines.fieldIndex(u"NOGENERIC");
-    int uncoded = 0;
-    for (int row = 0; row < lines.recordCount(); ++row)
+    int uncoded = 0, saved = 0;
+    for (int row = 0; row < lines.recordCount(); ++row) {
         uncoded += Values::asString(lines.valueAt(row, noGeneric)) == u"Y";
+        saved += m_dm.drugLineIsSaved(row);
+    }
     if (prompt && uncoded > 0)
         Messages::warning(QStringLiteral("Some item(s) has/have no generic code indicated and cannot be saved at the moment!"));
     if (!acceptLongDosages())
-        return;
-    int saved = 0;
+        return false;
+    // Lines saved on another workstation since they were read here are not overwritten unseen.
+    const RecordConflict::Record record{QStringLiteral("medicine record"), [this] { return m_dm.readStoredDrugs(); },
+                                        [this] { m_dm.overwriteStoredDrugs(); }, [this] { return m_dm.drugLinesTyped(); },
+                                        [this] { load(m_refid); }};
+    bool written = false;
     {
         const ControlsSuspended suspended(lines);
-        for (lines.first(); !lines.eof(); lines.next()) {
-            if (isSaved(lines, lines.currentRow())) {
-                m_dm.saveDrugLine(m_refid);
-                ++saved;
-            }
-        }
+        written = RecordConflict::write(record, [this] { m_dm.saveDrugRecord(m_refid, m_session.userid); });
     }
+    if (!written)
+        return false;
     if (prompt) {
         QString text = QStringLiteral("Updating medicine record complete.\r\n\r\n%1 medicine line(s) saved.").arg(saved);
         if (uncoded > 0)
@@ -145,6 +143,7 @@ void DrugRecord::save()
         Messages::information(text);
     }
     load(m_refid);
+    return true;
 }
 
 void DrugRecord::deleteCurrentLine()

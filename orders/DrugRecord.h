@@ -25,20 +25,18 @@ public:
     void load(qint64 refid);
     // Merges what the pharmacy charged to the admission, less returns, into the lines.
     void generate();
-    // Writes every line that has a drug code, then loads the record again. Shows its messages
-    // only while the data module's promptSaveDrugs is set, except the question about dosages
-    // longer than a saved line keeps: nothing is cut without the user's yes, and with a no nothing
-    // is saved.
-    void save();
+    // Writes every line that has a drug code, all or none, then loads the record again. Shows its
+    // messages only while the data module's promptSaveDrugs is set, except the question about
+    // dosages longer than a saved line keeps (nothing is cut without the user's yes, and with a no
+    // nothing is saved) and the question about lines saved on another workstation since they were
+    // read here. Returns false when the lines shown were not saved (a no, Reload or Cancel).
+    bool save();
     // Deletes the selected line: a saved one is marked cancelled in the database.
     void deleteCurrentLine();
     // After a click of a no-medicine category: a patient with medicine lines cannot have one.
     void noMedicineRule();
 
 private:
-    // Whether the line of `row` is one the save writes: it has a drug code (lines of items without
-    // one stay on screen only).
-    static bool isSaved(const AbstractDataset &lines, int row);
     // Asks before saving lines whose dosage is longer than a saved line keeps; on a yes their
     // dosage is cut as shown, on a no the first of them becomes current and false is returned.
     bool acceptLongDosages();

@@ -347,7 +347,7 @@ bool Tf_RFA::formTyped(int form)
     // referral record's, once its menu item filled it.
     if (form <= CF3 && record->state() == AbstractDataset::State::Insert)
         return false;
-    return Tdm_1::referralChanged(*record);
+    return m_dm.referralChanged(*record);
 }
 
 bool Tf_RFA::saveLeftForm(int chosen)
@@ -439,8 +439,6 @@ bool Tf_RFA::SaveExecute()
         m_hold = stamp;
     if (written && prompt)
         Messages::information(created ? QStringLiteral("Created successfully") : QStringLiteral("Updated successfully"));
-    if (written)
-        saveShownReferral();
     return written;
 }
 
@@ -520,7 +518,8 @@ void Tf_RFA::btnSaveClick()
             m_drugRecord->save();
             m_dm.promptSaveDrugs = false;
         }
-        SaveExecute();
+        if (SaveExecute())
+            saveShownReferral();
     }
     SaveForms(report);
 }
@@ -541,10 +540,8 @@ void Tf_RFA::cxButton8Click()
         const auto restorePrompt = qScopeGuard([this, shown = std::exchange(prompt, false)] { prompt = shown; });
         if (!SaveExecute())
             return;
-    } else if (!saveShownReferral()) {
-        return;
     }
-    if (!SaveForms(report))
+    if (!saveShownReferral() || !SaveForms(report))
         return;
     m_report->printForm(report, refid);
 }
@@ -937,7 +934,7 @@ bool Tf_RFA::settleUnsavedChanges()
         if (summaryChanged && !SaveExecute())
             return false;
         for (int form : std::as_const(referrals)) {
-            if (formTyped(form) && !saveForm(form)) // the save step may have saved the one shown
+            if (!saveForm(form))
                 return false;
         }
         return settleUnsavedForm();

@@ -17,7 +17,15 @@ QString inWords(QStringList names);
 // A failure that names its step already.
 class StepError : public DbError {
 public:
-    StepError(const QString &step, const QString &text) : DbError(step + QStringLiteral(": ") + text) {}
+    StepError(const QString &step, const QString &reason)
+        : DbError(step + QStringLiteral(": ") + reason), m_step(step), m_reason(reason)
+    {
+    }
+    const QString &step() const { return m_step; }
+    const QString &reason() const { return m_reason; }
+
+private:
+    QString m_step, m_reason;
 };
 
 // Runs `action` as the step `step`: a database failure travels on naming it (a record changed
@@ -53,7 +61,7 @@ public:
             std::forward<Action>(action)();
             return true;
         } catch (const StepError &failure) {
-            add(QString(), failure.text());
+            add(failure.step(), failure.reason()); // told together with steps that failed alike
         } catch (const DbError &failure) {
             add(step, failure.text());
         } catch (const std::exception &failure) {

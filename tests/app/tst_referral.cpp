@@ -42,6 +42,7 @@ private slots:
     void newestReferralRowIsTheOneEdited();
     void refusedReferralSaveRetriesOnce();
     void unsavedReferralEditsAreAskedForOnClose();
+    void prefillAloneIsNotTyping();
     void postedSummaryStillSavesTheReferral();
     void referralFormPrintsOnItsLines();
     void diagnosesPrintEachCodeBesideItsDescription_data();
@@ -475,6 +476,37 @@ void TestReferral::unsavedReferralEditsAreAskedForOnClose()
     messages.clear();
     window().close();
     QVERIFY(messages.shown.isEmpty());
+}
+
+// The pre-fill of a referral's menu item is not typing: leaving the records and closing insert
+// nothing and ask nothing; what was typed before the item is chosen again stays typing.
+void TestReferral::prefillAloneIsNotTyping()
+{
+    const qint64 id = admit();
+    m_fixture->start();
+    open(id);
+    ScriptedMessages &messages = m_fixture->messages;
+    messages.clear();
+    choose("RefferalForm");
+    choose("RefferalLetter");
+    QTest::mouseClick(window().cxButton15, Qt::LeftButton);
+    window().close();
+    QVERIFY(!window().isVisible());
+    QVERIFY2(messages.texts(MessageService::Kind::Confirmation).isEmpty(), qPrintable(messages.texts().join('|')));
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toInt(), 0);
+    QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 0);
+
+    open(id);
+    choose("RefferalForm");
+    QTest::keyClicks(window().refFormTab->edtRHCINURSE, "NURSE JOY");
+    choose("RefferalForm");
+    messages.clear();
+    messages.choices = {2};
+    window().close();
+    QVERIFY(window().isVisible());
+    QCOMPARE(messages.texts(), QStringList{"Save changes to the referral form and letter?"});
+    messages.choices = {1};
+    window().close();
 }
 
 void TestReferral::postedSummaryStillSavesTheReferral()

@@ -1,3 +1,4 @@
+#include "DrugsTab.h"
 #include "DsTab.h"
 #include "OrdersTab.h"
 #include "ReasonTab.h"
@@ -40,8 +41,12 @@ private slots:
     void savingAFormOverAnotherWorkstationsChangeAsks_data();
     void savingAFormOverAnotherWorkstationsChangeAsks();
     void enterDoesNotOverwrite();
+    void startingARecordAnotherWorkstationStartedFindsIt_data();
+    void startingARecordAnotherWorkstationStartedFindsIt();
     void savingAnOrderOverAnotherWorkstationsChangeAsks_data();
     void savingAnOrderOverAnotherWorkstationsChangeAsks();
+    void savingTheMedicineRecordOverAnotherWorkstationsChangeAsks_data();
+    void savingTheMedicineRecordOverAnotherWorkstationsChangeAsks();
     void openingAndClosingChangesNothing();
     void stampsNameTheLatestWriter();
     void closingReleasesOnlyTheOwnHold();
@@ -214,6 +219,95 @@ void TestTwoWorkstations::savingAFormOverAnotherWorkstationsChangeAsks()
     QCOMPARE(m_fixture->db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE HOSPRECID = ?").arg(table), {id}).toInt(), 1);
 }
 
+void TestTwoWorkstations::startingARecordAnotherWorkstationStartedFindsIt_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel; -1 not asked
+    // Choosing a hospital form saves it: the second's choice finds the first's row, and nothing
+    // typed on the second is in the way.
+    QTest::newRow("discharge summary") << int(Tf_RFA::DischargeSummary) << -1;
+    QTest::newRow("referral letter, overwrite") << int(Tf_RFA::ReferralLetter) << 0;
+    QTest::newRow("referral letter, reload") << int(Tf_RFA::ReferralLetter) << 1;
+    QTest::newRow("referral letter, cancel") << int(Tf_RFA::ReferralLetter) << 2;
+}
+
+// Both workstations open an admission that has no row of the record yet, and both start it: the
+// second finds the row the first inserted instead of inserting another.
+void TestTwoWorkstations::startingARecordAnotherWorkstationStartedFindsIt()
+{
+    QFETCH(int, form);
+    QFETCH(int, choice);
+    const bool letter = form == Tf_RFA::ReferralLetter;
+    const QString table = letter ? "HIS_REFFERALLETTER" : "HIS_PHICDISCHARGESUMMARY";
+    const QString column = letter ? "PLANS" : "COURSEINTHEWARD";
+    const qint64 id = admit(m_fixture->db, true, {{"CF4POSTED", "N"}});
+    const auto storedRow = [&](const QString &columns) {
+        return m_fixture->db.scalar(QString("SELECT %1 FROM %2 WHERE HOSPRECID = ?").arg(columns, table), {id});
+    };
+    startTwoWorkstations();
+    ZudApp &first = *m_fixture->app, &second = *m_other;
+    ScriptedMessages &messages = m_fixture->messages;
+    const auto memoOf = [&](ZudApp &program) {
+        return letter ? program.f_RFA->refLetterTab->memPLANS : program.f_RFA->dsTab->courseInTheWard;
+    };
+    const auto start = [&](ZudApp &program) {
+        if (letter)
+            program.f_RFA->findChild<QAction *>("RefferalLetter")->trigger();
+        else
+            program.f_RFA->selectForm(form);
+    };
+    for (ZudApp *program : {&first, &second})
+        view(*program, m_fixture->db, id);
+
+    start(first);
+    typeInto(memoOf(first), "A-TEXT");
+    save(first);
+    QCOMPARE(storedRow(column).toString(), "A-TEXT");
+
+    messages.clear();
+    messages.choices = {choice};
+    start(second);
+    if (letter) {
+        typeInto(memoOf(second), "B-TEXT");
+        save(second);
+    }
+    const QStringList asked = messages.texts(Kind::Confirmation);
+    QPlainTextEdit *secondMemo = memoOf(second);
+    switch (choice) {
+    case -1:
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join('|')));
+        QCOMPARE(secondMemo->toPlainText(), "A-TEXT"); // the first's row, shown
+        QCOMPARE(storedRow(column).toString(), "A-TEXT");
+        // It is that row the second's typing goes to.
+        typeInto(secondMemo, " B-EDIT");
+        save(second);
+        QCOMPARE(storedRow(column).toString(), "A-TEXT B-EDIT");
+        break;
+    case 0:
+        QCOMPARE(storedRow(column).toString(), "B-TEXT");
+        QCOMPARE(storedRow("CREATEDBY").toLongLong(), userId("doctor")); // the first created it
+        QCOMPARE(storedRow("UPDATEDBY").toLongLong(), userId("admin"));
+        break;
+    case 1:
+        QCOMPARE(storedRow(column).toString(), "A-TEXT");
+        QCOMPARE(secondMemo->toPlainText(), "A-TEXT");
+        QCOMPARE(QApplication::clipboard()->text(), "B-TEXT");
+        break;
+    default:
+        QCOMPARE(storedRow(column).toString(), "A-TEXT");
+        QCOMPARE(secondMemo->toPlainText(), "B-TEXT");
+        break;
+    }
+    if (choice >= 0) {
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith("Changed on another workstation by DR. JOSE RIZAL at ") && asked[0].contains("since you opened it"),
+                 qPrintable(asked[0]));
+        QCOMPARE(messages.defaults.value(0), 2);
+    }
+    QVERIFY(messages.texts(Kind::Error).isEmpty());
+    QCOMPARE(m_fixture->db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE HOSPRECID = ?").arg(table), {id}).toInt(), 1);
+}
+
 // The question as the program shows it: Enter takes Cancel, not Overwrite.
 void TestTwoWorkstations::enterDoesNotOverwrite()
 {
@@ -306,6 +400,102 @@ void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks()
     }
     QVERIFY(messages.texts(Kind::Error).isEmpty());
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_DOCTORSORDER WHERE HOSPITALRECNO = ?", {double(id)}).toInt(), 1);
+}
+
+void TestTwoWorkstations::savingTheMedicineRecordOverAnotherWorkstationsChangeAsks_data()
+{
+    QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel
+    QTest::newRow("overwrite") << 0;
+    QTest::newRow("reload") << 1;
+    QTest::newRow("cancel") << 2;
+}
+
+// Both workstations load the admission's medicine line (PARACETAMOL, "500 MG"); the first changes
+// its dosage and adds a line, then the second changes the dosage: the second save is asked.
+void TestTwoWorkstations::savingTheMedicineRecordOverAnotherWorkstationsChangeAsks()
+{
+    QFETCH(int, choice);
+    const qint64 id = admit(m_fixture->db, true, {{"CF4POSTED", "N"}});
+    const auto live = [&](const QString &column) {
+        QStringList values;
+        QSqlQuery query(m_fixture->db.db());
+        query.prepare(QString("SELECT %1 FROM HIS_PHICDRUGS WHERE HOSPID = ? AND CANCELLED = 'N' ORDER BY ID").arg(column));
+        query.addBindValue(double(id));
+        if (query.exec()) {
+            while (query.next())
+                values << query.value(0).toString();
+        }
+        return values;
+    };
+    startTwoWorkstations();
+    ZudApp &first = *m_fixture->app, &second = *m_other;
+    ScriptedMessages &messages = m_fixture->messages;
+    for (ZudApp *program : {&first, &second})
+        view(*program, m_fixture->db, id);
+    const auto setDosage = [](ZudApp &program, const QString &dosage) {
+        MemTable &lines = program.dm_1->tb_Drugs;
+        lines.first();
+        lines.edit();
+        lines[u"DOSAGE"] = dosage;
+        lines.post();
+    };
+
+    setDosage(first, "1 TAB");
+    MemTable &firstLines = first.dm_1->tb_Drugs;
+    firstLines.append();
+    for (const auto &[field, value] : {std::pair<const char16_t *, QVariant>{u"DRUGCODE", "AMOX0001"}, {u"GENERICDESCRIPTION", "AMOXICILLIN"},
+                                       {u"NOGENERIC", "N"}, {u"QTY", 3.0}, {u"COST", 8.0}, {u"DOSAGE", "500 MG"}})
+        firstLines[field] = value;
+    firstLines.post();
+    QTest::mouseClick(first.f_RFA->drugsTab->Update, Qt::LeftButton);
+    QVERIFY(messages.texts(Kind::Confirmation).isEmpty()); // the second only loaded the record
+    QCOMPARE(live("DOSSAGE"), QStringList({"1 TAB", "500 MG"}));
+
+    messages.clear();
+    messages.choices = {choice};
+    setDosage(second, "2 TABS");
+    QTest::mouseClick(second.f_RFA->drugsTab->Update, Qt::LeftButton);
+    const QStringList asked = messages.texts(Kind::Confirmation);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].startsWith("Changed on another workstation since you opened it."), qPrintable(asked[0]));
+    QCOMPARE(messages.offered.value(0), QStringList({"Overwrite", "Reload", "Cancel"}));
+    QCOMPARE(messages.defaults.value(0), 2); // Enter cancels
+    const MemTable &secondLines = second.dm_1->tb_Drugs;
+    const auto shown = [&secondLines] {
+        QStringList dosages;
+        for (int line = 0; line < secondLines.recordCount(); ++line)
+            dosages << secondLines.valueAt(line, secondLines.fieldIndex(u"DOSAGE")).toString();
+        return dosages;
+    };
+    switch (choice) {
+    case 0: // the record as the second shows it: the first's line is taken out, marked by the second
+        QCOMPARE(live("DOSSAGE"), QStringList{"2 TABS"});
+        QCOMPARE(m_fixture->db.scalar("SELECT CANCELLEDBY FROM HIS_PHICDRUGS WHERE DRUGCODE = 'AMOX0001'").toLongLong(),
+                 userId("admin"));
+        QCOMPARE(shown(), QStringList{"2 TABS"});
+        break;
+    case 1:
+        QCOMPARE(live("DOSSAGE"), QStringList({"1 TAB", "500 MG"}));
+        QCOMPARE(shown(), QStringList({"1 TAB", "500 MG"}));
+        QVERIFY2(QApplication::clipboard()->text().contains("PARACETAMOL 10 2 TABS"), qPrintable(QApplication::clipboard()->text()));
+        break;
+    default:
+        QCOMPARE(live("DOSSAGE"), QStringList({"1 TAB", "500 MG"}));
+        QCOMPARE(shown(), QStringList{"2 TABS"});
+        break;
+    }
+    QCOMPARE(messages.texts(Kind::Information).size(), choice == 0 ? 1 : 0); // "Updating medicine record complete."
+    QVERIFY(messages.texts(Kind::Error).isEmpty());
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS WHERE HOSPID = ?", {double(id)}).toInt(), 2);
+
+    // Saved again: after Overwrite or Reload there is nothing more to settle; after Cancel the
+    // question stands.
+    messages.clear();
+    messages.choices = {2};
+    const QStringList before = live("DOSSAGE");
+    QTest::mouseClick(second.f_RFA->drugsTab->Update, Qt::LeftButton);
+    QCOMPARE(messages.texts(Kind::Confirmation).size(), choice == 2 ? 1 : 0);
+    QCOMPARE(live("DOSSAGE"), before);
 }
 
 // Opening an admission, choosing every form and closing again, without typing: every record

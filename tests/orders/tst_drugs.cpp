@@ -108,7 +108,7 @@ private slots:
     void nothingToSave_data();
     void nothingToSave();
     void deletingLines();
-    void databaseErrorKeepsLinesSavedBeforeIt();
+    void databaseErrorWritesNoLine();
     void refusedSaveAndDelete();
     void longDosageIsCutOnlyWithConsent_data();
     void longDosageIsCutOnlyWithConsent();
@@ -610,7 +610,8 @@ void TestDrugs::deletingLines()
     QVERIFY(line(lineOfItem(items[0].id), u"ID").isNull());
 }
 
-void TestDrugs::databaseErrorKeepsLinesSavedBeforeIt()
+// The record is written whole or not at all: a line refused leaves the lines before it unwritten too.
+void TestDrugs::databaseErrorWritesNoLine()
 {
     const QList<PharmacyBuilder::Item> items = generateThreeLines();
     m_fixture->db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON HIS_PHICDRUGS WHEN NEW.INVID = %1 "
@@ -621,13 +622,15 @@ void TestDrugs::databaseErrorKeepsLinesSavedBeforeIt()
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains("line refused"), qPrintable(errors[0]));
     QVERIFY(!m_fixture->messages.texts().join("\n").contains(saveComplete));
-    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 1);
-    QCOMPARE(saved("COUNT(*)", items[0].id).toInt(), 1);
+    QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 0);
+    QVERIFY(line(lineOfItem(items[0].id), u"ID").isNull());
 
     // Saving again once the fault is gone writes each line once.
     m_fixture->db.exec("DROP TRIGGER refuse");
     click(m_tab->Update);
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 3);
+    for (const PharmacyBuilder::Item &item : items)
+        QCOMPARE(saved("COUNT(*)", item.id).toInt(), 1);
     QCOMPARE(lines().recordCount(), 3);
 }
 
