@@ -903,6 +903,10 @@ void Tf_RFA::closeEvent(QCloseEvent *event)
     StepFailures failures;
     bool settled = false;
     failures.run(QStringLiteral("Saving the changes"), [&] { settled = settleUnsavedChanges(); });
+    // The medicine record is saved without asking, but before the window is done with: a save
+    // refused (lines changed on another workstation, the user cancels) keeps the window and its lines.
+    if (settled || m_ending)
+        failures.run(QStringLiteral("Saving the medicine record"), [&] { settled = saveDrugRecordQuietly() && settled; });
     if (!settled && !m_ending) {
         event->ignore();
         return;
@@ -1042,15 +1046,19 @@ bool Tf_RFA::settleUnsavedForm()
     }
 }
 
+bool Tf_RFA::saveDrugRecordQuietly()
+{
+    m_dm.promptSaveDrugs = false;
+    const auto prompting = qScopeGuard([this] { m_dm.promptSaveDrugs = true; });
+    return m_drugRecord->save();
+}
+
 // Each step runs whatever became of the one before: a hold left behind or an admission that
 // mirrors a stale posting state would outlive the window.
 void Tf_RFA::FormClose(StepFailures &failures)
 {
     m_open = false;
-    m_dm.promptSaveDrugs = false;
-    failures.run(QStringLiteral("Saving the medicine record"), [this] { m_drugRecord->save(); });
     failures.run(QStringLiteral("Releasing the hold on the clinical summary"),
                  [this] { m_dm.releaseSummaryHolder(refid, std::exchange(m_hold, {})); });
-    m_dm.promptSaveDrugs = true;
     failures.run(QStringLiteral("Updating the admission's posting state"), [this] { UpdatePatPosting(); });
 }

@@ -147,6 +147,8 @@ private:
     void restoreKeptTyping(const KeptTyping &kept);
     // The close sequence; what fails is told with the other failures of the closing.
     void FormClose(StepFailures &failures);
+    // Saves the medicine record without its messages; false when it was not saved.
+    bool saveDrugRecordQuietly();
     // The signed-in user on this workstation, as the holder columns name them.
     Tdm_1::Holder holder() const;
     // Runs one write of the open summary: a posted summary is never written (what is pending is

@@ -47,6 +47,7 @@ private slots:
     void savingAnOrderOverAnotherWorkstationsChangeAsks();
     void savingTheMedicineRecordOverAnotherWorkstationsChangeAsks_data();
     void savingTheMedicineRecordOverAnotherWorkstationsChangeAsks();
+    void closingOverAnotherWorkstationsMedicineLinesAsks();
     void openingAndClosingChangesNothing();
     void stampsNameTheLatestWriter();
     void closingReleasesOnlyTheOwnHold();
@@ -500,6 +501,47 @@ void TestTwoWorkstations::savingTheMedicineRecordOverAnotherWorkstationsChangeAs
 
 // Opening an admission, choosing every form and closing again, without typing: every record
 // reads as it did, the summary's holder columns aside.
+// Closing saves the medicine record without asking; when another workstation changed the lines,
+// the conflict question comes first, and Cancel keeps the window open with the lines.
+void TestTwoWorkstations::closingOverAnotherWorkstationsMedicineLinesAsks()
+{
+    const qint64 id = admit(m_fixture->db, true, {{"CF4POSTED", "N"}});
+    startTwoWorkstations();
+    ZudApp &first = *m_fixture->app, &second = *m_other;
+    ScriptedMessages &messages = m_fixture->messages;
+    for (ZudApp *program : {&first, &second})
+        view(*program, m_fixture->db, id);
+    const auto setDosage = [](ZudApp &program, const QString &dosage) {
+        MemTable &lines = program.dm_1->tb_Drugs;
+        lines.first();
+        lines.edit();
+        lines[u"DOSAGE"] = dosage;
+        lines.post();
+    };
+    const auto stored = [&] {
+        return m_fixture->db.scalar("SELECT DOSSAGE FROM HIS_PHICDRUGS WHERE HOSPID = ? AND CANCELLED = 'N'", {double(id)}).toString();
+    };
+    setDosage(first, "1 TAB");
+    QTest::mouseClick(first.f_RFA->drugsTab->Update, Qt::LeftButton);
+    QCOMPARE(stored(), "1 TAB");
+
+    setDosage(second, "2 TABS");
+    messages.clear();
+    messages.choices = {2}; // Cancel
+    second.f_RFA->close();
+    QCOMPARE(messages.texts(Kind::Confirmation).size(), 1);
+    QVERIFY(second.f_RFA->isOpen());
+    QCOMPARE(second.dm_1->tb_Drugs[u"DOSAGE"].asString(), "2 TABS");
+    QCOMPARE(stored(), "1 TAB");
+
+    messages.clear();
+    messages.choices = {0}; // Overwrite
+    second.f_RFA->close();
+    QVERIFY(!second.f_RFA->isOpen());
+    QCOMPARE(stored(), "2 TABS");
+    QVERIFY(messages.texts(Kind::Error).isEmpty());
+}
+
 void TestTwoWorkstations::openingAndClosingChangesNothing()
 {
     QVariantMap summary = completeSummary();
@@ -597,13 +639,14 @@ void TestTwoWorkstations::printAfterReloadReadsTheStoredRecord()
     ZudApp &poster = *m_other, &other = *m_fixture->app;
     ScriptedMessages &messages = m_fixture->messages;
     view(other, m_fixture->db, id);
-    view(poster, m_fixture->db, id);
-    // The poster's workstation records one more medicine line and a validated order, then posts.
+    // The poster's workstation records one more medicine line and a validated order (it opens the
+    // summary holding them), then posts.
     m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", double(id)}, {"QTY", 2}, {"COST", 12.0}, {"DRUGCODE", "AMOX00001"},
                                            {"GENERIC", "AMOXICILLIN"}, {"DOSSAGE", "500 MG"}, {"FREQNAME", "TID"},
                                            {"ROUTENAME", "ORAL"}, {"CANCELLED", "N"}});
     m_fixture->db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", double(id)}, {"CANCELLED", "N"}, {"VALIDATE", "Y"}, {"ORDERTYPE", "D"},
                                               {"DOCTORSORDER", "MAY GO HOME"}, {"DATEORDERED", QDateTime::currentDateTime()}});
+    view(poster, m_fixture->db, id);
     QTest::mouseClick(poster.f_RFA->CF4POSTED, Qt::LeftButton);
     QCOMPARE(stored("CF4POSTED", id).toString(), "Y");
 
