@@ -514,9 +514,8 @@ public:
     // a stored one as updated, by `userId` at the server time as last read (also one whose last
     // write was refused); then opens it again (the other keeps its edits).
     void saveReferral(Dataset &record, qint64 refid, qint32 userId);
-    // refForm: the print row of the referral form from qry_refForm and the diagnoses. Returns the
-    // captions of the entries cut to the printed form's widths.
-    QStringList prepareReferralForm(MemTable &printRow);
+    // refForm: the print row of the referral form from qry_refForm and the diagnoses.
+    void prepareReferralForm(MemTable &printRow);
     // refLetter: the admission's letter as stored (the newest), read into `storedLetter` (the
     // report holder's, on its own connection), and the hospital's record of the letterhead.
     void prepareReferralLetter(Dataset &storedLetter, qint64 refid);

@@ -337,7 +337,7 @@ void Tdm_1::saveReferral(Dataset &record, qint64 refid, qint32 userId)
     openReferralRecord(record, refid);
 }
 
-QStringList Tdm_1::prepareReferralForm(MemTable &printRow)
+void Tdm_1::prepareReferralForm(MemTable &printRow)
 {
     const Dataset &form = qry_refForm;
     QString codes, descriptions;
@@ -350,41 +350,35 @@ QStringList Tdm_1::prepareReferralForm(MemTable &printRow)
         const QVariant value = form[field].value();
         return value.isNull() ? QString() : value.toTime().toString(QStringLiteral("hh:mm AP"));
     };
-    // Column of the print row, its text, and the entry's caption on the tab (none for the joined
-    // diagnoses: the form prints them from their rows, whole).
-    const std::tuple<const char16_t *, QString, const char *> values[] = {
-        {u"DATEOFREFFERAL", Values::mdy(form[u"RFDATE"].value()), "Date of referral"},
-        {u"TIMEOFREFFERAL", time(u"RFTIME"), "Time of referral"},
-        {u"HCINAME", form[u"RFHCI"].asString(), "Name of the referring institution"},
-        {u"ACCREDITATIONNO", form[u"RFHCIPHICNO"].asString(), "Accreditation number of the referring institution"},
-        {u"ADDRESSOFHCI", form[u"RFHCIADDRESS"].asString(), "Address of the referring institution"},
-        {u"PATIENTNAME", form[u"PIPATIENTNAME"].asString(), "Patient name"},
-        {u"DOB", Values::mdy(form[u"PIDOB"].value()), "Date of birth"},
-        {u"AGE", form[u"PIAGE"].asString(), "Age"},
-        {u"DIAGNOSIS", descriptions, nullptr},
-        {u"ICD10CODE", codes, nullptr},
-        {u"REASONFORREFFERAL", form[u"PIREFERRALREASON"].asString(), "Reason for referral"},
-        {u"DATEOFRECEIPT", Values::mdy(form[u"RHCIRECEIPTDATE"].value()), "Date of receipt"},
-        {u"TIMEOFRECEIPT", time(u"RHCIRECEIPTTIME"), "Time of receipt"},
-        {u"RHCIHCI", form[u"RHCIHCI"].asString(), "Name of Health Care Institution"},
-        {u"RHCIACCREDITATION", form[u"RHCIHCIPHICNO"].asString(), "PhilHealth Accreditation No of HCI"},
-        {u"RHCIADDRESSOFHCI", form[u"RHCCIADDRESS"].asString(), "Address of HCI"},
-        {u"RHCIRECEIVINGPHYSICIAN", form[u"RHCIRECIEVINGPHYSCIAN"].asString(), "Name of Receiving Physician"},
-        {u"RHCINURSEONDUTY", form[u"RHCINURSE"].asString(), "Name of Nurse on Duty"},
-        {u"ATNDGPHYSICIAN", form[u"RFATNDNGPHYSICIAN"].asString(), "Attending physician"},
+    // The print row's columns hold whole texts: what a box of the form cannot show goes on on a
+    // continuation sheet.
+    const std::pair<const char16_t *, QString> values[] = {
+        {u"DATEOFREFFERAL", Values::mdy(form[u"RFDATE"].value())},
+        {u"TIMEOFREFFERAL", time(u"RFTIME")},
+        {u"HCINAME", form[u"RFHCI"].asString()},
+        {u"ACCREDITATIONNO", form[u"RFHCIPHICNO"].asString()},
+        {u"ADDRESSOFHCI", form[u"RFHCIADDRESS"].asString()},
+        {u"PATIENTNAME", form[u"PIPATIENTNAME"].asString()},
+        {u"DOB", Values::mdy(form[u"PIDOB"].value())},
+        {u"AGE", form[u"PIAGE"].asString()},
+        {u"DIAGNOSIS", descriptions},
+        {u"ICD10CODE", codes},
+        {u"REASONFORREFFERAL", form[u"PIREFERRALREASON"].asString()},
+        {u"DATEOFRECEIPT", Values::mdy(form[u"RHCIRECEIPTDATE"].value())},
+        {u"TIMEOFRECEIPT", time(u"RHCIRECEIPTTIME")},
+        {u"RHCIHCI", form[u"RHCIHCI"].asString()},
+        {u"RHCIACCREDITATION", form[u"RHCIHCIPHICNO"].asString()},
+        {u"RHCIADDRESSOFHCI", form[u"RHCCIADDRESS"].asString()},
+        {u"RHCIRECEIVINGPHYSICIAN", form[u"RHCIRECIEVINGPHYSCIAN"].asString()},
+        {u"RHCINURSEONDUTY", form[u"RHCINURSE"].asString()},
+        {u"ATNDGPHYSICIAN", form[u"RFATNDNGPHYSICIAN"].asString()},
     };
     printRow.close();
     printRow.open();
     printRow.append();
-    QStringList cut;
-    for (const auto &[column, text, caption] : values) {
-        const int width = printRow.fields()[printRow.fieldIndex(column)].size;
-        if (caption && width > 0 && text.size() > width)
-            cut << QStringLiteral("%1 (%2 characters)").arg(QLatin1StringView(caption)).arg(width);
-        printRow[column] = text; // the column cuts it to its width
-    }
+    for (const auto &[column, text] : values)
+        printRow[column] = text;
     printRow.post();
-    return cut;
 }
 
 void Tdm_1::prepareReferralLetter(Dataset &storedLetter, qint64 refid)

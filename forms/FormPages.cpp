@@ -40,8 +40,9 @@ QList<ReportItem> underlined(double x, double y, double width, const QString &ca
 {
     const TextStyle look = style(9);
     const double labelWidth = captionWidth > 0 ? captionWidth : TextFit::advance(caption, look) + 6;
-    return {text({x, y, labelWidth, 16}, caption, look), text({x + labelWidth, y, width - labelWidth, 16}, expression, look),
-            rule(x + labelWidth, y + 16, width - labelWidth)};
+    ReportItem value = text({x + labelWidth, y, width - labelWidth, 16}, expression, look);
+    value.caption = caption.chopped(caption.endsWith(u':') ? 1 : 0);
+    return {text({x, y, labelWidth, 16}, caption, look), value, rule(x + labelWidth, y + 16, width - labelWidth)};
 }
 
 } // namespace FormPages

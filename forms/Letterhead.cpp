@@ -21,6 +21,7 @@ QList<ReportItem> items(double width)
         box({0, 72, width, 0}, Qt::black),
         box({0, 75, width, 0}, Qt::black),
     };
+    caption(strip, {{"HOSPITAL", "Hospital"}, {"ADDRESS", "Hospital Address"}, {"PHICACCREDITATIONNO", "PhilHealth Accreditation No."}});
     const QString logo = QSettings().value(QStringLiteral("letterhead/logo")).toString();
     if (!logo.isEmpty())
         strip << picture({4, 2, 66, 66}, logo);

@@ -6,7 +6,6 @@
 #include "DsTemplate.h"
 #include "Layouter.h"
 #include "MedAbsTemplate.h"
-#include "MessageService.h"
 #include "ObTemplate.h"
 #include "PcrTemplate.h"
 #include "RefFormTemplate.h"
@@ -18,12 +17,14 @@
 Tf_Report::Tf_Report(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_preview(std::make_unique<Tf_Preview>())
 {
     setObjectName(QStringLiteral("f_Report"));
-    tb_refForm.define("tb_refForm", {str("DATEOFREFFERAL", 55), str("TIMEOFREFFERAL", 55), str("HCINAME", 255),
-                                     str("ACCREDITATIONNO", 55), str("ADDRESSOFHCI", 255), str("PATIENTNAME", 55),
-                                     str("DOB", 55), str("AGE", 55), str("DIAGNOSIS", 255), str("ICD10CODE", 255),
-                                     str("REASONFORREFFERAL", 255), str("DATEOFRECEIPT", 55), str("TIMEOFRECEIPT", 55),
-                                     str("RHCIHCI", 255), str("RHCIACCREDITATION", 55), str("RHCIADDRESSOFHCI", 55),
-                                     str("RHCIRECEIVINGPHYSICIAN", 55), str("RHCINURSEONDUTY", 55), str("ATNDGPHYSICIAN", 55)});
+    // The referral form's print row cuts none of its texts: its boxes shrink them or go on on a
+    // continuation sheet.
+    FieldDefs refFormColumns;
+    for (const char *column : {"DATEOFREFFERAL", "TIMEOFREFFERAL", "HCINAME", "ACCREDITATIONNO", "ADDRESSOFHCI", "PATIENTNAME", "DOB",
+                               "AGE", "DIAGNOSIS", "ICD10CODE", "REASONFORREFFERAL", "DATEOFRECEIPT", "TIMEOFRECEIPT", "RHCIHCI",
+                               "RHCIACCREDITATION", "RHCIADDRESSOFHCI", "RHCIRECEIVINGPHYSICIAN", "RHCINURSEONDUTY", "ATNDGPHYSICIAN"})
+        refFormColumns << text(column);
+    tb_refForm.define("tb_refForm", refFormColumns);
     tb_medicine.define("tb_medicine", {str("NOTICE", 100)});
     brw_refLetter.define("brw_refLetter", {"SELECT *", "FROM HIS_REFFERALLETTER", "", ";"}, Schema::fieldsOf(u"HIS_REFFERALLETTER"));
 
@@ -105,7 +106,8 @@ bool Tf_Report::prepareForm(int form, qint64 refid, PagePlan &plan)
         plan = prepare(frp_CF3);
         return true;
     case 7:
-        prepareReferralForm(plan);
+        m_dm.prepareReferralForm(tb_refForm);
+        plan = prepare(frp_RefForm);
         return true;
     case 8:
         m_dm.prepareReferralLetter(brw_refLetter, refid);
@@ -114,16 +116,6 @@ bool Tf_Report::prepareForm(int form, qint64 refid, PagePlan &plan)
     default:
         return false;
     }
-}
-
-void Tf_Report::prepareReferralForm(PagePlan &plan)
-{
-    const QStringList cut = m_dm.prepareReferralForm(tb_refForm);
-    // Said before the preview shows it: the form's lines hold only so much.
-    if (!cut.isEmpty())
-        Messages::warning(QStringLiteral("These entries are longer than the referral form holds and print cut:\r\n\r\n") +
-                          cut.join(QStringLiteral("\r\n")));
-    plan = prepare(frp_RefForm);
 }
 
 void Tf_Report::printForm(int form, qint64 refid)

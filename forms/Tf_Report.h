@@ -53,9 +53,6 @@ public:
     Tf_Preview &preview() { return *m_preview; }
 
 private:
-    // refForm, telling the user of entries cut to the form's widths, then the form laid out.
-    void prepareReferralForm(PagePlan &plan);
-
     Tdm_1 &m_dm;
     ReportData m_data;
     std::unique_ptr<Tf_Preview> m_preview;

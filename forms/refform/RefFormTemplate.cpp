@@ -58,8 +58,6 @@ ReportTemplate make()
 
     items << text({160, 602, 420, 18}, field(source, QStringLiteral("ATNDGPHYSICIAN")), style(10, false, Qt::AlignHCenter | Qt::AlignBottom));
 
-    caption(items, {{"HCINAME", "Name of HCI"}, {"ADDRESSOFHCI", "Address of HCI"}, {"PATIENTNAME", "Patient Name"},
-                    {"REASONFORREFFERAL", "Reason for referral / transfer"}, {"ATNDGPHYSICIAN", "Attending Physician"}});
     // The receiving institution.
     put(112, 694, 330, "DATEOFRECEIPT");
     put(482, 694, 736, "TIMEOFRECEIPT");
@@ -68,6 +66,17 @@ ReportTemplate make()
     put(112, 784, 736, "RHCIADDRESSOFHCI");
     put(182, 814, 736, "RHCIRECEIVINGPHYSICIAN");
     put(152, 844, 736, "RHCINURSEONDUTY");
+
+    // Each entry's caption heads what its line could not hold on a continuation sheet; the two
+    // institutions' alike lines say whose they are.
+    caption(items, {{"DATEOFREFFERAL", "Date of Referral"}, {"TIMEOFREFFERAL", "Time of Referral"},
+                    {"HCINAME", "Name of Referring HCI"}, {"ACCREDITATIONNO", "PhilHealth Accreditation No. of Referring HCI"},
+                    {"ADDRESSOFHCI", "Address of Referring HCI"}, {"PATIENTNAME", "Patient Name"}, {"DOB", "Date of Birth"},
+                    {"AGE", "Age"}, {"REASONFORREFFERAL", "Reason for referral / transfer"}, {"ATNDGPHYSICIAN", "Attending Physician"},
+                    {"DATEOFRECEIPT", "Date of Receipt"}, {"TIMEOFRECEIPT", "Time of Receipt"},
+                    {"RHCIHCI", "Name of Receiving HCI"}, {"RHCIACCREDITATION", "PhilHealth Accreditation No. of Receiving HCI"},
+                    {"RHCIADDRESSOFHCI", "Address of Receiving HCI"}, {"RHCIRECEIVINGPHYSICIAN", "Name of Receiving Physician"},
+                    {"RHCINURSEONDUTY", "Name of Nurse on Duty"}});
 
     // The diagnoses: each code on the row of its own description, the row as tall as the
     // description; rows that do not fit the box continue on further sheets of the form.

@@ -20,16 +20,15 @@ Band band(double height, const QList<ReportItem> &items)
     return made;
 }
 
-ReportItem caption(double x, double w, const QString &text)
+// "LABEL:" at x and the letter's `column` after it, `valueWidth` wide; the label also heads the
+// value's rest on a continuation sheet when it is a fixed box.
+QList<ReportItem> entry(double x, double labelWidth, double valueWidth, const QString &label, const char *column, bool grows = false)
 {
-    return TemplateItems::text({x, 2, w, 16}, text, style(8, true));
-}
-
-ReportItem value(double x, double w, const char *column, bool grows = false)
-{
-    const QRectF rect(x, 2, w, 16);
+    const QRectF rect(x + labelWidth + 2, 2, valueWidth, 16);
     const QString expression = field(letter, QLatin1StringView(column));
-    return grows ? growing(rect, expression, style(9)) : text(rect, expression, style(9));
+    ReportItem value = grows ? growing(rect, expression, style(9)) : text(rect, expression, style(9));
+    value.caption = label.chopped(label.endsWith(u':') ? 1 : 0);
+    return {text({x, 2, labelWidth, 16}, label, style(8, true)), value};
 }
 
 // A heading with the letter's text under it, in Tahoma 7, as long as the text is.
@@ -51,15 +50,14 @@ ReportTemplate make()
     head << text({0, Letterhead::height + 8, width, 24}, QStringLiteral("REFFERAL LETTER"),
                  style(13, true, Qt::AlignHCenter | Qt::AlignVCenter));
     bands << band(Letterhead::height + 44, head);
-    bands << band(20, {caption(0, 110, QStringLiteral("REFFERED TO:")), value(112, 410, "REFFEREDTO", true),
-                       caption(548, 60, QStringLiteral("DATE:")), value(610, 130, "REFFEREDDATE")});
-    bands << band(20, {caption(0, 110, QStringLiteral("ADDRESS:")), value(112, 628, "REFFEREDADDRESS", true)});
-    bands << band(28, {caption(0, 110, QStringLiteral("PATIENT'S NAME:")), value(112, 410, "PATIENTNAME"),
-                       caption(548, 60, QStringLiteral("HOSP NO.")), value(610, 130, "HOSPNO")});
-    bands << band(20, {caption(0, 110, QStringLiteral("ADDRESS:")), value(112, 628, "ADDRESS", true)});
-    bands << band(24, {caption(0, 110, QStringLiteral("OCCUPATION:")), value(112, 290, "OCCUPATION"),
-                       caption(420, 34, QStringLiteral("SEX:")), value(456, 90, "SEX"),
-                       caption(580, 34, QStringLiteral("AGE:")), value(616, 124, "AGE")});
+    bands << band(20, entry(0, 110, 410, QStringLiteral("REFFERED TO:"), "REFFEREDTO", true) +
+                          entry(548, 60, 130, QStringLiteral("DATE:"), "REFFEREDDATE"));
+    bands << band(20, entry(0, 110, 628, QStringLiteral("ADDRESS:"), "REFFEREDADDRESS", true));
+    bands << band(28, entry(0, 110, 410, QStringLiteral("PATIENT'S NAME:"), "PATIENTNAME") +
+                          entry(548, 60, 130, QStringLiteral("HOSP NO."), "HOSPNO"));
+    bands << band(20, entry(0, 110, 628, QStringLiteral("ADDRESS:"), "ADDRESS", true));
+    bands << band(24, entry(0, 110, 290, QStringLiteral("OCCUPATION:"), "OCCUPATION") + entry(420, 34, 90, QStringLiteral("SEX:"), "SEX") +
+                          entry(580, 34, 124, QStringLiteral("AGE:"), "AGE"));
     bands << section(QStringLiteral("HISTORY OF PRESENT ILLNESS:"), "HISTORYOFPRESENTILLNESS")
           << section(QStringLiteral("PHYSICAL EXAMINATION:"), "PHYSICALEXAMINATION")
           << section(QStringLiteral("COURSE IN THE WARD:"), "COURSEINTHEWARD")
@@ -71,13 +69,16 @@ ReportTemplate make()
           << section(QStringLiteral("REASON FOR REFFERAL:"), "REASONFORREFFERAL");
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignBottom;
-    bands << band(104, {text({0, 60, 330, 18}, field(letter, QStringLiteral("MEDICALDIRECTOR")), style(9, true, centred)),
-                        box({0, 79, 330, 0}, Qt::black),
-                        text({0, 81, 330, 16}, QStringLiteral("NOTED BY:               MEDICAL DIRECTOR"), style(8, false, Qt::AlignHCenter | Qt::AlignTop)),
-                        text({410, 60, 330, 18}, field(letter, QStringLiteral("REFFEREDBY")), style(9, true, centred)),
-                        box({410, 79, 330, 0}, Qt::black),
-                        text({410, 81, 330, 16}, QStringLiteral("REFFERED BY:      ATTENDING/RESIDENT PHYSICIAN"),
-                             style(8, false, Qt::AlignHCenter | Qt::AlignTop))});
+    QList<ReportItem> signatures = {
+        text({0, 60, 330, 18}, field(letter, QStringLiteral("MEDICALDIRECTOR")), style(9, true, centred)),
+        box({0, 79, 330, 0}, Qt::black),
+        text({0, 81, 330, 16}, QStringLiteral("NOTED BY:               MEDICAL DIRECTOR"), style(8, false, Qt::AlignHCenter | Qt::AlignTop)),
+        text({410, 60, 330, 18}, field(letter, QStringLiteral("REFFEREDBY")), style(9, true, centred)),
+        box({410, 79, 330, 0}, Qt::black),
+        text({410, 81, 330, 16}, QStringLiteral("REFFERED BY:      ATTENDING/RESIDENT PHYSICIAN"),
+             style(8, false, Qt::AlignHCenter | Qt::AlignTop))};
+    caption(signatures, {{"MEDICALDIRECTOR", "Medical Director"}, {"REFFEREDBY", "Referred by"}});
+    bands << band(104, signatures);
 
     ReportTemplate report;
     report.name = QStringLiteral("frp_RefLetter");

@@ -2,6 +2,7 @@
 #include "ClosePaths.h"
 #include "DateBox.h"
 #include "IcdListPanel.h"
+#include "LongTexts.h"
 #include "PdfPages.h"
 #include "RefFormTab.h"
 #include "RefLetterTab.h"
@@ -47,7 +48,8 @@ private slots:
     void referralFormPrintsOnItsLines();
     void diagnosesPrintEachCodeBesideItsDescription_data();
     void diagnosesPrintEachCodeBesideItsDescription();
-    void longReceivingAddressIsCutAndTold();
+    void longReceivingAddressPrintsWhole_data();
+    void longReceivingAddressPrintsWhole();
     void letterCopiesFromTheSummaryOnlyAfterYes();
     void letterPrintsWhatIsShown();
 
@@ -649,23 +651,38 @@ void TestReferral::diagnosesPrintEachCodeBesideItsDescription()
     }
 }
 
-void TestReferral::longReceivingAddressIsCutAndTold()
+void TestReferral::longReceivingAddressPrintsWhole_data()
 {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("longer than 55 characters") << "BLK 12 LOT 34, PUROK MALIPAYON, BARANGAY MAGUGPO POBLACION, TAGUM CITY" << 1;
+    QTest::newRow("longer than its line holds") << LongTexts::distinctWords(600).join(' ') << 2;
+}
+
+void TestReferral::longReceivingAddressPrintsWhole()
+{
+    QFETCH(QString, address);
+    QFETCH(int, sheets);
     const qint64 id = admit();
     m_fixture->start();
     open(id);
     choose("RefferalForm");
-    const QString address = QString("BLK 12 LOT 34, PUROK MALIPAYON, BARANGAY MAGUGPO POBLACION, TAGUM CITY");
-    QVERIFY(address.size() > 55);
     window().refFormTab->memRHCCIADDRESS->setPlainText(address);
     m_fixture->messages.clear();
-    PagePlan plan = print();
-    QCOMPARE(m_fixture->messages.shown.size(), 1);
-    QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Warning);
-    QVERIFY(m_fixture->messages.shown[0].text.contains("Address of HCI (55 characters)"));
-    QCOMPARE(m_fixture->dialogs.opened.last(), "f_Preview"); // told, then shown
-    QCOMPARE(m_fixture->app->f_Report->tb_refForm[u"RHCIADDRESSOFHCI"].asString(), address.left(55));
-    QVERIFY(texts(plan).contains(address.left(55)));
+    const PagePlan plan = print();
+    QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
+    QCOMPARE(m_fixture->app->f_Report->tb_refForm[u"RHCIADDRESSOFHCI"].asString(), address);
+    QCOMPARE(plan.sheets.size(), sheets);
+    // Every word of it printed, in order; what its line could not hold goes on under its caption.
+    const QString file = m_dir.filePath("address.pdf");
+    ReportOutput::writePdf(plan, file);
+    const auto pages = PdfPages::words(file);
+    QCOMPARE(LongTexts::firstMissing(pages, address.split(' ')), QString());
+    if (sheets > 1) {
+        QCOMPARE(plan.continued, QStringList{"Address of Receiving HCI: continued on sheet 2"});
+        QVERIFY(PdfPages::allText({pages[0]}).contains("(continued on sheet 2)"));
+        QVERIFY(PdfPages::allText({pages[1]}).contains("Address of Receiving HCI (continued from sheet 1)"));
+    }
     // The whole address stays in the record.
     QCOMPARE(stored("SELECT RHCCIADDRESS FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), address);
 }

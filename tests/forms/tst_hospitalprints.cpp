@@ -59,6 +59,7 @@ void TestHospitalPrints::init()
     m_dm = std::make_unique<Tdm_1>();
     m_dm->db_1.open(m_db->settings());
     m_report = std::make_unique<Tf_Report>(*m_dm);
+    m_report->db_1.open(m_db->settings()); // the referral letter is read on it
     admit();
 }
 
@@ -88,6 +89,7 @@ QList<QList<PdfPages::Word>> TestHospitalPrints::print(int form, PagePlan *kept,
     dm.openSummary();
     dm.openFormRecords(m_admission, true);
     dm.loadDrugRecord(m_admission);
+    dm.openReferrals(m_admission);
     PagePlan plan;
     [&] { QVERIFY(m_report->prepareForm(form, m_admission, plan)); }();
     if (kept)
@@ -189,6 +191,31 @@ void TestHospitalPrints::longTextsPrintEveryWord_data()
     QTest::newRow("CF3: history") << 6 << "HIS_PHICOB" << "HISTORYOFPRESENTILLNESS" << 2000;
     QTest::newRow("CF3: HEENT") << 6 << "HIS_PHICOB" << "HEENT" << 200;
     QTest::newRow("CF3: findings") << 6 << "HIS_PHICDISCHARGESUMMARY" << "PERTINENTLABFINDINGS" << 500;
+    QTest::newRow("medical abstract: history") << 3 << "HIS_PHICMEDABSTRACT" << "BRIEFHISTORY" << 2000;
+    QTest::newRow("medical abstract: assessment") << 3 << "HIS_PHICMEDABSTRACT" << "PHYSICALASSESSMENT" << 500;
+    QTest::newRow("medical abstract: final diagnosis") << 3 << "HIS_PHICMEDABSTRACT" << "FINALDIAGNOSIS" << 500;
+    // Unbounded columns (the abstract's medication, every one of the referral form and letter):
+    // filled far past what their boxes show.
+    QTest::newRow("medical abstract: medication") << 3 << "HIS_PHICMEDABSTRACT" << "MEDICATION" << 3000;
+    QTest::newRow("referral form: referring HCI") << 7 << "HIS_REFFERALFORM" << "RFHCI" << 500;
+    QTest::newRow("referral form: its accreditation") << 7 << "HIS_REFFERALFORM" << "RFHCIPHICNO" << 200;
+    QTest::newRow("referral form: its address") << 7 << "HIS_REFFERALFORM" << "RFHCIADDRESS" << 500;
+    QTest::newRow("referral form: patient") << 7 << "HIS_REFFERALFORM" << "PIPATIENTNAME" << 300;
+    QTest::newRow("referral form: reason") << 7 << "HIS_REFFERALFORM" << "PIREFERRALREASON" << 2000;
+    QTest::newRow("referral form: attending physician") << 7 << "HIS_REFFERALFORM" << "RFATNDNGPHYSICIAN" << 300;
+    QTest::newRow("referral form: receiving HCI") << 7 << "HIS_REFFERALFORM" << "RHCIHCI" << 500;
+    QTest::newRow("referral form: its accreditation no.") << 7 << "HIS_REFFERALFORM" << "RHCIHCIPHICNO" << 200;
+    QTest::newRow("referral form: receiving address") << 7 << "HIS_REFFERALFORM" << "RHCCIADDRESS" << 500;
+    QTest::newRow("referral form: receiving physician") << 7 << "HIS_REFFERALFORM" << "RHCIRECIEVINGPHYSCIAN" << 300;
+    QTest::newRow("referral form: nurse on duty") << 7 << "HIS_REFFERALFORM" << "RHCINURSE" << 300;
+    QTest::newRow("referral letter: referred to") << 8 << "HIS_REFFERALLETTER" << "REFFEREDTO" << 500;
+    QTest::newRow("referral letter: patient") << 8 << "HIS_REFFERALLETTER" << "PATIENTNAME" << 300;
+    QTest::newRow("referral letter: hospital no.") << 8 << "HIS_REFFERALLETTER" << "HOSPNO" << 200;
+    QTest::newRow("referral letter: occupation") << 8 << "HIS_REFFERALLETTER" << "OCCUPATION" << 300;
+    QTest::newRow("referral letter: sex") << 8 << "HIS_REFFERALLETTER" << "SEX" << 10;
+    QTest::newRow("referral letter: history") << 8 << "HIS_REFFERALLETTER" << "HISTORYOFPRESENTILLNESS" << 3000;
+    QTest::newRow("referral letter: medical director") << 8 << "HIS_REFFERALLETTER" << "MEDICALDIRECTOR" << 300;
+    QTest::newRow("referral letter: referred by") << 8 << "HIS_REFFERALLETTER" << "REFFEREDBY" << 300;
 }
 
 void TestHospitalPrints::longTextsPrintEveryWord()
