@@ -53,6 +53,16 @@ std::function<void(bool)> &busyHook()
 }
 int busyDepth = 0;
 
+QString driverName(SqlEngine engine)
+{
+    switch (engine) {
+    case SqlEngine::SQLite: return QStringLiteral("QSQLITE");
+    case SqlEngine::SqlServer: return QStringLiteral("QODBC");
+    case SqlEngine::PostgreSql: return QStringLiteral("QPSQL");
+    }
+    Q_UNREACHABLE();
+}
+
 // The first sentence of a failure: what could not be done, and what to look at.
 QString whatFailed(DbError::Action action, SqlEngine engine, const QString &file)
 {
@@ -143,24 +153,27 @@ void Connection::open(const DbSettings &settings)
     m_file = engine() == SqlEngine::SQLite ? settings.database : QString();
     const Busy busy;
 
-    const QString driver = engine() == SqlEngine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    const QString driver = driverName(engine());
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         throw DbError(QStringLiteral("The database driver %1 is not installed on this workstation. Install the "
-                                     "program's database drivers (for SQL Server: Qt's ODBC driver, unixODBC and FreeTDS).")
+                                     "program's database drivers (for SQL Server: Qt's ODBC driver, unixODBC and "
+                                     "FreeTDS; for PostgreSQL: Qt's PostgreSQL driver).")
                           .arg(driver));
     }
     bool opened = false;
     QSqlError refusal;
     {
         QSqlDatabase db;
-        if (engine() == SqlEngine::SQLite) {
+        switch (engine()) {
+        case SqlEngine::SQLite:
             // The SQLite driver would quietly create a missing file and every query would then fail.
             if (!QFileInfo::exists(settings.database))
                 throw failure(DbError::Action::Connect, QStringLiteral("No such file."));
             db = QSqlDatabase::addDatabase(driver, m_name);
             db.setDatabaseName(settings.database);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        } else {
+            break;
+        case SqlEngine::SqlServer: {
             // The login travels in the connection string, braced like every other value: the
             // driver would append it unbraced.
             const QString connectionString =
@@ -168,10 +181,40 @@ void Connection::open(const DbSettings &settings)
             db = QSqlDatabase::addDatabase(driver, m_name);
             db.setDatabaseName(connectionString);
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds));
+            break;
+        }
+        case SqlEngine::PostgreSql: {
+            // The driver quotes each value into the connection string itself. "server:" is a host,
+            // or the folder of a Unix socket.
+            const int port = settings.portNumber();
+            if (port < 0)
+                throw DbError(QStringLiteral("\"port:\" in config.txt is no port number."));
+            db = QSqlDatabase::addDatabase(driver, m_name);
+            db.setHostName(settings.server);
+            if (port > 0)
+                db.setPort(port);
+            db.setDatabaseName(settings.database);
+            db.setUserName(settings.user);
+            db.setPassword(settings.password);
+            db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=%2")
+                                     .arg(loginTimeoutSeconds)
+                                     .arg(QLatin1String(applicationName)));
+            break;
+        }
         }
         opened = db.open();
-        if (!opened)
+        if (!opened) {
             refusal = db.lastError();
+        } else if (engine() == SqlEngine::PostgreSql) {
+            // The driver hands date-times over and reads them back as UTC: the session must
+            // reckon in UTC too, or every time would be stored shifted by the server's zone.
+            QSqlQuery zone(db);
+            if (!zone.exec(QStringLiteral("SET TIME ZONE 'UTC'"))) {
+                refusal = zone.lastError();
+                opened = false;
+                db.close();
+            }
+        }
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(m_name);
@@ -216,6 +259,12 @@ QSqlQuery Connection::execute(const QString &written, const QVariantList &values
     if (!query.exec())
         throw failure(action, query.lastError());
     return query;
+}
+
+void Connection::holdTable(const QString &table)
+{
+    if (engine() == SqlEngine::PostgreSql)
+        execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table), {}, DbError::Action::Write);
 }
 
 QVariant Connection::insertRow(const QString &table, const QStringList &columns, const QVariantList &values,

@@ -59,6 +59,11 @@ public:
     // Throws the connection's failure of a write; an identity that cannot be read back is one too.
     QVariant insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
                        const QString &identityColumn);
+    // Inside a transaction, keeps other connections from writing to `table` until it ends, so that
+    // a range read as empty stays empty: SQL Server's range lock (the statements' locking hint)
+    // and SQLite's write lock hold it already; PostgreSQL locks only rows that are there.
+    void holdTable(const QString &table);
+
     // Updates `columns` of the row of `table` whose `keyColumn` is `key` to `values`, when the row
     // also meets every one of `conditions` (their values after the key). Returns the number of
     // rows written, -1 when the driver cannot tell.

@@ -38,6 +38,8 @@ private slots:
     void hospitalAddressAndAccreditationBoxes_data();
     void hospitalAddressAndAccreditationBoxes();
     void sqliteReadsTheClockInStoredForm();
+    void postgreSqlRewritesOnlyWhatItCannotRun_data();
+    void postgreSqlRewritesOnlyWhatItCannotRun();
     void failuresSayWhatFailedAndWhatToCheck();
     void lockWaitsAndRepeatedDriverTexts();
     void storedDateTimesReadAsLocalTime_data();
@@ -483,6 +485,32 @@ void TestDataset::sqliteReadsTheClockInStoredForm()
     newer.define("brw_Newer", {"SELECT ID", "FROM HIS_PHICCF4", "WHERE CREATEDDATETIME < (SELECT CURRENT_TIMESTAMP)", ";"}, {int64("ID")});
     newer.open();
     QCOMPARE(newer.recordCount(), 1);
+}
+
+void TestDataset::postgreSqlRewritesOnlyWhatItCannotRun_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("adapted");
+    QTest::newRow("clock") << "SELECT CURRENT_TIMESTAMP AS NOW FROM SYS_COMPANYLIST" << "SELECT CURRENT_TIMESTAMP AS NOW FROM SYS_COMPANYLIST";
+    QTest::newRow("number matched as text")
+        << "WHERE D.CANCELLED = 'N' AND D.ID LIKE :t AND D.DATETIMEDISCHARGED IS NULL"
+        << "WHERE D.CANCELLED = 'N' AND CAST(D.ID AS VARCHAR) LIKE :t ESCAPE '' AND D.DATETIMEDISCHARGED IS NULL";
+    QTest::newRow("text, no escape named") << "WHERE NAME LIKE :name AND CANCELLED = 'N'"
+                                           << "WHERE NAME LIKE :name ESCAPE '' AND CANCELLED = 'N'";
+    QTest::newRow("escape named") << "WHERE UPPER(Description) Like :f ESCAPE '!' AND CANCELLED ='N'"
+                                  << "WHERE UPPER(Description) Like :f ESCAPE '!' AND CANCELLED ='N'";
+    QTest::newRow("positional") << "WHERE LASTNAME LIKE ?" << "WHERE LASTNAME LIKE ? ESCAPE ''";
+    QTest::newRow("locking read") << "SELECT *\nFROM LIB_MEDICINE\nWITH (UPDLOCK, HOLDLOCK) WHERE DRUGCODE = :code\n;"
+                                  << "SELECT *\nFROM LIB_MEDICINE WHERE DRUGCODE = :code FOR UPDATE";
+}
+
+void TestDataset::postgreSqlRewritesOnlyWhatItCannotRun()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, adapted);
+    QCOMPARE(Dialect(SqlEngine::PostgreSql).adapt(written), adapted);
+    QCOMPARE(Dialect(SqlEngine::SqlServer).adapt(written), written);
+    QCOMPARE(Dialect(SqlEngine::PostgreSql).insertStatement("T", {"A", "B"}, "ID"), "INSERT INTO T (A, B) VALUES (?, ?) RETURNING ID");
 }
 
 // A failure names what could not be done and where to look, then the database's words once.
