@@ -1,13 +1,18 @@
 #pragma once
 
 #include "Config.h"
+#include "SqlEngine.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
-// A fresh SQLite database with the whole schema, in a temporary folder that goes with it.
-// Fixtures are written through its own connection, as the hospital information system would.
+// A fresh database with the whole schema, and a temporary folder that goes with it. Fixtures are
+// written through its own connection, as the hospital information system would.
+//
+// The engine is SQLite (a file in the folder) unless ZUD_TEST_ENGINE=postgres: then a database of
+// its own on the PostgreSQL server that ZUD_TEST_PG_HOST (host or socket folder), ZUD_TEST_PG_PORT
+// and ZUD_TEST_PG_USER name (scripts/pg-cluster.sh starts one), made for it and dropped after it.
 class TestDb {
 public:
     TestDb();
@@ -15,7 +20,10 @@ public:
     TestDb(const TestDb &) = delete;
     TestDb &operator=(const TestDb &) = delete;
 
-    QString path() const { return m_dir.filePath(QStringLiteral("test.sqlite")); }
+    // The engine the tests of this run use.
+    static SqlEngine engine();
+
+    QString path() const { return m_dir.filePath(QStringLiteral("test.sqlite")); } // SQLite
     QString folder() const { return m_dir.path(); }
     DbSettings settings() const; // what a config.txt naming this database gives
     // Writes a config.txt for this database into `folder`.
@@ -38,5 +46,6 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_connectionName;
+    QString m_serverDatabase; // PostgreSQL: the database made for this one
     QSqlDatabase m_db;
 };

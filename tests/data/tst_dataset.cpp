@@ -172,7 +172,8 @@ void TestDataset::updateWritesOnlyChangedColumns()
     m_db->exec("UPDATE HIS_PHICCF4 SET VITALHR = '96' WHERE ID = ?", {id});
     rfa.applyUpdates();
     QCOMPARE(m_db->scalar("SELECT PAIN_SITE FROM HIS_PHICCF4").toString(), "CHEST");
-    QCOMPARE(m_db->scalar("SELECT VITALHR FROM HIS_PHICCF4").toString(), "96");
+    // A fixed-width column comes back padded from a server.
+    QCOMPARE(m_db->scalar("SELECT RTRIM(VITALHR) FROM HIS_PHICCF4").toString(), "96");
 }
 
 void TestDataset::rejectedWriteReachesTheUser()
@@ -198,7 +199,8 @@ void TestDataset::rejectedWriteReachesTheUser()
     QVERIFY(!finished); // the handler stops at the failure
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].kind, MessageService::Kind::Error);
-    QVERIFY2(messages.shown[0].text.contains("UNIQUE constraint failed"), qPrintable(messages.shown[0].text));
+    const char *const taken = TestDb::engine() == SqlEngine::SQLite ? "UNIQUE constraint failed" : "violates unique constraint";
+    QVERIFY2(messages.shown[0].text.contains(taken), qPrintable(messages.shown[0].text));
     // One transaction: the good row is not written either, and both stay pending.
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LIB_MEDICINE").toInt(), 1);
     QVERIFY(medicine.hasPendingUpdates());
@@ -360,9 +362,12 @@ void TestDataset::navigationLocateAndBookmarks()
 
 void TestDataset::stringsAreCutToTheFieldSize()
 {
-    m_db->insert("HIS_DISPOSITION", {{"NAME", "DISCHARGED AGAINST MEDICAL ADVICE"}});
+    // A text longer than the field (a wider column of the hospital's, here a literal: a server
+    // keeps the column's own width).
+    m_db->insert("HIS_DISPOSITION", {{"NAME", "DAMA"}});
     Dataset disposition(*m_connection);
-    disposition.define("brw_Disposition", {"SELECT ID, NAME", "FROM HIS_DISPOSITION", "", ";"}, {int64("ID"), str("NAME")});
+    disposition.define("brw_Disposition", {"SELECT ID, 'DISCHARGED AGAINST MEDICAL ADVICE' AS NAME", "FROM HIS_DISPOSITION", "", ";"},
+                       {int64("ID"), str("NAME")});
     disposition.open();
     QCOMPARE(disposition["NAME"].asString(), "DISCHARGED AGAINST M"); // a string field holds 20 by default
 
@@ -516,6 +521,8 @@ void TestDataset::postgreSqlRewritesOnlyWhatItCannotRun()
 // A failure names what could not be done and where to look, then the database's words once.
 void TestDataset::failuresSayWhatFailedAndWhatToCheck()
 {
+    if (TestDb::engine() != SqlEngine::SQLite)
+        QSKIP("the database file's words: the server's are checked by tst_server");
     const auto failureOf = [](const std::function<void()> &action) {
         try {
             action();
@@ -582,6 +589,8 @@ void TestDataset::storedDateTimesReadAsLocalTime_data()
 
 void TestDataset::storedDateTimesReadAsLocalTime()
 {
+    if (TestDb::engine() != SqlEngine::SQLite)
+        QSKIP("texts stored in a date-time column: a server keeps its own date-time type");
     QFETCH(QString, stored);
     QFETCH(QDateTime, local);
     m_db->exec("INSERT INTO HIS_PHICCF4 (LMP) VALUES (?)", {stored});
