@@ -26,7 +26,8 @@ const QList<Rewrite> &sqliteRewrites()
 // PostgreSQL compares a number with LIKE only once it is made text (SQL Server converts it
 // itself): the program's numbers are its ID columns, "ID" or ending in it. A LIKE without ESCAPE
 // escapes with the backslash there, so a "\" the user searches for would be no character of its
-// own: none is named instead, as on the other engines.
+// own: none is named instead, as on the other engines. LIKE matches regardless of case, as under
+// the hospital server's usual collation: ILIKE.
 const QList<Rewrite> &postgreSqlRewrites()
 {
     static const QList<Rewrite> rewrites = {
@@ -34,6 +35,7 @@ const QList<Rewrite> &postgreSqlRewrites()
          QStringLiteral("CAST(\\1 AS VARCHAR) LIKE")},
         {QRegularExpression(QStringLiteral("\\bLIKE\\s+(:\\w++|\\?)(?!\\s*ESCAPE\\b)"), QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("LIKE \\1 ESCAPE ''")},
+        {QRegularExpression(QStringLiteral("\\bLIKE\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("ILIKE")},
     };
     return rewrites;
 }

@@ -80,6 +80,19 @@ SqlEngine TestDb::engine()
     return chosen;
 }
 
+QString TestDb::engineName()
+{
+    return engine() == SqlEngine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
+
+QString TestDb::failureStart(DbError::Action action) const
+{
+    const bool write = action == DbError::Action::Write;
+    const QString start = write ? QStringLiteral("Could not save to the database") : QStringLiteral("Could not read from the database");
+    const QString end = write ? QStringLiteral(";") : QStringLiteral(".");
+    return engine() == SqlEngine::SQLite ? start + QStringLiteral(" file ") + path() + end : start + end;
+}
+
 TestDb::TestDb() : m_connectionName(QUuid::createUuid().toString())
 {
     if (engine() == SqlEngine::PostgreSql) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Config.h"
+#include "DbError.h"
 #include "SqlEngine.h"
 
 #include <QSqlDatabase>
@@ -20,8 +21,13 @@ public:
     TestDb(const TestDb &) = delete;
     TestDb &operator=(const TestDb &) = delete;
 
-    // The engine the tests of this run use.
+    // The engine the tests of this run use, and its name as the database check reports it.
     static SqlEngine engine();
+    static QString engineName();
+    // The start of the program's message for a failure of `action` on this database: "Could not
+    // read from the database file <path>." on SQLite, "Could not read from the database." on a
+    // server.
+    QString failureStart(DbError::Action action) const;
 
     QString path() const { return m_dir.filePath(QStringLiteral("test.sqlite")); } // SQLite
     QString folder() const { return m_dir.path(); }

@@ -499,12 +499,12 @@ void TestDataset::postgreSqlRewritesOnlyWhatItCannotRun_data()
     QTest::newRow("clock") << "SELECT CURRENT_TIMESTAMP AS NOW FROM SYS_COMPANYLIST" << "SELECT CURRENT_TIMESTAMP AS NOW FROM SYS_COMPANYLIST";
     QTest::newRow("number matched as text")
         << "WHERE D.CANCELLED = 'N' AND D.ID LIKE :t AND D.DATETIMEDISCHARGED IS NULL"
-        << "WHERE D.CANCELLED = 'N' AND CAST(D.ID AS VARCHAR) LIKE :t ESCAPE '' AND D.DATETIMEDISCHARGED IS NULL";
+        << "WHERE D.CANCELLED = 'N' AND CAST(D.ID AS VARCHAR) ILIKE :t ESCAPE '' AND D.DATETIMEDISCHARGED IS NULL";
     QTest::newRow("text, no escape named") << "WHERE NAME LIKE :name AND CANCELLED = 'N'"
-                                           << "WHERE NAME LIKE :name ESCAPE '' AND CANCELLED = 'N'";
+                                           << "WHERE NAME ILIKE :name ESCAPE '' AND CANCELLED = 'N'";
     QTest::newRow("escape named") << "WHERE UPPER(Description) Like :f ESCAPE '!' AND CANCELLED ='N'"
-                                  << "WHERE UPPER(Description) Like :f ESCAPE '!' AND CANCELLED ='N'";
-    QTest::newRow("positional") << "WHERE LASTNAME LIKE ?" << "WHERE LASTNAME LIKE ? ESCAPE ''";
+                                  << "WHERE UPPER(Description) ILIKE :f ESCAPE '!' AND CANCELLED ='N'";
+    QTest::newRow("positional") << "WHERE LASTNAME LIKE ?" << "WHERE LASTNAME ILIKE ? ESCAPE ''";
     QTest::newRow("locking read") << "SELECT *\nFROM LIB_MEDICINE\nWITH (UPDLOCK, HOLDLOCK) WHERE DRUGCODE = :code\n;"
                                   << "SELECT *\nFROM LIB_MEDICINE WHERE DRUGCODE = :code FOR UPDATE";
 }

@@ -2,12 +2,16 @@
 // widths enforced. Run on either engine; what only a server can show is skipped on SQLite.
 #include "Dataset.h"
 #include "DbError.h"
+#include "DemoGenerator.h"
+#include "Values.h"
+#include "schema/Schema.h"
 #include "Tdm_1.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <cstdio>
@@ -47,6 +51,8 @@ private slots:
     void summarySavedOverAnotherWorkstationIsRefused_data();
     void summarySavedOverAnotherWorkstationIsRefused();
     void medicineCodesAreHandedOutOnceAcrossProcesses();
+    void unreachableServerIsReportedWithoutThePassword();
+    void demoGivesTheSameRowsOnEitherEngine();
     void typedMedicineIsCutToItsColumn();
     void tooLongTextIsRefusedNamingTheColumn();
 
@@ -114,6 +120,69 @@ void TestServer::medicineCodesAreHandedOutOnceAcrossProcesses()
     QCOMPARE(codes.size(), 2 * each);
     QCOMPARE(QSet<QString>(codes.cbegin(), codes.cend()).size(), 2 * each);
     QCOMPARE(m_db->scalar("SELECT COUNT(DISTINCT DRUGCODE) FROM LIB_MEDICINE WHERE ISMANUAL = 'Y'").toInt(), 2 * each);
+}
+
+void TestServer::unreachableServerIsReportedWithoutThePassword()
+{
+    if (TestDb::engine() == SqlEngine::SQLite)
+        QSKIP("the embedded database has no server and no login");
+    DbSettings settings = m_db->settings();
+    settings.server = m_db->folder(); // a folder where no server listens
+    settings.password = QStringLiteral("S3cret-pw");
+    Connection connection(QStringLiteral("dm"));
+    try {
+        connection.open(settings);
+        QFAIL("connected where no server listens");
+    } catch (const DbError &error) {
+        QVERIFY2(error.text().startsWith(QStringLiteral("Could not connect to the database server.")), qPrintable(error.text()));
+        QVERIFY2(!error.text().contains(settings.password), qPrintable(error.text()));
+    }
+}
+
+// The demo written into the tests' database and into an SQLite file of its own, with the same seed
+// and day: every table holds the same rows, as the program reads them.
+void TestServer::demoGivesTheSameRowsOnEitherEngine()
+{
+    DemoOptions options;
+    options.admissions = 30;
+    options.seed = 5;
+    options.today = QDate(2026, 12, 1);
+    generateDemo(m_db->db(), options);
+    const QString fileConnection = QStringLiteral("demo-file");
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fileConnection);
+        file.setDatabaseName(m_db->folder() + QStringLiteral("/demo.sqlite"));
+        QVERIFY(file.open());
+        Schema::create(file, SqlEngine::SQLite);
+        generateDemo(file, options);
+        // Each table's rows in key order, every value as the program reads it.
+        const auto rows = [](QSqlDatabase &db, const TableDef &table) {
+            QStringList names;
+            for (const ColumnDef &column : table.columns)
+                names << column.name;
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(names.join(u", "), table.name, table.keyColumn()));
+            QStringList read;
+            while (query.next()) {
+                QStringList values;
+                for (int i = 0; i < table.columns.size(); ++i)
+                    values << Values::asString(Values::toField(table.columns.at(i), query.value(i)));
+                read << values.join(u'|');
+            }
+            return read;
+        };
+        int compared = 0;
+        for (const TableDef &table : Schema::tables()) {
+            if (table.keyColumn().isEmpty())
+                continue;
+            const QStringList written = rows(m_db->db(), table);
+            QCOMPARE(written, rows(file, table));
+            compared += int(written.size());
+        }
+        QVERIFY(compared > 100);
+        file.close();
+    }
+    QSqlDatabase::removeDatabase(fileConnection);
 }
 
 // A medicine typed by hand longer than the library's description, in letters beyond ASCII: saved
