@@ -23,7 +23,8 @@ QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
     return query;
 }
 
-// A statement PostgreSQL cannot prepare (SET, CREATE DATABASE), sent as it is.
+// A statement sent as it is: PostgreSQL cannot prepare some (CREATE DATABASE, a function with
+// its body).
 void direct(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
