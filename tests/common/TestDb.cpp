@@ -164,6 +164,11 @@ qint64 TestDb::insert(const QString &table, const QVariantMap &values)
     return id;
 }
 
+void TestDb::skipDurability()
+{
+    exec(m_serverDatabase.isEmpty() ? QStringLiteral("PRAGMA synchronous = OFF") : QStringLiteral("SET synchronous_commit = off"));
+}
+
 void TestDb::exec(const QString &sql, const QVariantList &values)
 {
     if (values.isEmpty())

@@ -36,6 +36,8 @@ public:
     void writeConfig(const QString &folder) const;
 
     QSqlDatabase &db() { return m_db; }
+    // Fixtures need no durability: their writes stop waiting for the disk.
+    void skipDurability();
     // Inserts one row and returns its identity (or the last insert id).
     qint64 insert(const QString &table, const QVariantMap &values);
     void exec(const QString &sql, const QVariantList &values = {});
