@@ -46,7 +46,12 @@ Settings readSettingsFile(const QString &path, Settings (*parse)(QTextStream &))
 
 SqlEngine DbSettings::engine() const
 {
-    return driver.trimmed().compare(u"sqlite", Qt::CaseInsensitive) == 0 ? SqlEngine::SQLite : SqlEngine::SqlServer;
+    const QString named = driver.trimmed();
+    if (named.compare(u"sqlite", Qt::CaseInsensitive) == 0)
+        return SqlEngine::SQLite;
+    if (named.compare(u"postgres", Qt::CaseInsensitive) == 0 || named.compare(u"postgresql", Qt::CaseInsensitive) == 0)
+        return SqlEngine::PostgreSql;
+    return SqlEngine::SqlServer;
 }
 
 int DbSettings::portNumber() const

@@ -9,9 +9,10 @@ class QTextStream;
 // What config.txt says about the database.
 //
 // The hospital's file has two lines, "server:" and "db:". Further keys may choose the engine
-// ("driver: sqlite" for the embedded database, whose file "db:" names; anything else or no key:
-// SQL Server), the SQL Server port ("port:") and the login ("user:", "password:"). The login
-// defaults to the one every existing installation uses, so an existing file keeps working.
+// ("driver: sqlite" for the embedded database, whose file "db:" names; "driver: postgres" for
+// PostgreSQL, "server:" its host or socket folder; anything else or no key: SQL Server), the
+// server's port ("port:") and the login ("user:", "password:"). The login defaults to the one
+// every existing installation uses, so an existing file keeps working.
 struct DbSettings {
     QString server;
     QString database;
@@ -21,9 +22,9 @@ struct DbSettings {
     QString password;
 
     SqlEngine engine() const;
-    // The SQL Server port "port:" gives: 0 when it gives none (the driver then finds a named
-    // instance's port itself, or takes the one "server:" names after a comma, or 1433), -1 when
-    // it gives something that is no port number.
+    // The server port "port:" gives: 0 when it gives none (SQL Server's driver then finds a named
+    // instance's port itself, or takes the one "server:" names after a comma, or 1433;
+    // PostgreSQL's takes 5432), -1 when it gives something that is no port number.
     int portNumber() const;
 };
 

@@ -1,12 +1,14 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "schema/Schema.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QTimeZone>
 
 #include <utility>
 
@@ -52,6 +54,16 @@ std::function<void(bool)> &busyHook()
     return hook;
 }
 int busyDepth = 0;
+
+QString driverName(SqlEngine engine)
+{
+    switch (engine) {
+    case SqlEngine::SQLite: return QStringLiteral("QSQLITE");
+    case SqlEngine::SqlServer: return QStringLiteral("QODBC");
+    case SqlEngine::PostgreSql: return QStringLiteral("QPSQL");
+    }
+    Q_UNREACHABLE();
+}
 
 // The first sentence of a failure: what could not be done, and what to look at.
 QString whatFailed(DbError::Action action, SqlEngine engine, const QString &file)
@@ -143,24 +155,27 @@ void Connection::open(const DbSettings &settings)
     m_file = engine() == SqlEngine::SQLite ? settings.database : QString();
     const Busy busy;
 
-    const QString driver = engine() == SqlEngine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    const QString driver = driverName(engine());
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         throw DbError(QStringLiteral("The database driver %1 is not installed on this workstation. Install the "
-                                     "program's database drivers (for SQL Server: Qt's ODBC driver, unixODBC and FreeTDS).")
+                                     "program's database drivers (for SQL Server: Qt's ODBC driver, unixODBC and "
+                                     "FreeTDS; for PostgreSQL: Qt's PostgreSQL driver).")
                           .arg(driver));
     }
     bool opened = false;
     QSqlError refusal;
     {
         QSqlDatabase db;
-        if (engine() == SqlEngine::SQLite) {
+        switch (engine()) {
+        case SqlEngine::SQLite:
             // The SQLite driver would quietly create a missing file and every query would then fail.
             if (!QFileInfo::exists(settings.database))
                 throw failure(DbError::Action::Connect, QStringLiteral("No such file."));
             db = QSqlDatabase::addDatabase(driver, m_name);
             db.setDatabaseName(settings.database);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        } else {
+            break;
+        case SqlEngine::SqlServer: {
             // The login travels in the connection string, braced like every other value: the
             // driver would append it unbraced.
             const QString connectionString =
@@ -168,10 +183,43 @@ void Connection::open(const DbSettings &settings)
             db = QSqlDatabase::addDatabase(driver, m_name);
             db.setDatabaseName(connectionString);
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds));
+            break;
+        }
+        case SqlEngine::PostgreSql: {
+            // The driver quotes each value into the connection string itself. "server:" is a host,
+            // or the folder of a Unix socket.
+            const int port = settings.portNumber();
+            if (port < 0)
+                throw DbError(QStringLiteral("\"port:\" in config.txt is no port number."));
+            db = QSqlDatabase::addDatabase(driver, m_name);
+            db.setHostName(settings.server);
+            if (port > 0)
+                db.setPort(port);
+            db.setDatabaseName(settings.database);
+            db.setUserName(settings.user);
+            db.setPassword(settings.password);
+            db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=%2")
+                                     .arg(loginTimeoutSeconds)
+                                     .arg(QLatin1String(applicationName)));
+            break;
+        }
         }
         opened = db.open();
-        if (!opened)
+        if (!opened) {
             refusal = db.lastError();
+        } else if (engine() == SqlEngine::PostgreSql) {
+            // The driver hands a date-time over as a UTC moment, which the server stores as the
+            // session zone's wall time, and reads a stored one as local time: the session reckons
+            // in the workstation's zone, so the columns hold local time, as SQL Server's do.
+            QSqlQuery zone(db);
+            zone.prepare(QStringLiteral("SELECT set_config('TimeZone', ?, false)"));
+            zone.addBindValue(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+            if (!zone.exec()) {
+                refusal = zone.lastError();
+                opened = false;
+                db.close();
+            }
+        }
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(m_name);
@@ -207,21 +255,61 @@ QSqlQuery Connection::statement(const QString &written)
 
 QSqlQuery Connection::execute(const QString &written, const QVariantList &values, DbError::Action action)
 {
+    return run(written, values, [&](const QSqlError &error) { return failure(action, error); });
+}
+
+QSqlQuery Connection::run(const QString &written, const QVariantList &values,
+                          const std::function<DbError(const QSqlError &)> &failureOf)
+{
     const Busy busy;
     QSqlQuery query = statement(written);
     if (!query.prepare(m_dialect.adapt(written)))
-        throw failure(action, query.lastError());
+        throw failureOf(query.lastError());
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw failure(action, query.lastError());
+        throw failureOf(query.lastError());
     return query;
+}
+
+DbError Connection::writeFailure(const QString &table, const QStringList &columns, const QVariantList &values,
+                                 const QSqlError &error) const
+{
+    // SQLSTATE 22001: a text longer than its column. PostgreSQL does not say which column.
+    const TableDef *def = Schema::table(table);
+    if (error.nativeErrorCode() != u"22001" || !def)
+        return failure(DbError::Action::Write, error);
+    QStringList tooLong;
+    for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i) {
+        const ColumnDef *column = def->column(columns.at(i));
+        const qsizetype length = values.at(i).toString().size();
+        if (column && column->size > 0 && (column->type == FieldType::String || column->type == FieldType::FixedString) &&
+            length > column->size)
+            tooLong << QStringLiteral("%1 holds at most %2 characters, and %3 were given").arg(column->name).arg(column->size).arg(length);
+    }
+    if (tooLong.isEmpty())
+        return failure(DbError::Action::Write, error);
+    return failure(DbError::Action::Write, QStringLiteral("Too long for the database: %1.\n\n%2")
+                                               .arg(tooLong.join(QStringLiteral("; ")), DbError::driverWords(error)));
+}
+
+void Connection::holdTable(const QString &table)
+{
+    if (engine() != SqlEngine::PostgreSql)
+        return;
+    // Sent as it is: PostgreSQL cannot prepare a LOCK.
+    const Busy busy;
+    const QString sql = QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
+    QSqlQuery lock = statement(sql);
+    if (!lock.exec(sql))
+        throw failure(DbError::Action::Write, lock.lastError());
 }
 
 QVariant Connection::insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
                                const QString &identityColumn)
 {
-    QSqlQuery query = execute(m_dialect.insertStatement(table, columns, identityColumn), values, DbError::Action::Write);
+    QSqlQuery query = run(m_dialect.insertStatement(table, columns, identityColumn), values,
+                          [&](const QSqlError &error) { return writeFailure(table, columns, values, error); });
     if (identityColumn.isEmpty())
         return {};
     const QVariant id = m_dialect.insertYieldsIdentity() ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
@@ -234,8 +322,8 @@ int Connection::updateRow(const QString &table, const QStringList &columns, cons
                           const QString &keyColumn, const QVariant &key, const QStringList &conditions,
                           const QVariantList &conditionValues)
 {
-    return execute(m_dialect.updateStatement(table, columns, keyColumn, conditions), QVariantList(values) << key << conditionValues,
-                   DbError::Action::Write)
+    return run(m_dialect.updateStatement(table, columns, keyColumn, conditions), QVariantList(values) << key << conditionValues,
+               [&](const QSqlError &error) { return writeFailure(table, columns, values, error); })
         .numRowsAffected();
 }
 

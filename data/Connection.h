@@ -56,9 +56,15 @@ public:
 
     // Inserts one row: `values` (typed, nulls included) into `columns` of `table`. With an
     // `identityColumn` the new row's identity is read back in the same batch and returned.
-    // Throws the connection's failure of a write; an identity that cannot be read back is one too.
+    // Throws the connection's failure of a write (naming a text too long for its column); an
+    // identity that cannot be read back is one too.
     QVariant insertRow(const QString &table, const QStringList &columns, const QVariantList &values,
                        const QString &identityColumn);
+    // Inside a transaction, keeps other connections from writing to `table` until it ends, so that
+    // a range read as empty stays empty: SQL Server's range lock (the statements' locking hint)
+    // and SQLite's write lock hold it already; PostgreSQL locks only rows that are there.
+    void holdTable(const QString &table);
+
     // Updates `columns` of the row of `table` whose `keyColumn` is `key` to `values`, when the row
     // also meets every one of `conditions` (their values after the key). Returns the number of
     // rows written, -1 when the driver cannot tell.
@@ -101,6 +107,11 @@ public:
 
 private:
     void endTransaction(bool commit);
+    // Runs the statement as `execute` does; a refusal throws what `failureOf` makes of it.
+    QSqlQuery run(const QString &written, const QVariantList &values, const std::function<DbError(const QSqlError &)> &failureOf);
+    // The failure of a write of `values` into `columns` of `table`: a text too long for its
+    // column is named, with its width and length, where the server leaves it unsaid.
+    DbError writeFailure(const QString &table, const QStringList &columns, const QVariantList &values, const QSqlError &error) const;
 
     QString m_name;
     QString m_file; // the database file of the embedded engine

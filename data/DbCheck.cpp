@@ -170,8 +170,10 @@ private:
             return;
         }
         const int port = settings.portNumber();
-        say(Outcome::Note, QStringLiteral("Engine: Microsoft SQL Server through FreeTDS (ODBC); server %1, %2; database %3; login %4")
-                               .arg(settings.server,
+        const QString engine = settings.engine() == SqlEngine::PostgreSql ? QStringLiteral("PostgreSQL")
+                                                                          : QStringLiteral("Microsoft SQL Server through FreeTDS (ODBC)");
+        say(Outcome::Note, QStringLiteral("Engine: %1; server %2, %3; database %4; login %5")
+                               .arg(engine, settings.server,
                                     port > 0 ? QStringLiteral("port %1").arg(port) : QStringLiteral("port found by the driver"),
                                     settings.database, settings.user));
     }
@@ -186,8 +188,9 @@ private:
             say(Outcome::Pass, QStringLiteral("Connected: %1, database file %2").arg(version, settings.database));
             return;
         }
-        say(Outcome::Pass, QStringLiteral("Connected: Microsoft SQL Server %1, database %2, login %3")
-                               .arg(version, facts.value(QStringLiteral("DBNAME")).toString(),
+        const QString server = m_connection.engine() == SqlEngine::SqlServer ? QStringLiteral("Microsoft SQL Server ") : QString();
+        say(Outcome::Pass, QStringLiteral("Connected: %1%2, database %3, login %4")
+                               .arg(server, version, facts.value(QStringLiteral("DBNAME")).toString(),
                                     facts.value(QStringLiteral("LOGINNAME")).toString()));
     }
 
@@ -448,13 +451,16 @@ Judgement judge(const FieldDef &column, const Declared &found, SqlEngine engine)
 {
     const QString &type = found.type;
     const bool characters = isCharacterType(type);
-    // SQLite keeps every whole number in 64 bits, whatever the declaration.
+    // SQLite keeps every whole number in 64 bits, whatever the declaration; the servers' int and
+    // integer hold 32, their real single precision.
+    const bool server = engine != SqlEngine::SQLite;
     const int bits = type == u"tinyint" ? 8 : type == u"smallint" ? 16 : type == u"int" || type == u"integer" || type == u"bigint" ? 64 : 0;
-    const int wholeBits = engine == SqlEngine::SqlServer && type == u"int" ? 32 : bits;
+    const int wholeBits = server && (type == u"int" || type == u"integer") ? 32 : bits;
     const bool exact = type == u"decimal" || type == u"numeric" || type == u"money" || type == u"smallmoney";
-    const bool single = engine == SqlEngine::SqlServer && type == u"real";
+    const bool single = server && type == u"real";
     const bool floating = type == u"float" || type == u"double" || type == u"double precision" || type == u"real";
-    const bool dateAndTime = type.startsWith(u"datetime") || type == u"smalldatetime";
+    // PostgreSQL's names: "timestamp without time zone", "time without time zone", "bytea".
+    const bool dateAndTime = type.startsWith(u"datetime") || type == u"smalldatetime" || type.startsWith(u"timestamp");
     const Judgement fits;
     const auto fails = [&](const QString &why = {}) {
         return Judgement{Outcome::Failure, why.isEmpty() ? QStringLiteral("it must hold %1").arg(needed(column)) : why};
@@ -496,11 +502,11 @@ Judgement judge(const FieldDef &column, const Declared &found, SqlEngine engine)
     case FieldType::Date:
         return dateAndTime || type == u"date" ? fits : fails();
     case FieldType::Time:
-        return dateAndTime || type == u"time" ? fits : fails();
+        return dateAndTime || type == u"time" || type.startsWith(u"time ") ? fits : fails();
     case FieldType::Boolean:
         return type == u"bit" || type == u"boolean" || bits > 0 ? fits : fails();
     case FieldType::Binary:
-        return type.contains(u"binary") || type == u"image" || type == u"blob" ? fits : fails();
+        return type.contains(u"binary") || type == u"image" || type == u"blob" || type == u"bytea" ? fits : fails();
     }
     Q_UNREACHABLE();
 }

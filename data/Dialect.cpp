@@ -23,15 +23,60 @@ const QList<Rewrite> &sqliteRewrites()
     return rewrites;
 }
 
+// PostgreSQL compares a number with LIKE only once it is made text (SQL Server converts it
+// itself): the program's numbers are its ID columns, "ID" or ending in it. A LIKE without ESCAPE
+// escapes with the backslash there, so a "\" the user searches for would be no character of its
+// own: none is named instead, as on the other engines. LIKE matches regardless of case, as under
+// the hospital server's usual collation: ILIKE.
+const QList<Rewrite> &postgreSqlRewrites()
+{
+    static const QList<Rewrite> rewrites = {
+        {QRegularExpression(QStringLiteral("\\b((?:\\w+\\.)?\\w*ID)\\s+(?i:LIKE)\\b")),
+         QStringLiteral("CAST(\\1 AS VARCHAR) LIKE")},
+        {QRegularExpression(QStringLiteral("\\bLIKE\\s+(:\\w++|\\?)(?!\\s*ESCAPE\\b)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("LIKE \\1 ESCAPE ''")},
+        {QRegularExpression(QStringLiteral("\\bLIKE\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("ILIKE")},
+    };
+    return rewrites;
+}
+
+// SQL Server's locking hint on a read, which PostgreSQL states after the statement.
+const QRegularExpression &lockingHint()
+{
+    static const QRegularExpression hint(QStringLiteral("\\s*\\bWITH\\s*\\(\\s*UPDLOCK\\s*,\\s*HOLDLOCK\\s*\\)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return hint;
+}
+
+QString rewritten(QString sql, const QList<Rewrite> &rewrites)
+{
+    for (const Rewrite &rewrite : rewrites)
+        sql.replace(rewrite.pattern, rewrite.replacement);
+    return sql;
+}
+
 } // namespace
 
 QString Dialect::adapt(const QString &sql) const
 {
-    if (m_engine != SqlEngine::SQLite)
+    switch (m_engine) {
+    case SqlEngine::SQLite:
+        return rewritten(sql, sqliteRewrites());
+    case SqlEngine::SqlServer:
         return sql;
-    QString adapted = sql;
-    for (const Rewrite &rewrite : sqliteRewrites())
-        adapted.replace(rewrite.pattern, rewrite.replacement);
+    case SqlEngine::PostgreSql:
+        break;
+    }
+    QString adapted = rewritten(sql, postgreSqlRewrites());
+    if (adapted.contains(lockingHint())) {
+        // The rows read stay locked until the transaction ends. PostgreSQL cannot lock a row that
+        // is not there, as SQL Server's range lock does: a writer that must hold a range also
+        // holds its table (Connection::holdTable).
+        adapted.remove(lockingHint());
+        static const QRegularExpression end(QStringLiteral("\\s*;?\\s*\\z"));
+        const QRegularExpressionMatch tail = end.match(adapted);
+        adapted.replace(tail.capturedStart(), tail.capturedLength(), QStringLiteral(" FOR UPDATE"));
+    }
     return adapted;
 }
 
@@ -41,12 +86,19 @@ QString Dialect::insertStatement(const QString &table, const QStringList &column
     const QString insert = columns.isEmpty()
                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u", "), placeholders);
-    if (m_engine == SqlEngine::SqlServer && !identityColumn.isEmpty()) {
+    if (identityColumn.isEmpty())
+        return insert;
+    switch (m_engine) {
+    case SqlEngine::SQLite:
+        return insert;
+    case SqlEngine::SqlServer:
         // SCOPE_IDENTITY belongs to the batch, so it is read in the same one; NOCOUNT keeps the
         // row count of the insert from coming back as a first result.
         return QStringLiteral("SET NOCOUNT ON; %1; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)").arg(insert);
+    case SqlEngine::PostgreSql:
+        return QStringLiteral("%1 RETURNING %2").arg(insert, identityColumn);
     }
-    return insert;
+    Q_UNREACHABLE();
 }
 
 QString Dialect::updateStatement(const QString &table, const QStringList &columns, const QString &keyColumn,
@@ -72,6 +124,9 @@ QString Dialect::serverFactsStatement() const
 {
     if (m_engine == SqlEngine::SQLite)
         return QStringLiteral("SELECT sqlite_version() AS VERSION, 'SQLite' AS EDITION, NULL AS DBNAME, NULL AS LOGINNAME");
+    if (m_engine == SqlEngine::PostgreSql)
+        return QStringLiteral("SELECT current_setting('server_version') AS VERSION, 'PostgreSQL' AS EDITION, "
+                              "current_database() AS DBNAME, current_user AS LOGINNAME");
     return QStringLiteral("SELECT CAST(SERVERPROPERTY('ProductVersion') AS VARCHAR(128)) AS VERSION, "
                           "CAST(SERVERPROPERTY('Edition') AS VARCHAR(128)) AS EDITION, DB_NAME() AS DBNAME, "
                           "SUSER_SNAME() AS LOGINNAME");
@@ -85,6 +140,17 @@ QString Dialect::columnsStatement() const
                               "CASE WHEN \"notnull\" = 1 OR pk = 1 THEN 'NO' ELSE 'YES' END AS IS_NULLABLE, "
                               "dflt_value AS COLUMN_DEFAULT FROM pragma_table_info(?)");
     // A table of the login's default schema comes before one of the same name in another schema.
+    if (m_engine == SqlEngine::PostgreSql) {
+        // Names are kept in lower case. Text without a limit states none; an identity column is
+        // filled by the server, as one with a default is.
+        return QStringLiteral("SELECT column_name AS COLUMN_NAME, data_type AS DATA_TYPE, "
+                              "COALESCE(character_maximum_length, CASE WHEN data_type = 'text' THEN -1 END) AS "
+                              "CHARACTER_MAXIMUM_LENGTH, numeric_precision AS NUMERIC_PRECISION, numeric_scale AS "
+                              "NUMERIC_SCALE, is_nullable AS IS_NULLABLE, CASE WHEN is_identity = 'YES' THEN 'identity' "
+                              "ELSE column_default END AS COLUMN_DEFAULT FROM information_schema.columns "
+                              "WHERE table_name = lower(?) "
+                              "ORDER BY CASE WHEN table_schema = current_schema() THEN 0 ELSE 1 END, ordinal_position");
+    }
     return QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, "
                           "IS_NULLABLE, COLUMN_DEFAULT FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
                           "ORDER BY CASE WHEN TABLE_SCHEMA = SCHEMA_NAME() THEN 0 ELSE 1 END, ORDINAL_POSITION");

@@ -16,10 +16,10 @@ public:
     QString adapt(const QString &sql) const;
 
     // An INSERT with one positional parameter a column. When `identityColumn` is given, the
-    // statement (SQL Server) yields the new identity as its result; on SQLite the driver's last
-    // insert id serves.
+    // statement (SQL Server, PostgreSQL) yields the new identity as its result; on SQLite the
+    // driver's last insert id serves.
     QString insertStatement(const QString &table, const QStringList &columns, const QString &identityColumn) const;
-    bool insertYieldsIdentity() const { return m_engine == SqlEngine::SqlServer; }
+    bool insertYieldsIdentity() const { return m_engine != SqlEngine::SQLite; }
 
     // UPDATE of the given columns of the row whose key column equals the parameter after theirs,
     // and which also meets every one of `conditions` (with parameters of their own, after the key's).

@@ -78,9 +78,11 @@ QString Tdm_1::addManualMedicine(const QString &typed)
     const QString prefix = typed.left(5).toUpper(); // leading blanks included, as typed
     const QString description = typed.trimmed();
     Connection::Transaction transaction(db_1);
+    db_1.holdTable(QStringLiteral("LIB_MEDICINE"));
     requery(brw_MaxCode, 2, QStringLiteral("WHERE ISMANUAL = 'Y'"));
     // The probe holds the code (SQL Server: a key-range lock until commit; SQLite: the write lock
-    // of the transaction), so that a workstation counting the same moment waits and moves on.
+    // of the transaction; PostgreSQL: the table held), so that a workstation counting the same
+    // moment waits and moves on.
     QString code;
     for (int number = std::max(brw_MaxCode[u"MAXMANUAL"].asInteger(), 0);; ++number) {
         code = prefix + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql qt6-svg-dev libqt6svg6
-  unixodbc tdsodbc freetds-bin
+  unixodbc tdsodbc freetds-bin postgresql-15
   libsodium-dev libarchive-dev zip
   poppler-utils xvfb xauth x11-apps xdotool imagemagick
   libxml2-dev libxml2-utils libssl-dev

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: the ordinary build in the
-# machine's time zone, then a build with AddressSanitizer and UndefinedBehaviorSanitizer in the
-# Philippines' (UTC+8, where every user is), so that a date stored or read with a zone slip fails
-# and any memory or undefined-behaviour report fails the run.
+# machine's time zone (its server tests a second time on PostgreSQL), then a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer in the Philippines' (UTC+8, where every user is),
+# so that a date stored or read with a zone slip fails and any memory or undefined-behaviour report
+# fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sanitized=$root/build-sanitize
@@ -17,6 +18,17 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== ordinary build, TZ=${TZ:-the machine zone}"
 (cd "$root/build" && ctest --output-on-failure "$@")
+
+# The tests labelled "server" (data layer, datasets, windows, export) once more on a database
+# server: a throwaway PostgreSQL cluster of their own, stopped however the run ends.
+cluster=$(mktemp -d /tmp/zud-pg.XXXXXX)
+trap '"$root/scripts/pg-cluster.sh" stop "$cluster"' EXIT
+"$root/scripts/pg-cluster.sh" start "$cluster"
+echo "== ordinary build on PostgreSQL ($(cat "$cluster/data/PG_VERSION")), TZ=${TZ:-the machine zone}"
+(cd "$root/build" && ZUD_TEST_ENGINE=postgres ZUD_TEST_PG_HOST="$cluster" ZUD_TEST_PG_USER=zud \
+  ctest --output-on-failure -L server "$@")
+"$root/scripts/pg-cluster.sh" stop "$cluster"
+trap - EXIT
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, TZ=Asia/Manila"
 # Stop at the first report; the suppressions name only the libraries' own one-time allocations.

@@ -14,8 +14,8 @@ struct ColumnDef : FieldDef {
     bool identity = false; // assigned by the database on insert; never written by the program
     bool required = false; // NOT NULL
     bool primaryKey = false; // natural key of a table without identity; then also required
-    // Compared regardless of case, as the hospital server's usual collation compares it; the
-    // embedded database declares it so (SQL Server leaves it to the database's collation).
+    // Compared regardless of case, as the hospital server's usual collation compares it; SQLite
+    // and PostgreSQL declare it so (SQL Server leaves it to the database's collation).
     bool anyCase = false;
 };
 
@@ -41,7 +41,7 @@ FieldDefs fieldsOf(QStringView tableName); // the columns as dataset fields, in 
 
 // CREATE TABLE and CREATE INDEX statements, one a string, without a terminating ";".
 QStringList createStatements(SqlEngine engine);
-// The statements as one script, each ended by ";" (SQLite) or ";" and "GO" (SQL Server), after a
+// The statements as one script, each ended by ";" (SQLite, PostgreSQL) or ";" and "GO" (SQL Server), after a
 // comment line that names the generator; db/schema holds these scripts as committed files.
 QString createScript(SqlEngine engine);
 // Runs the statements on an open, empty database; throws DbError with the driver's text on failure.

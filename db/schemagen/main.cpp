@@ -17,6 +17,8 @@ std::optional<SqlEngine> engineNamed(const QString &name)
         return SqlEngine::SQLite;
     if (name == u"sqlserver")
         return SqlEngine::SqlServer;
+    if (name == u"postgresql")
+        return SqlEngine::PostgreSql;
     return std::nullopt;
 }
 
@@ -36,7 +38,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prints the CREATE script of the replacement schema."));
     parser.addHelpOption();
-    const QCommandLineOption engineOption(QStringLiteral("engine"), QStringLiteral("Database engine: sqlite or sqlserver."),
+    const QCommandLineOption engineOption(QStringLiteral("engine"), QStringLiteral("Database engine: sqlite, sqlserver or postgresql."),
                                           QStringLiteral("engine"));
     const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
                                           QStringLiteral("Write the script to <file> instead of standard output."),
@@ -47,7 +49,7 @@ int main(int argc, char *argv[])
 
     const std::optional<SqlEngine> engine = engineNamed(parser.value(engineOption));
     if (!engine) {
-        std::fprintf(stderr, "zud-schemagen: --engine must be sqlite or sqlserver\n");
+        std::fprintf(stderr, "zud-schemagen: --engine must be sqlite, sqlserver or postgresql\n");
         return 2;
     }
     const QByteArray script = Schema::createScript(*engine).toUtf8();

@@ -340,8 +340,8 @@ void TestList::databaseErrorDuringSearch()
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Error);
     const QString text = m_fixture->messages.shown[0].text;
-    QVERIFY2(text.startsWith("Could not read from the database file " + m_fixture->db.path() + "."), qPrintable(text));
-    QCOMPARE(text.count("no such table"), 1);
+    QVERIFY2(text.startsWith(m_fixture->db.failureStart(DbError::Action::Read)), qPrintable(text));
+    QCOMPARE(text.count(TestDb::engine() == SqlEngine::SQLite ? "no such table" : "does not exist"), 1);
     QCOMPARE(busy, QList<bool>{true});
     QVERIFY(!QGuiApplication::overrideCursor());
 

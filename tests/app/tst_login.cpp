@@ -312,7 +312,7 @@ void TestLogin::refusedPasswordChange()
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Error);
     const QString text = m_fixture->messages.shown[0].text;
-    QVERIFY2(text.startsWith("Could not save to the database file") && text.contains(TestDb::refusalText("USERADMIN")),
+    QVERIFY2(text.startsWith(m_fixture->db.failureStart(DbError::Action::Write)) && text.contains(TestDb::refusalText("USERADMIN")),
              qPrintable(text));
     QCOMPARE(m_fixture->db.scalar("SELECT LOGINPASSWORD FROM USERADMIN WHERE LOGINNAME = 'doctor'").toString(), "doc1");
     QVERIFY(!m_fixture->dm().qry_User.hasPendingUpdates());

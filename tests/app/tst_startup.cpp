@@ -223,7 +223,7 @@ void TestStartup::checkDatabaseForAdministrators()
     const qint64 summaries = fixture.db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toLongLong();
     check->trigger();
     QCOMPARE(fixture.dialogs.opened.last(), "f_CheckDatabase");
-    QVERIFY2(shown.contains("PASS  Connected: SQLite"), qPrintable(shown));
+    QVERIFY2(shown.contains("PASS  Connected: " + TestDb::engineName()), qPrintable(shown));
     QVERIFY2(shown.endsWith("Result: PASSED, 0 warning(s)"), qPrintable(shown));
     QCOMPARE(fixture.db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toLongLong(), summaries);
     QVERIFY(fixture.messages.shown.isEmpty());
@@ -251,7 +251,7 @@ void TestStartup::checkDatabaseOnTheCommandLine()
     QString output;
     QCOMPARE(runCheck(output), 0);
     QVERIFY2(output.startsWith("      Settings: " + db.folder() + "/config.txt\n"), qPrintable(output));
-    QVERIFY2(output.contains("\nPASS  Connected: SQLite"), qPrintable(output));
+    QVERIFY2(output.contains("\nPASS  Connected: " + TestDb::engineName()), qPrintable(output));
     QVERIFY2(output.endsWith("      Result: PASSED, 0 warning(s)\n"), qPrintable(output));
 
     db.exec("DROP TABLE HIS_DOCTORSORDER");

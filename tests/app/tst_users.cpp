@@ -323,7 +323,8 @@ void TestUsers::refusedCredentialsComeBack()
     selectUser("PHARMACY STAFF");
     m_fixture->dialogs.steps << fill({"GONE", {}, {}});
     QTest::mouseClick(window().cxButton1, Qt::LeftButton);
-    QCOMPARE(stored("NAME", "GONE").toString(), "PHARMACY STAFF");
+    // The removed user keeps the login too: the active one is read.
+    QCOMPARE(m_fixture->db.scalar("SELECT NAME FROM USERADMIN WHERE LOGINNAME = 'GONE' AND CANCELLED = 'N'").toString(), "PHARMACY STAFF");
     QCOMPARE(m_fixture->messages.texts(Kind::Warning).size(), 1);
 }
 

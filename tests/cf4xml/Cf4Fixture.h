@@ -16,7 +16,7 @@ class Cf4Fixture {
 public:
     Cf4Fixture()
     {
-        db.exec("PRAGMA synchronous = OFF"); // fixtures need no durability
+        db.skipDurability();
         db.insert("SYS_COMPANYLIST", {{"ID", 1}, {"NAME", "DAVAO DOCTORS HOSPITAL"}, {"PHICACCREDITATIONNO", "H11012345"}});
         admission = addAdmission(QStringLiteral("PEÑA & O'BRIEN"));
         dm.db_1.open(db.settings());

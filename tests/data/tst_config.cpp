@@ -11,6 +11,8 @@ private slots:
     void keys_data();
     void keys();
     void loginDefaultsAndEngine();
+    void engineNamed_data();
+    void engineNamed();
     void connectionString_data();
     void connectionString();
     void valuesTheDriverCannotTakeAreRefused_data();
@@ -70,6 +72,27 @@ void TestConfig::loginDefaultsAndEngine()
     QCOMPARE(Config::parseClaim(claim).certification, "PCB-0042");
     QTextStream hospitalClaim(&hospitalFile);
     QCOMPARE(Config::parseClaim(hospitalClaim).certification, "");
+}
+
+void TestConfig::engineNamed_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<SqlEngine>("engine");
+    QTest::newRow("none") << "" << SqlEngine::SqlServer;
+    QTest::newRow("sqlite") << "sqlite" << SqlEngine::SQLite;
+    QTest::newRow("postgres") << "postgres" << SqlEngine::PostgreSql;
+    QTest::newRow("PostgreSQL, blanks after") << "PostgreSQL  " << SqlEngine::PostgreSql;
+    QTest::newRow("postgres, misspelt") << "postgre" << SqlEngine::SqlServer;
+    QTest::newRow("anything else") << "mssql" << SqlEngine::SqlServer;
+}
+
+void TestConfig::engineNamed()
+{
+    QFETCH(QString, driver);
+    QFETCH(SqlEngine, engine);
+    QString file = "server:/run/postgresql\ndb:HISDB\ndriver:" + driver + "\n";
+    QTextStream stream(&file);
+    QCOMPARE(Config::parse(stream).engine(), engine);
 }
 
 void TestConfig::connectionString_data()

@@ -39,6 +39,8 @@ private slots:
     void hospitalAddressAndAccreditationBoxes_data();
     void hospitalAddressAndAccreditationBoxes();
     void sqliteReadsTheClockInStoredForm();
+    void postgreSqlRewritesOnlyWhatItCannotRun_data();
+    void postgreSqlRewritesOnlyWhatItCannotRun();
     void failuresSayWhatFailedAndWhatToCheck();
     void lockWaitsAndRepeatedDriverTexts();
     void storedDateTimesReadAsLocalTime_data();
@@ -173,7 +175,8 @@ void TestDataset::updateWritesOnlyChangedColumns()
     m_db->exec("UPDATE HIS_PHICCF4 SET VITALHR = '96' WHERE ID = ?", {id});
     rfa.applyUpdates();
     QCOMPARE(m_db->scalar("SELECT PAIN_SITE FROM HIS_PHICCF4").toString(), "CHEST");
-    QCOMPARE(m_db->scalar("SELECT VITALHR FROM HIS_PHICCF4").toString(), "96");
+    // A fixed-width column comes back padded from a server.
+    QCOMPARE(m_db->scalar("SELECT RTRIM(VITALHR) FROM HIS_PHICCF4").toString(), "96");
 }
 
 void TestDataset::rejectedWriteReachesTheUser()
@@ -199,7 +202,8 @@ void TestDataset::rejectedWriteReachesTheUser()
     QVERIFY(!finished); // the handler stops at the failure
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].kind, MessageService::Kind::Error);
-    QVERIFY2(messages.shown[0].text.contains("UNIQUE constraint failed"), qPrintable(messages.shown[0].text));
+    const char *const taken = TestDb::engine() == SqlEngine::SQLite ? "UNIQUE constraint failed" : "violates unique constraint";
+    QVERIFY2(messages.shown[0].text.contains(taken), qPrintable(messages.shown[0].text));
     // One transaction: the good row is not written either, and both stay pending.
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LIB_MEDICINE").toInt(), 1);
     QVERIFY(medicine.hasPendingUpdates());
@@ -361,9 +365,12 @@ void TestDataset::navigationLocateAndBookmarks()
 
 void TestDataset::stringsAreCutToTheFieldSize()
 {
-    m_db->insert("HIS_DISPOSITION", {{"NAME", "DISCHARGED AGAINST MEDICAL ADVICE"}});
+    // A text longer than the field (a wider column of the hospital's, here a literal: a server
+    // keeps the column's own width).
+    m_db->insert("HIS_DISPOSITION", {{"NAME", "DAMA"}});
     Dataset disposition(*m_connection);
-    disposition.define("brw_Disposition", {"SELECT ID, NAME", "FROM HIS_DISPOSITION", "", ";"}, {int64("ID"), str("NAME")});
+    disposition.define("brw_Disposition", {"SELECT ID, 'DISCHARGED AGAINST MEDICAL ADVICE' AS NAME", "FROM HIS_DISPOSITION", "", ";"},
+                       {int64("ID"), str("NAME")});
     disposition.open();
     QCOMPARE(disposition["NAME"].asString(), "DISCHARGED AGAINST M"); // a string field holds 20 by default
 
@@ -533,9 +540,37 @@ void TestDataset::sqliteReadsTheClockInStoredForm()
     QCOMPARE(newer.recordCount(), 1);
 }
 
+void TestDataset::postgreSqlRewritesOnlyWhatItCannotRun_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("adapted");
+    QTest::newRow("clock") << "SELECT CURRENT_TIMESTAMP AS NOW FROM SYS_COMPANYLIST" << "SELECT CURRENT_TIMESTAMP AS NOW FROM SYS_COMPANYLIST";
+    QTest::newRow("number matched as text")
+        << "WHERE D.CANCELLED = 'N' AND D.ID LIKE :t AND D.DATETIMEDISCHARGED IS NULL"
+        << "WHERE D.CANCELLED = 'N' AND CAST(D.ID AS VARCHAR) ILIKE :t ESCAPE '' AND D.DATETIMEDISCHARGED IS NULL";
+    QTest::newRow("text, no escape named") << "WHERE NAME LIKE :name AND CANCELLED = 'N'"
+                                           << "WHERE NAME ILIKE :name ESCAPE '' AND CANCELLED = 'N'";
+    QTest::newRow("escape named") << "WHERE UPPER(Description) Like :f ESCAPE '!' AND CANCELLED ='N'"
+                                  << "WHERE UPPER(Description) ILIKE :f ESCAPE '!' AND CANCELLED ='N'";
+    QTest::newRow("positional") << "WHERE LASTNAME LIKE ?" << "WHERE LASTNAME ILIKE ? ESCAPE ''";
+    QTest::newRow("locking read") << "SELECT *\nFROM LIB_MEDICINE\nWITH (UPDLOCK, HOLDLOCK) WHERE DRUGCODE = :code\n;"
+                                  << "SELECT *\nFROM LIB_MEDICINE WHERE DRUGCODE = :code FOR UPDATE";
+}
+
+void TestDataset::postgreSqlRewritesOnlyWhatItCannotRun()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, adapted);
+    QCOMPARE(Dialect(SqlEngine::PostgreSql).adapt(written), adapted);
+    QCOMPARE(Dialect(SqlEngine::SqlServer).adapt(written), written);
+    QCOMPARE(Dialect(SqlEngine::PostgreSql).insertStatement("T", {"A", "B"}, "ID"), "INSERT INTO T (A, B) VALUES (?, ?) RETURNING ID");
+}
+
 // A failure names what could not be done and where to look, then the database's words once.
 void TestDataset::failuresSayWhatFailedAndWhatToCheck()
 {
+    if (TestDb::engine() != SqlEngine::SQLite)
+        QSKIP("the database file's words: the server's are checked by tst_server");
     const auto failureOf = [](const std::function<void()> &action) {
         try {
             action();
@@ -602,6 +637,8 @@ void TestDataset::storedDateTimesReadAsLocalTime_data()
 
 void TestDataset::storedDateTimesReadAsLocalTime()
 {
+    if (TestDb::engine() != SqlEngine::SQLite)
+        QSKIP("texts stored in a date-time column: a server keeps its own date-time type");
     QFETCH(QString, stored);
     QFETCH(QDateTime, local);
     m_db->exec("INSERT INTO HIS_PHICCF4 (LMP) VALUES (?)", {stored});

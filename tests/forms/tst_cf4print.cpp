@@ -104,7 +104,7 @@ private:
 void TestCf4Print::init()
 {
     m_db = std::make_unique<TestDb>();
-    m_db->exec("PRAGMA synchronous = OFF");
+    m_db->skipDurability();
     m_db->insert("SYS_COMPANYLIST", {{"ID", 1}, {"NAME", "MERCYHOSPITAL"}, {"PHICACCREDITATIONNO", "H11004821"},
                                      {"CITY", "TAGUM"}, {"ZIPCODE", "8100"}});
     m_messages = std::make_unique<ScriptedMessages>();

@@ -14,7 +14,7 @@ class OrdersFixture {
 public:
     OrdersFixture()
     {
-        db.exec("PRAGMA synchronous = OFF"); // fixtures need no durability; every insert would wait for the disk
+        db.skipDurability();
         db.insert("SYS_COMPANYLIST", {{"ID", 1}, {"NAME", "DAVAO DOCTORS HOSPITAL"}});
         db.insert("HIS_PHYSICIANSLIST", {{"ID", 1}, {"NAME", "DR. JOSE RIZAL"}, {"CANCELLED", "N"}});
         db.insert("HIS_PHYSICIANSLIST", {{"ID", 2}, {"NAME", "DR. REMOVED"}, {"CANCELLED", "Y"}});

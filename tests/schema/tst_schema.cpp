@@ -531,6 +531,7 @@ void TestSchema::committedScriptsMatchCatalogue_data()
     QTest::addColumn<SqlEngine>("engine");
     QTest::newRow("SQLite") << "db/schema/sqlite.sql" << SqlEngine::SQLite;
     QTest::newRow("SQL Server") << "db/schema/sqlserver.sql" << SqlEngine::SqlServer;
+    QTest::newRow("PostgreSQL") << "db/schema/postgresql.sql" << SqlEngine::PostgreSql;
 }
 
 void TestSchema::committedScriptsMatchCatalogue()

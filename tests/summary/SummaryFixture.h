@@ -10,7 +10,7 @@ class SummaryFixture {
 public:
     SummaryFixture()
     {
-        db.exec("PRAGMA synchronous = OFF"); // fixtures need no durability
+        db.skipDurability();
         db.insert("SYS_COMPANYLIST", {{"ID", 1}, {"NAME", "DAVAO DOCTORS HOSPITAL"}});
         admission = db.insert("HIS_HOSPITALRECORD", {{"LASTNAME", "DELA CRUZ"}, {"FIRSTNAME", "JUAN"}, {"CANCELLED", "N"},
                                                      {"DATETIMEADMITTED", QDateTime(QDate(2021, 3, 1), QTime(8, 0))},
