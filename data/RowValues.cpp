@@ -22,6 +22,30 @@ const QVariant &asciiValue(char16_t c)
     return values[c];
 }
 
+// The text a value holds: its own QString, or its conversion kept in `converted`.
+const QString &textOf(const QVariant &value, QString &converted)
+{
+    return value.metaType() == QMetaType::fromType<QString>() ? *static_cast<const QString *>(value.constData())
+                                                              : (converted = value.toString());
+}
+
+// The code of a one-character field holding `text`.
+QChar charCode(QStringView text)
+{
+    return text.isEmpty() ? QChar(emptyCode) : text[0];
+}
+
+// Sets a value of the Variant kind, making room for the fields up to it: the rest of a row read in
+// part takes none.
+void setVariant(QVariantList &variants, int index, int count, const QVariant &value)
+{
+    if (index >= variants.size()) {
+        variants.reserve(count);
+        variants.resize(index + 1);
+    }
+    variants[index] = value;
+}
+
 // The longest text kept in a row's text: its length must fit one character below the codes.
 constexpr int longestPackedText = 0xFFFD;
 
@@ -98,17 +122,13 @@ void RowValues::set(int field, const QVariant &value)
 {
     const RowLayout::Slot &slot = m_layout->slot(field);
     if (slot.kind == RowLayout::Kind::Variant) {
-        if (slot.index >= m_variants.size())
-            m_variants.resize(slot.index + 1);
-        m_variants[slot.index] = value;
+        setVariant(m_variants, slot.index, m_layout->variantCount(), value);
         return;
     }
     QString converted;
-    const QString &text = value.metaType() == QMetaType::fromType<QString>()
-                              ? *static_cast<const QString *>(value.constData())
-                              : (converted = value.toString());
+    const QString &text = textOf(value, converted);
     if (slot.kind == RowLayout::Kind::Char) {
-        m_text[slot.index] = value.isNull() ? QChar(nullCode) : text.isEmpty() ? QChar(emptyCode) : text[0];
+        m_text[slot.index] = value.isNull() ? QChar(nullCode) : charCode(text);
         return;
     }
     const qsizetype lengthAt = m_layout->charCount() + slot.index;
@@ -146,20 +166,13 @@ void RowPacker::add(int field, const QVariant &value)
         return;
     const RowLayout::Slot &slot = m_layout.slot(field);
     if (slot.kind == RowLayout::Kind::Variant) {
-        if (slot.index >= m_variants.size()) {
-            // Room for the fields up to this one: the rest of a row read in part takes none.
-            m_variants.reserve(m_layout.variantCount());
-            m_variants.resize(slot.index + 1);
-        }
-        m_variants[slot.index] = value;
+        setVariant(m_variants, slot.index, m_layout.variantCount(), value);
         return;
     }
     QString converted;
-    const QString &text = value.metaType() == QMetaType::fromType<QString>()
-                              ? *static_cast<const QString *>(value.constData())
-                              : (converted = value.toString());
+    const QString &text = textOf(value, converted);
     if (slot.kind == RowLayout::Kind::Char) {
-        m_text[slot.index] = text.isEmpty() ? QChar(emptyCode) : text[0];
+        m_text[slot.index] = charCode(text);
         return;
     }
     // The texts follow one another in field order, which is the order they are added in.

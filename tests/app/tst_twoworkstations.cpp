@@ -54,6 +54,23 @@ private slots:
     void signingInClearsThisWorkstationsHolds();
 
 private:
+    // The three answers to the conflict question, one data row each.
+    static void addConflictChoices()
+    {
+        QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel
+        QTest::newRow("overwrite") << 0;
+        QTest::newRow("reload") << 1;
+        QTest::newRow("cancel") << 2;
+    }
+    // The first medicine line of a workstation's record takes another dosage, as typed in its grid.
+    static void setFirstDosage(ZudApp &program, const QString &dosage)
+    {
+        MemTable &lines = program.dm_1->tb_Drugs;
+        lines.first();
+        lines.edit();
+        lines[u"DOSAGE"] = dosage;
+        lines.post();
+    }
     qint64 userId(const QString &login) { return m_fixture->db.scalar("SELECT ID FROM USERADMIN WHERE LOGINNAME = ?", {login}).toLongLong(); }
     QVariant stored(const QString &column, qint64 id) { return SummaryScenario::stored(m_fixture->db, column, id); }
     static void save(ZudApp &program) { QTest::mouseClick(program.f_RFA->btnSave, Qt::LeftButton); }
@@ -81,10 +98,7 @@ void TestTwoWorkstations::cleanup()
 
 void TestTwoWorkstations::savingOverAnotherWorkstationsChangeAsks_data()
 {
-    QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel
-    QTest::newRow("overwrite") << 0;
-    QTest::newRow("reload") << 1;
-    QTest::newRow("cancel") << 2;
+    addConflictChoices();
 }
 
 void TestTwoWorkstations::savingOverAnotherWorkstationsChangeAsks()
@@ -331,10 +345,7 @@ void TestTwoWorkstations::enterDoesNotOverwrite()
 
 void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks_data()
 {
-    QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel
-    QTest::newRow("overwrite") << 0;
-    QTest::newRow("reload") << 1;
-    QTest::newRow("cancel") << 2;
+    addConflictChoices();
 }
 
 // Both workstations edit the admission's order ("CBC"): the second save is asked.
@@ -405,10 +416,7 @@ void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks()
 
 void TestTwoWorkstations::savingTheMedicineRecordOverAnotherWorkstationsChangeAsks_data()
 {
-    QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel
-    QTest::newRow("overwrite") << 0;
-    QTest::newRow("reload") << 1;
-    QTest::newRow("cancel") << 2;
+    addConflictChoices();
 }
 
 // Both workstations load the admission's medicine line (PARACETAMOL, "500 MG"); the first changes
@@ -433,15 +441,8 @@ void TestTwoWorkstations::savingTheMedicineRecordOverAnotherWorkstationsChangeAs
     ScriptedMessages &messages = m_fixture->messages;
     for (ZudApp *program : {&first, &second})
         view(*program, m_fixture->db, id);
-    const auto setDosage = [](ZudApp &program, const QString &dosage) {
-        MemTable &lines = program.dm_1->tb_Drugs;
-        lines.first();
-        lines.edit();
-        lines[u"DOSAGE"] = dosage;
-        lines.post();
-    };
 
-    setDosage(first, "1 TAB");
+    setFirstDosage(first, "1 TAB");
     MemTable &firstLines = first.dm_1->tb_Drugs;
     firstLines.append();
     for (const auto &[field, value] : {std::pair<const char16_t *, QVariant>{u"DRUGCODE", "AMOX0001"}, {u"GENERICDESCRIPTION", "AMOXICILLIN"},
@@ -454,7 +455,7 @@ void TestTwoWorkstations::savingTheMedicineRecordOverAnotherWorkstationsChangeAs
 
     messages.clear();
     messages.choices = {choice};
-    setDosage(second, "2 TABS");
+    setFirstDosage(second, "2 TABS");
     QTest::mouseClick(second.f_RFA->drugsTab->Update, Qt::LeftButton);
     const QStringList asked = messages.texts(Kind::Confirmation);
     QCOMPARE(asked.size(), 1);
@@ -511,21 +512,14 @@ void TestTwoWorkstations::closingOverAnotherWorkstationsMedicineLinesAsks()
     ScriptedMessages &messages = m_fixture->messages;
     for (ZudApp *program : {&first, &second})
         view(*program, m_fixture->db, id);
-    const auto setDosage = [](ZudApp &program, const QString &dosage) {
-        MemTable &lines = program.dm_1->tb_Drugs;
-        lines.first();
-        lines.edit();
-        lines[u"DOSAGE"] = dosage;
-        lines.post();
-    };
     const auto stored = [&] {
         return m_fixture->db.scalar("SELECT DOSSAGE FROM HIS_PHICDRUGS WHERE HOSPID = ? AND CANCELLED = 'N'", {double(id)}).toString();
     };
-    setDosage(first, "1 TAB");
+    setFirstDosage(first, "1 TAB");
     QTest::mouseClick(first.f_RFA->drugsTab->Update, Qt::LeftButton);
     QCOMPARE(stored(), "1 TAB");
 
-    setDosage(second, "2 TABS");
+    setFirstDosage(second, "2 TABS");
     messages.clear();
     messages.choices = {2}; // Cancel
     second.f_RFA->close();
