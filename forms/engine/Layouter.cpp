@@ -1,5 +1,6 @@
 #include "Layouter.h"
 
+#include "Pictures.h"
 #include "ReportData.h"
 #include "TextFit.h"
 
@@ -21,6 +22,7 @@ struct MeasuredItem {
     double height = 0; // as measured: a growing text's whole text
     TextFit::Lines lines;
     TextStyle style;   // a text's, shrunk when its fixed box needed it
+    QMarginsF insets;  // between the box's edges and its text
     QString rest;      // what a fixed box could not show, for a continuation sheet
     QString mark;      // the mark that ends it then, "%1" for the sheet the rest goes on on
     bool checked = false;
@@ -40,18 +42,19 @@ int visibleLines(const MeasuredItem &measured, double height)
     const int all = int(measured.lines.texts.size());
     if (measured.grows() || all == 0)
         return all;
-    const int fitting = int(std::floor((height - 2 * TextFit::gapOf(*measured.item)) / measured.lines.lineHeight + tolerance));
+    const double room = height - measured.insets.top() - measured.insets.bottom();
+    const int fitting = int(std::floor(room / measured.lines.lineHeight + tolerance));
     return std::clamp(fitting, 1, all);
 }
 
 // Where a line `width` wide begins in `rect` with the alignment of `style`.
-double lineLeft(const QRectF &rect, double width, const TextStyle &style, double gap)
+double lineLeft(const QRectF &rect, double width, const TextStyle &style, const QMarginsF &insets)
 {
     if (style.alignment & Qt::AlignHCenter)
-        return rect.left() + (rect.width() - width) / 2;
+        return rect.left() + insets.left() + (rect.width() - insets.left() - insets.right() - width) / 2;
     if (style.alignment & Qt::AlignRight)
-        return rect.right() - gap - width;
-    return rect.left() + gap;
+        return rect.right() - insets.right() - width;
+    return rect.left() + insets.left();
 }
 
 // The marks that end a fixed box whose text goes on on a further sheet, the shorter ones for the
@@ -79,37 +82,37 @@ PlannedItem plan(const MeasuredItem &measured, const QRectF &rect)
     // The text's block, without the gap under its last line.
     const double block = count > 0 ? count * lines.lineHeight - item.style.lineGap : 0;
     const Qt::Alignment align = item.style.alignment;
-    const double gap = TextFit::gapOf(item);
-    double top = rect.top() + gap;
+    const QMarginsF &insets = measured.insets;
+    double top = rect.top() + insets.top();
     if (align & Qt::AlignVCenter)
-        top = rect.top() + (rect.height() - block) / 2;
+        top += (rect.height() - insets.top() - insets.bottom() - block) / 2;
     else if (align & Qt::AlignBottom)
-        top = rect.bottom() - gap - block;
+        top = rect.bottom() - insets.bottom() - block;
     for (int i = 0; i < count; ++i) {
         planned.lines << lines.texts[i];
-        planned.origins << QPointF(lineLeft(rect, lines.widths[i], measured.style, gap), top + lines.ascent + i * lines.lineHeight);
+        planned.origins << QPointF(lineLeft(rect, lines.widths[i], measured.style, insets), top + lines.ascent + i * lines.lineHeight);
     }
     return planned;
 }
 
 // The most lines a fixed box of `height` shows in `lines`' size (the first one at least).
-int capacity(const ReportItem &item, const TextFit::Lines &lines)
+int capacity(const MeasuredItem &measured)
 {
-    return std::max(1, int(std::floor((item.rect.height() - 2 * TextFit::gapOf(item)) / lines.lineHeight + tolerance)));
+    const double room = measured.item->rect.height() - measured.insets.top() - measured.insets.bottom();
+    return std::max(1, int(std::floor(room / measured.lines.lineHeight + tolerance)));
 }
 
 // A fixed box's text fitted: in a smaller size, down to the floor, when that makes it fit;
 // otherwise the lines that fit, the last ending with the continued mark, and the rest kept.
 void fitFixed(MeasuredItem &measured, const QString &text)
 {
-    const ReportItem &item = *measured.item;
-    const double width = item.rect.width() - 2 * TextFit::gapOf(item);
-    while (int(measured.lines.texts.size()) > capacity(item, measured.lines) &&
+    const double width = measured.item->rect.width() - measured.insets.left() - measured.insets.right();
+    while (int(measured.lines.texts.size()) > capacity(measured) &&
            measured.style.points - TextFit::shrinkStep >= TextFit::floorPoints - tolerance) {
         measured.style.points -= TextFit::shrinkStep;
         measured.lines = TextFit::breakLines(text, measured.style, width);
     }
-    const int shown = capacity(item, measured.lines);
+    const int shown = capacity(measured);
     if (int(measured.lines.texts.size()) <= shown)
         return;
     // The longest mark that fits the box, measured with two digits (the sheet is known later).
@@ -170,8 +173,12 @@ public:
     void run()
     {
         newSheet();
+        // The frames the page's picture draws, where the items stand.
+        QList<QRectF> frames = Pictures::frames(m_page.background, QRectF(QPointF(), m_sheets.last().size()));
+        for (QRectF &frame : frames)
+            frame.translate(-m_origin);
         for (const ReportItem &item : m_page.items)
-            addPlanned(measure(item, {}), item.rect.translated(m_origin));
+            addPlanned(measure(item, {}, frames), item.rect.translated(m_origin));
         const Band *header = nullptr;
         for (const Band &band : m_page.bands) {
             switch (band.role) {
@@ -213,26 +220,28 @@ private:
         return m_data.expand(numbered, at);
     }
 
-    // A text item showing `text` as it is (no expressions in it).
-    static MeasuredItem measureText(const ReportItem &item, const QString &text)
+    // A text item showing `text` as it is (no expressions in it), kept `insets` from its box's edges.
+    static MeasuredItem measureText(const ReportItem &item, const QString &text, const QMarginsF &insets)
     {
         MeasuredItem measured;
         measured.item = &item;
         measured.top = item.rect.top();
         measured.height = item.rect.height();
         measured.style = item.style;
-        measured.lines = TextFit::breakLines(text, item.style, item.rect.width() - 2 * TextFit::gapOf(item));
+        measured.insets = insets;
+        measured.lines = TextFit::breakLines(text, item.style, item.rect.width() - insets.left() - insets.right());
         if (item.canGrow)
-            measured.height = std::max(measured.height, measured.lines.height() + 2 * TextFit::gapOf(item));
+            measured.height = std::max(measured.height, measured.lines.height() + insets.top() + insets.bottom());
         else
             fitFixed(measured, text);
         return measured;
     }
 
-    MeasuredItem measure(const ReportItem &item, const ReportData::Position &at) const
+    // `frames`: those of the page's picture, for the items at fixed places on its first sheet.
+    MeasuredItem measure(const ReportItem &item, const ReportData::Position &at, const QList<QRectF> &frames = {}) const
     {
         if (item.kind == ReportItem::Kind::Text)
-            return measureText(item, expand(item.text, at));
+            return measureText(item, expand(item.text, at), TextFit::insets(item, frames));
         MeasuredItem measured;
         measured.item = &item;
         measured.top = item.rect.top();
@@ -272,7 +281,8 @@ private:
                 return kept.item == measured.item && kept.rest == measured.rest;
             }))
             return;
-        m_overflows.append({measured.item, int(m_sheets.size()) - 1, int(items.size()) - 1, measured.rest, measured.mark});
+        m_overflows.append({measured.item, int(m_sheets.size()) - 1, int(items.size()) - 1, measured.rest, measured.mark,
+                            measured.insets});
     }
 
     void put(const MeasuredBand &band)
@@ -355,7 +365,8 @@ private:
             rest.style.alignment = Qt::AlignLeft | Qt::AlignTop;
             rest.canGrow = true;
             MeasuredBand band;
-            band.items << measureText(heading, heading.text) << measureText(rest, overflow.rest);
+            band.items << measureText(heading, heading.text, TextFit::insets(heading))
+                       << measureText(rest, overflow.rest, TextFit::insets(rest));
             band.height = 20 + band.items.last().height + 8;
             m_firstPutSheet = -1;
             place(band, nullptr);
@@ -365,7 +376,7 @@ private:
             QString &line = marked.lines.last();
             line.replace(line.lastIndexOf(overflow.mark), overflow.mark.size(), overflow.mark.arg(on));
             marked.origins.last().setX(lineLeft(marked.rect, TextFit::advance(marked.lines.last(), marked.style), marked.style,
-                                                TextFit::gapOf(box)));
+                                                overflow.insets));
             m_continued << (box.caption.isEmpty() ? QStringLiteral("A box of sheet %1").arg(from) : box.caption) +
                                QStringLiteral(": continued on sheet %1").arg(on);
         }
@@ -387,20 +398,20 @@ private:
                 continue;
             }
             const int all = int(item.lines.texts.size());
-            const double gap = TextFit::gapOf(*item.item);
-            const double room = available - item.top - 2 * gap;
+            const double insets = item.insets.top() + item.insets.bottom();
+            const double room = available - item.top - insets;
             const int fitting = std::clamp(int(std::floor(room / item.lines.lineHeight + tolerance)), 1, std::max(all, 1));
             MeasuredItem head = item, tail = item;
             head.lines.texts = item.lines.texts.mid(0, fitting);
             head.lines.widths = item.lines.widths.mid(0, fitting);
-            head.height = std::max(item.item->rect.height(), head.lines.height() + 2 * gap);
+            head.height = std::max(item.item->rect.height(), head.lines.height() + insets);
             first.items << head;
             if (fitting >= all)
                 continue;
             tail.lines.texts = item.lines.texts.mid(fitting);
             tail.lines.widths = item.lines.widths.mid(fitting);
             tail.top = item.top - restTop;
-            tail.height = tail.lines.height() + 2 * gap;
+            tail.height = tail.lines.height() + insets;
             rest.items << tail;
             rest.height = std::max(rest.height, tail.top + tail.height);
         }
@@ -475,6 +486,7 @@ private:
         int index;
         QString rest;
         QString mark;
+        QMarginsF insets;
     };
     QList<Overflow> m_overflows;
     std::list<ReportItem> m_made; // the continuation sheets' items (they stay where they are made)

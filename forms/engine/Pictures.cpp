@@ -32,6 +32,7 @@ struct Inherited {
     bool bold = false;
     QColor colour = Qt::black;
     Word::Anchor anchor = Word::Anchor::Start;
+    bool stroked = true;
 };
 
 Inherited inherit(Inherited from, const QDomElement &element)
@@ -49,11 +50,32 @@ Inherited inherit(Inherited from, const QDomElement &element)
         from.bold = element.attribute(QStringLiteral("font-weight")) == u"bold";
     if (element.hasAttribute(QStringLiteral("fill")))
         from.colour = QColor(element.attribute(QStringLiteral("fill")));
+    if (element.hasAttribute(QStringLiteral("stroke")))
+        from.stroked = element.attribute(QStringLiteral("stroke")) != u"none";
     if (element.hasAttribute(QStringLiteral("text-anchor"))) {
         const QString anchor = element.attribute(QStringLiteral("text-anchor"));
         from.anchor = anchor == u"middle" ? Word::Anchor::Middle : anchor == u"end" ? Word::Anchor::End : Word::Anchor::Start;
     }
     return from;
+}
+
+// The frames drawn by `element` and the groups in it: its stroked rectangles larger than a
+// character's square.
+void collectFrames(const QDomElement &element, const Inherited &outer, QList<QRectF> &frames)
+{
+    constexpr double squareSide = 20;
+    const Inherited here = inherit(outer, element);
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() != u"rect") {
+            collectFrames(child, here, frames);
+            continue;
+        }
+        const QRectF rect(child.attribute(QStringLiteral("x")).toDouble(), child.attribute(QStringLiteral("y")).toDouble(),
+                          child.attribute(QStringLiteral("width")).toDouble(), child.attribute(QStringLiteral("height")).toDouble());
+        const Inherited look = inherit(here, child);
+        if (rect.width() > squareSide && rect.height() > squareSide && look.stroked)
+            frames << rect.translated(look.offset);
+    }
 }
 
 // Takes the words out of `element` (and the groups in it) into `words`.
@@ -90,12 +112,25 @@ public:
         if (!document.setContent(svg))
             return;
         QDomElement root = document.documentElement();
+        collectFrames(root, {}, m_frames);
         takeWords(root, {}, m_words);
         m_shapes.load(document.toByteArray());
     }
 
     bool isValid() const { return m_shapes.isValid(); }
     QSizeF size() const { return m_shapes.viewBoxF().size(); }
+
+    QList<QRectF> frames(const QRectF &target) const
+    {
+        const QRectF box = m_shapes.viewBoxF();
+        const double sx = target.width() / box.width(), sy = target.height() / box.height();
+        QList<QRectF> placed;
+        for (const QRectF &frame : m_frames) {
+            const QPointF at = frame.topLeft() - box.topLeft();
+            placed << QRectF(target.left() + at.x() * sx, target.top() + at.y() * sy, frame.width() * sx, frame.height() * sy);
+        }
+        return placed;
+    }
 
     void render(QPainter &painter, const QRectF &target)
     {
@@ -121,6 +156,7 @@ public:
 private:
     QSvgRenderer m_shapes;
     QList<Word> m_words;
+    QList<QRectF> m_frames;
 };
 
 QHash<QString, std::shared_ptr<Picture>> &pictures()
@@ -165,6 +201,14 @@ bool render(const QString &name, QPainter &painter, const QRectF &target)
         return false;
     picture->render(painter, target);
     return true;
+}
+
+QList<QRectF> frames(const QString &name, const QRectF &target)
+{
+    if (name.isEmpty())
+        return {};
+    const std::shared_ptr<Picture> picture = find(name);
+    return picture->isValid() ? picture->frames(target) : QList<QRectF>();
 }
 
 bool renderFitted(const QString &name, QPainter &painter, const QRectF &box)

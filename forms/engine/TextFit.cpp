@@ -9,6 +9,8 @@
 #include <QPaintDevice>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace TextFit {
 namespace {
 
@@ -120,6 +122,23 @@ QString Lines::after(qsizetype count) const
     while (skip < rest.size() && (rest[skip] == QChar::LineSeparator || rest[skip].isSpace()))
         ++skip;
     return rest.mid(skip);
+}
+
+QMarginsF insets(const ReportItem &item, const QList<QRectF> &frames)
+{
+    if (item.frame.isValid())
+        return {framedGap, framedGap, framedGap, framedGap};
+    QMarginsF kept(gap, gap, gap, gap);
+    const QRectF &box = item.rect;
+    for (const QRectF &frame : frames) {
+        if (!frame.adjusted(-gap, -gap, gap, gap).contains(box))
+            continue;
+        kept.setLeft(std::max(kept.left(), framedGap - (box.left() - frame.left())));
+        kept.setTop(std::max(kept.top(), framedGap - (box.top() - frame.top())));
+        kept.setRight(std::max(kept.right(), framedGap - (frame.right() - box.right())));
+        kept.setBottom(std::max(kept.bottom(), framedGap - (frame.bottom() - box.bottom())));
+    }
+    return kept;
 }
 
 } // namespace TextFit

@@ -3,6 +3,7 @@
 #include "ReportTemplate.h"
 
 #include <QFont>
+#include <QMarginsF>
 #include <QList>
 #include <QStringList>
 
@@ -17,10 +18,10 @@ namespace TextFit {
 // framed box so that its text stays clear of the frame.
 constexpr double gap = 1;
 constexpr double framedGap = 96 / 25.4;
-inline double gapOf(const ReportItem &item)
-{
-    return item.frame.isValid() ? framedGap : gap;
-}
+// The space on each side of `item`'s text: the gap, or the framed gap; and where a side of the box
+// lies within 1 mm of one of `frames` that holds the box (the frames of the page's picture, in the
+// box's coordinates), enough to keep the text 1 mm from that frame as well.
+QMarginsF insets(const ReportItem &item, const QList<QRectF> &frames = {});
 
 // A style's font as measured (at 96 units an inch).
 QFont font(const TextStyle &style);

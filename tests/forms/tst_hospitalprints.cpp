@@ -137,7 +137,7 @@ void TestHospitalPrints::courseInTheWardOnPageOneOrContinued()
     QCOMPARE(wordsIn(pages, 0, courseBox), "(see page 2)");
     const QString all = PdfPages::allText({pages[1]});
     QVERIFY(all.contains("COURSE IN THE WARD (CONT.)"));
-    for (const QString &expected : {"Patient Name: ZAMORA, LUISA", "Hospital Case No.: C-21-0307", "Page 2 of 2"})
+    for (const char *expected : {"Patient Name: ZAMORA, LUISA", "Hospital Case No.: C-21-0307", "Page 2 of 2"})
         QVERIFY2(all.contains(expected), qPrintable(all));
     QVERIFY2(all.contains(course.split(QRegularExpression("\\s+")).join(' ')), qPrintable(all));
 }

@@ -242,13 +242,24 @@ void TestReportEngine::framedTextKeepsAMillimetreFromItsFrame()
     fixed.frame = Qt::black;
     ReportItem grown = growing({0, 0, 120, 10}, QStringLiteral("WIDE ").repeated(30).trimmed(), look);
     grown.frame = Qt::black;
+    // A box in a frame that the page's picture draws, 10 mm from the paper's corner as the page's
+    // printable area is: its text keeps the same millimetre from the picture's frame.
+    const double margin = Units::fromMm(10.0);
+    Pictures::add(QStringLiteral("framed-box"),
+                  QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 816 1056">)"
+                                 R"(<rect x="%1" y="%2" width="120" height="40" fill="none" stroke="#000000"/></svg>)")
+                      .arg(margin + 200)
+                      .arg(margin + 100)
+                      .toUtf8());
+    const ReportItem inPicture = text({200, 100, 120, 40}, fixed.text, look);
     ReportTemplate report;
     report.pages = {letterPage()};
-    report.pages[0].items = {fixed};
+    report.pages[0].background = QStringLiteral("framed-box");
+    report.pages[0].items = {fixed, inPicture};
     report.pages[0].bands = {band(Band::Role::Title, 10, {grown})};
     const PagePlan plan = layoutReport(report, m_data);
     const QList<PlannedItem> &items = plan.sheets[0].items;
-    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.size(), 3);
     for (const PlannedItem &item : items) {
         QVERIFY(!item.lines.isEmpty());
         const TextFit::Lines measure = TextFit::breakLines("X", item.style, 100); // as printed, shrunk or not
@@ -262,7 +273,7 @@ void TestReportEngine::framedTextKeepsAMillimetreFromItsFrame()
             QVERIFY(origin.y() - measure.ascent + inked <= item.rect.bottom() - millimetre + 0.01);
         }
     }
-    QVERIFY(items[1].lines.size() > 3); // the growing box grew to its lines and both margins
+    QVERIFY(items[2].lines.size() > 3); // the growing box grew to its lines and both margins
 }
 
 void TestReportEngine::pageFrameStandsAMillimetreOutsideThePrintableArea()
