@@ -107,10 +107,12 @@ public:
     bool chooseZud();
 
     // After a write of the open summary was refused as stale: reads the stored row into
-    // brw_StoredRFA and tells whether its content (more than stamps and holder) differs from the
-    // summary as it was read here.
+    // brw_StoredRFA (for a summary started here, the one another workstation started meanwhile)
+    // and tells whether its content (more than stamps and holder) differs from the summary as it
+    // was read here (started here: whether this one holds anything that one does not).
     bool readStoredSummary();
-    // Makes the open summary replace the stored one at its next write.
+    // Makes the open summary replace the stored one at its next write; a summary started here
+    // with nothing of its own instead becomes the stored one, reopened.
     void overwriteStoredSummary();
     // Reopens the admission's summary as stored, dropping what was not written, and reads the
     // admission as printed again (its medicine lines are the drug record's to read again).
@@ -458,6 +460,10 @@ private:
     void defineStoredRecords();
     QHash<const Dataset *, Dataset *> m_storedRecords;
     QHash<const Dataset *, Dataset *> m_existingRecords;
+    // Throws StaleRowError when `record`'s current row is new and admission `refid` (in its
+    // `link` column) has a row already: started elsewhere meanwhile. Inside the write's
+    // transaction, whose locks then hold off a workstation starting it at the same moment.
+    void refuseSecondRow(Dataset &record, qint64 refid, const QString &link = QStringLiteral("HOSPRECID"));
     // Applies a form or referral record of admission `refid`: a new row only while the admission
     // has none (StaleRowError otherwise: started elsewhere meanwhile), in one transaction.
     void applyAdmissionRecord(Dataset &record, qint64 refid);

@@ -23,9 +23,9 @@ QString creatorColumn(const Dataset &record)
 }
 
 // The admission id as the record's link column holds it, as the server would convert it.
-QVariant admissionLink(const Dataset &record, qint64 refid)
+QVariant admissionLink(const Dataset &record, qint64 refid, QStringView link = u"HOSPRECID")
 {
-    return Values::toField(record.fields()[record.fieldIndex(u"HOSPRECID")], refid);
+    return Values::toField(record.fields()[record.fieldIndex(link)], refid);
 }
 
 // The update time (the orders' table spells it without the second D).
@@ -53,9 +53,9 @@ void Tdm_1::defineStoredRecords()
                        Schema::fieldsOf(table) << str("UPDATEDBYNAME", 60));
         m_storedRecords.insert(record, stored);
     }
-    // An admission has one row of each form record (the newest counts of a referral record): the
-    // probe that holds the admission's rows while a new one is inserted.
-    for (Dataset *record : {&qry_DisSum, &qry_OB, &qry_MedAbs, &qry_PCR, &qry_CF3, &qry_refForm, &qry_refLetter}) {
+    // An admission has one summary and one row of each form record (the newest counts of a
+    // referral record): the probe that holds the admission's rows while a new one is inserted.
+    for (Dataset *record : {&qry_RFA, &qry_DisSum, &qry_OB, &qry_MedAbs, &qry_PCR, &qry_CF3, &qry_refForm, &qry_refLetter}) {
         auto *existing = new Dataset(db_1, this);
         existing->define(QStringLiteral("brw_Existing_") + record->name(),
                          {QStringLiteral("SELECT ID"), QStringLiteral("FROM %1 WITH (UPDLOCK, HOLDLOCK)").arg(record->updateTable()),
@@ -65,19 +65,25 @@ void Tdm_1::defineStoredRecords()
     }
 }
 
+void Tdm_1::refuseSecondRow(Dataset &record, qint64 refid, const QString &link)
+{
+    if (!record.currentRowIsNew())
+        return;
+    db_1.holdTable(record.updateTable()); // where the probe's lock cannot hold rows not yet there
+    Dataset &existing = *m_existingRecords.value(&record);
+    requery(existing, 2, QStringLiteral("WHERE %1 = :id").arg(link), {{"id", admissionLink(record, refid, link)}});
+    if (!existing.isEmpty())
+        throw StaleRowError(QStringLiteral("%1: the admission's record was started elsewhere meanwhile; nothing was written.")
+                                .arg(record.updateTable()));
+}
+
 void Tdm_1::applyAdmissionRecord(Dataset &record, qint64 refid)
 {
     // The probe and the insert are one transaction (SQL Server: the probe's key-range lock;
     // SQLite: the transaction's write lock), so that a workstation starting the record at the
     // same moment waits, then finds this one's row.
     Connection::Transaction transaction(db_1);
-    if (record.currentRowIsNew()) {
-        Dataset &existing = *m_existingRecords.value(&record);
-        requery(existing, 2, QStringLiteral("WHERE HOSPRECID = :id"), {{"id", admissionLink(record, refid)}});
-        if (!existing.isEmpty())
-            throw StaleRowError(QStringLiteral("%1: the admission's record was started elsewhere meanwhile; nothing was written.")
-                                    .arg(record.updateTable()));
-    }
+    refuseSecondRow(record, refid);
     record.applyUpdates();
     transaction.commit();
 }

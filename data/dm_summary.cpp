@@ -16,6 +16,12 @@ const QString summaryTable = QStringLiteral("HIS_PHICCF4");
 const QStringList stampColumns = {"UPDATEDBY",       "UPDATEDDATETIME", "RECORDHOLDERID",
                                   "RECORDHOLDERNAME", "RECORDHOLDERIP",  "RECORDHOLDERTIME"};
 const QStringList holderColumns = {"RECORDHOLDERID", "RECORDHOLDERNAME", "RECORDHOLDERIP", "RECORDHOLDERTIME"};
+// The stamps and the columns the save fills itself from others.
+const QStringList derivedColumns =
+    QStringList(stampColumns) << "PERTINENTMEDHISTORY" << "PAINOTH" << "SYSTOLICBP" << "DIASTOLICBP" << "ZUDNAME";
+// What a summary holds once started, before anyone types: nothing of the user's.
+const QStringList startingColumns = QStringList(derivedColumns) << "CREATEDBY" << "CREATEDDATETIME" << "HOSPITALRECORDID"
+                                                                << "OBAPPLICABLE";
 
 // Texts the print row copies unchanged.
 const QStringList printedTexts = {"PAIN_SITE", "PERTINENT_OTHERS_STATE", "GENALTEREDSENSORIUMTXT", "VITALHR", "VITALRR",
@@ -174,6 +180,7 @@ void Tdm_1::writeSummary(qint64 refid)
         // The summary, the admission's chief complaint and its posting mirror stand or fall together.
         Connection::Transaction transaction(db_1);
         qry_RFA.post();
+        refuseSecondRow(qry_RFA, refid, QStringLiteral("HOSPITALRECORDID"));
         qry_RFA.applyUpdates();
         qry_HospRec.post();
         qry_HospRec.applyUpdates();
@@ -293,6 +300,10 @@ bool Tdm_1::chooseZud()
 
 bool Tdm_1::readStoredSummary()
 {
+    if (qry_RFA.currentRowIsNew()) {
+        requery(brw_StoredRFA, 4, QStringLiteral("WHERE CF4.HOSPITALRECORDID = :id"), {{"id", qry_RFA[u"HOSPITALRECORDID"].value()}});
+        return brw_StoredRFA.recordCount() > 0 && StoredRows::addsContent(qry_RFA, brw_StoredRFA, startingColumns);
+    }
     const int id = qry_RFA.fieldIndex(u"ID");
     requery(brw_StoredRFA, 4, QStringLiteral("WHERE CF4.ID = :id"), {{"id", qry_RFA.valueAsRead(id)}});
     return brw_StoredRFA.recordCount() > 0 && StoredRows::contentDiffers(qry_RFA, brw_StoredRFA, stampColumns);
@@ -300,6 +311,16 @@ bool Tdm_1::readStoredSummary()
 
 void Tdm_1::overwriteStoredSummary()
 {
+    if (qry_RFA.currentRowIsNew()) {
+        // Started here with nothing of its own, it would only empty theirs: it becomes theirs.
+        if (!StoredRows::addsContent(qry_RFA, brw_StoredRFA, startingColumns)) {
+            reloadSummary(qint64(qry_RFA[u"HOSPITALRECORDID"].asFloat()));
+            return;
+        }
+        // Written over theirs, it keeps who created the row.
+        for (const char *stamp : {"CREATEDBY", "CREATEDDATETIME"})
+            qry_RFA[QLatin1StringView(stamp)] = brw_StoredRFA[QLatin1StringView(stamp)].value();
+    }
     qry_RFA.rebaseOn(brw_StoredRFA);
     qry_RFA.edit();
 }
@@ -323,10 +344,7 @@ void Tdm_1::discardSummaryEdits()
 
 QStringList Tdm_1::summaryTextsTyped() const
 {
-    // Columns the save fills itself from others.
-    static const QStringList derived =
-        QStringList(stampColumns) << "PERTINENTMEDHISTORY" << "PAINOTH" << "SYSTOLICBP" << "DIASTOLICBP" << "ZUDNAME";
-    return StoredRows::textsTyped(qry_RFA, derived);
+    return StoredRows::textsTyped(qry_RFA, derivedColumns);
 }
 
 void Tdm_1::reloadSignedInUser(qint32 userId)

@@ -50,6 +50,8 @@ private slots:
 
     void summarySavedOverAnotherWorkstationIsRefused_data();
     void summarySavedOverAnotherWorkstationIsRefused();
+    void summaryStartedOnTwoWorkstationsIsOneRow_data();
+    void summaryStartedOnTwoWorkstationsIsOneRow();
     void medicineCodesAreHandedOutOnceAcrossProcesses();
     void unreachableServerIsReportedWithoutThePassword();
     void demoGivesTheSameRowsOnEitherEngine();
@@ -98,6 +100,50 @@ void TestServer::summarySavedOverAnotherWorkstationIsRefused()
     QCOMPARE(m_db->scalar("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4").toString(), posted ? "FEVER" : "THEIRS");
     QCOMPARE(m_db->scalar("SELECT COALESCE(RTRIM(CF4POSTED), 'N') FROM HIS_PHICCF4").toString(), posted ? "Y" : "N");
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 1);
+}
+
+void TestServer::summaryStartedOnTwoWorkstationsIsOneRow_data()
+{
+    QTest::addColumn<QString>("typed"); // what the second typed into the summary it started
+    QTest::newRow("nothing typed: it becomes the first's") << QString();
+    QTest::newRow("typed: written over the first's, asked") << QStringLiteral("SECOND");
+}
+
+// Both workstations open an admission without a summary and both start one: the second's write
+// finds the first's row instead of inserting another.
+void TestServer::summaryStartedOnTwoWorkstationsIsOneRow()
+{
+    QFETCH(QString, typed);
+    m_db->insert("SYS_COMPANYLIST", {{"ID", 1}, {"NAME", "HOSPITAL"}});
+    const qint64 admission = m_db->insert("HIS_HOSPITALRECORD", {{"LASTNAME", "SANTOS"}, {"CANCELLED", "N"}});
+    Tdm_1 first(nullptr, QStringLiteral("first")), second(nullptr, QStringLiteral("second"));
+    for (Tdm_1 *workstation : {&first, &second}) {
+        workstation->db_1.open(m_db->settings());
+        QVERIFY(workstation->openAdmission(admission));
+        workstation->openSummary();
+    }
+    const Tdm_1::Holder firstHolder{1, QStringLiteral("NURSE ONE"), QStringLiteral("10.0.0.1")};
+    const Tdm_1::Holder secondHolder{2, QStringLiteral("NURSE TWO"), QStringLiteral("10.0.0.2")};
+    first.qry_RFA[u"HISTORYOFPRESENTILLNESS"] = QStringLiteral("FIRST");
+    first.stampSummary(admission, firstHolder);
+    first.writeSummary(admission);
+
+    if (!typed.isEmpty())
+        second.qry_RFA[u"HISTORYOFPRESENTILLNESS"] = typed;
+    QVERIFY(second.stampSummary(admission, secondHolder));
+    QVERIFY_THROWS_EXCEPTION(StaleRowError, second.writeSummary(admission));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 1);
+    // The window asks only when the second's summary holds something of its own.
+    QCOMPARE(second.readStoredSummary(), !typed.isEmpty());
+    second.overwriteStoredSummary();
+    QCOMPARE(second.stampSummary(admission, secondHolder), false);
+    second.writeSummary(admission);
+
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4").toString(), typed.isEmpty() ? "FIRST" : typed);
+    QCOMPARE(m_db->scalar("SELECT CREATEDBY FROM HIS_PHICCF4").toInt(), firstHolder.userId);
+    QCOMPARE(m_db->scalar("SELECT RECORDHOLDERNAME FROM HIS_PHICCF4").toString(), secondHolder.userName);
+    QCOMPARE(second.qry_RFA[u"HISTORYOFPRESENTILLNESS"].asString(), typed.isEmpty() ? "FIRST" : typed);
 }
 
 // Two workstations each add 50 hand-typed medicines at the same time: every one is saved, and no
