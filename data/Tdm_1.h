@@ -365,6 +365,21 @@ private:
     DrugLines m_drugsAsRead;
     DrugLines m_drugsStored;
 
+    // The generation's look-ups, so that merging an item does not walk every line: the first line
+    // of tb_Drugs of each item (INVID) and NOGENERIC flag, and each item's saved line (its row of
+    // brw_phicdrugs). Made when the charges are opened; the merges add the lines they append.
+    struct GenerationIndex {
+        QHash<std::pair<qint64, QString>, int> lineOfItem;
+        QHash<qint64, int> savedLineOfItem;
+    };
+    GenerationIndex m_generationIndex;
+    void indexGeneration();
+    // Makes the first line of `item` with the given NOGENERIC the one being edited; false when the
+    // item has no such line yet.
+    bool editDrugLineOfItem(qint64 item, const QString &noGeneric);
+    // Gives the line being edited the item's netted quantity and amounts, and posts it.
+    void takeDrugCharge(const DrugCharges::Item &charge, const QString &noGeneric);
+
     // Posts and writes the order being added or edited; when the database refuses it, the list is
     // reloaded before the failure travels on.
     void applyOrder(qint64 refid);
