@@ -328,7 +328,8 @@ public:
     const QList<DrugCharges::Item> &codedCharges() const { return m_codedCharges; }
     const QList<DrugCharges::Item> &uncodedCharges() const { return m_uncodedCharges; }
     // Merges one item with a drug code into tb_Drugs: the item's line, or a new one, takes the
-    // quantity and amounts; an item with nothing left changes nothing.
+    // quantity and amounts; an item with nothing left changes nothing. The lines are found through
+    // the look-ups openDrugCharges made: nothing else changes tb_Drugs between the merges.
     void mergeCodedItem(const DrugCharges::Item &charge);
     // Merges one item without a drug code likewise.
     void mergeUncodedItem(const DrugCharges::Item &charge);
