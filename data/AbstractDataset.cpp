@@ -227,8 +227,9 @@ void AbstractDataset::post()
         emitRowChanged(m_current);
         emitCurrentChanged();
     } else if (m_state == State::Insert) {
-        const int position = insertPosition(buffer());
-        m_rows.insert(position, Row{std::move(m_buffer), {}, keepsChanges() ? RowStatus::Inserted : RowStatus::Unchanged, true});
+        const int position = insertPosition();
+        m_rows.insert(position, Row{std::move(m_buffer), {}, keepsChanges() ? RowStatus::Inserted : RowStatus::Unchanged,
+                                    m_bufferCalculated});
         ++m_generation;
         m_buffer = RowValues();
         m_state = State::Browse;

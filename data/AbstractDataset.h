@@ -114,8 +114,12 @@ protected:
     // Whether posted rows are kept as changes to apply (query datasets) or simply stored.
     virtual bool keepsChanges() const = 0;
     virtual bool isReadOnly() const { return false; }
-    // Where a new row goes when posted; the end unless a memory table keeps an order.
-    virtual int insertPosition(const RowValues &) const { return int(m_rows.size()); }
+    // Where the row being inserted goes when posted; the end unless a memory table keeps an order.
+    virtual int insertPosition() const { return int(m_rows.size()); }
+    // The row being edited or inserted. Its calculated fields are brought up to date when they are
+    // read, not at each value set (filling a row sets many values in a row), nor when a new row is
+    // posted to a place that does not depend on them: a grid reads them only for the rows it shows.
+    const RowValues &buffer() const;
 
     void checkBrowse(); // posts a pending row before the dataset moves on
     int requireField(QStringView fieldName) const; // std::logic_error for an unknown name
@@ -141,9 +145,6 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     RowLayout m_layout;
-    // The row being edited or inserted. Its calculated fields are brought up to date when they are
-    // read or the row is posted, not at each value set: filling a row sets many values in a row.
-    const RowValues &buffer() const;
     mutable RowValues m_buffer;
     mutable bool m_bufferCalculated = false;
     int m_disableCount = 0;

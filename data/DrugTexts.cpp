@@ -28,10 +28,18 @@ QString amount(double value)
 
 QString generationStamp(const QDateTime &value)
 {
+    // Every line of a record is stamped: the time pattern is made once per workstation locale.
+    struct TimePattern {
+        QLocale locale;
+        QString pattern;
+    };
+    static TimePattern time{QLocale::c(), {}};
     const QLocale locale;
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    const QString time = locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
-    return locale.toString(value.date(), QLocale::ShortFormat) + u' ' + locale.toString(value.time(), time);
+    if (time.pattern.isEmpty() || time.locale != locale) {
+        static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+        time = {locale, locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed()};
+    }
+    return locale.toString(value.date(), QLocale::ShortFormat) + u' ' + locale.toString(value.time(), time.pattern);
 }
 
 QString cleanName(QString name)

@@ -59,11 +59,11 @@ bool MemTable::lessThan(const RowValues &a, const RowValues &b) const
     return false;
 }
 
-int MemTable::insertPosition(const RowValues &values) const
+int MemTable::insertPosition() const
 {
     if (m_sortFields.isEmpty())
         return int(m_rows.size());
-    const auto at = std::upper_bound(m_rows.cbegin(), m_rows.cend(), values,
+    const auto at = std::upper_bound(m_rows.cbegin(), m_rows.cend(), buffer(),
                                      [this](const RowValues &v, const Row &row) { return lessThan(v, row.values); });
     return int(at - m_rows.cbegin());
 }

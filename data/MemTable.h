@@ -20,7 +20,7 @@ public:
 
 protected:
     bool keepsChanges() const override { return false; }
-    int insertPosition(const RowValues &values) const override;
+    int insertPosition() const override;
 
 private:
     bool lessThan(const RowValues &a, const RowValues &b) const;

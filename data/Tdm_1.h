@@ -330,7 +330,8 @@ public:
     const QList<DrugCharges::Item> &codedCharges() const { return m_codedCharges; }
     const QList<DrugCharges::Item> &uncodedCharges() const { return m_uncodedCharges; }
     // Merges one item with a drug code into tb_Drugs: the item's line, or a new one, takes the
-    // quantity and amounts; an item with nothing left changes nothing.
+    // quantity and amounts; an item with nothing left changes nothing. The lines are found through
+    // the look-ups openDrugCharges made: nothing else changes tb_Drugs between the merges.
     void mergeCodedItem(const DrugCharges::Item &charge);
     // Merges one item without a drug code likewise.
     void mergeUncodedItem(const DrugCharges::Item &charge);
@@ -366,6 +367,21 @@ private:
     static DrugLines liveDrugLines(const AbstractDataset &rows);
     DrugLines m_drugsAsRead;
     DrugLines m_drugsStored;
+
+    // The generation's look-ups, so that merging an item does not walk every line: the first line
+    // of tb_Drugs of each item (INVID) and NOGENERIC flag, and each item's saved line (its row of
+    // brw_phicdrugs). Made when the charges are opened; the merges add the lines they append.
+    struct GenerationIndex {
+        QHash<std::pair<qint64, QString>, int> lineOfItem;
+        QHash<qint64, int> savedLineOfItem;
+    };
+    GenerationIndex m_generationIndex;
+    void indexGeneration();
+    // Makes the first line of `item` with the given NOGENERIC the one being edited; false when the
+    // item has no such line yet.
+    bool editDrugLineOfItem(qint64 item, const QString &noGeneric);
+    // Gives the line being edited the item's netted quantity and amounts, and posts it.
+    void takeDrugCharge(const DrugCharges::Item &charge, const QString &noGeneric);
 
     // Posts and writes the order being added or edited; when the database refuses it, the list is
     // reloaded before the failure travels on.

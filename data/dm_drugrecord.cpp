@@ -32,50 +32,10 @@ const std::pair<QStringView, QStringView> sharedColumns[] = {
 };
 
 
-// Makes the first line of `item` with the given NOGENERIC the one being edited; false when the
-// item has no such line yet.
-bool editLineOfItem(MemTable &lines, qint64 item, QStringView noGeneric)
-{
-    const int invid = lines.fieldIndex(u"INVID");
-    const int flag = lines.fieldIndex(u"NOGENERIC");
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        if (Values::asInt64(lines.valueAt(row, invid)) == item && Values::asString(lines.valueAt(row, flag)) == noGeneric) {
-            lines.moveTo(row);
-            lines.edit();
-            return true;
-        }
-    }
-    return false;
-}
-
-// Gives the line being edited the item's netted quantity and amounts, and stores it.
-void takeCharge(MemTable &lines, const DrugCharges::Item &charge, QStringView noGeneric)
-{
-    lines[u"NOGENERIC"] = noGeneric.toString();
-    lines[u"QTY"] = charge.quantity;
-    lines[u"COST"] = charge.cost;
-    lines[u"TOTAL"] = charge.total;
-    lines[u"INVID"] = charge.item;
-    lines.post();
-}
-
-// The saved line of `item` among the admission's saved lines: the one with the lowest ID; -1 when none.
-int savedLineOfItem(const AbstractDataset &saved, qint64 item)
-{
-    const int invid = saved.fieldIndex(u"INVID");
-    const int id = saved.fieldIndex(u"ID");
-    int found = -1;
-    for (int row = 0; row < saved.recordCount(); ++row) {
-        if (Values::asInt64(saved.valueAt(row, invid)) == item &&
-            (found < 0 || Values::asInt64(saved.valueAt(row, id)) < Values::asInt64(saved.valueAt(found, id))))
-            found = row;
-    }
-    return found;
-}
-
 // A new line for the sold row's item (one with a drug code): its library descriptions, its dosage,
-// and the generation stamp of its saved line (or of this generation when it has none).
-void appendCodedLine(Tdm_1 &dm, double quantity)
+// and the generation stamp of its saved line `savedLine` of brw_phicdrugs (or of this generation
+// when it has none, -1).
+void appendCodedLine(Tdm_1 &dm, double quantity, int savedLine)
 {
     const Dataset &sold = dm.brw_Items;
     MemTable &lines = dm.tb_Drugs;
@@ -89,17 +49,14 @@ void appendCodedLine(Tdm_1 &dm, double quantity)
                            ? sold[u"STRENGTHDESCRIPTION"].asString() + u' ' + sold[u"FORMDESCRIPTION"].asString() + QStringLiteral("(s)")
                            : DrugTexts::quantity(quantity) + u' ' + sold[u"ITEMUNIT"].asString() + QStringLiteral("(s)");
 
-    QString generated = DrugTexts::generationStamp(dm.lastServerTime());
-    QString generatedBy = dm.brw_user1[u"NAME"].asString(); // the user generating now
+    // The saved line's stamp where it has one, else this generation's: the user generating now.
     const Dataset &saved = dm.brw_phicdrugs;
-    if (const int line = savedLineOfItem(saved, sold[u"INVID"].asLargeInt()); line >= 0) {
-        if (const QVariant date = saved.valueAt(line, saved.fieldIndex(u"DATEGENERATED")); !date.isNull())
-            generated = DrugTexts::generationStamp(date.toDateTime());
-        if (!saved.valueAt(line, saved.fieldIndex(u"GENERATEDBY")).isNull())
-            generatedBy = Values::asString(saved.valueAt(line, saved.fieldIndex(u"NAME")));
-    }
-    lines[u"DATEGENERATED"] = generated;
-    lines[u"GENERATEDBY"] = generatedBy;
+    const auto savedValue = [&](QStringView field) {
+        return savedLine < 0 ? QVariant() : saved.valueAt(savedLine, saved.fieldIndex(field));
+    };
+    const QVariant date = savedValue(u"DATEGENERATED");
+    lines[u"DATEGENERATED"] = DrugTexts::generationStamp(date.isNull() ? dm.lastServerTime() : date.toDateTime());
+    lines[u"GENERATEDBY"] = savedValue(u"GENERATEDBY").isNull() ? dm.brw_user1[u"NAME"].asString() : Values::asString(savedValue(u"NAME"));
 }
 
 } // namespace
@@ -177,9 +134,57 @@ bool Tdm_1::openDrugCharges(qint64 refid, qint32 userId)
         return false;
     // The saved lines of all items at once; each item finds its own as it merges.
     requery(brw_phicdrugs, 2, QStringLiteral("where HIS_PHICDRUGS.HOSPID = :id AND HIS_PHICDRUGS.CANCELLED='N'"), admission);
+    indexGeneration();
     m_codedCharges = DrugCharges::net(brw_Items, u"GENERICDESCRIPTION", brw_ReturnItems);
     m_uncodedCharges = DrugCharges::net(brw_NoGeneric, u"NAME", brw_RetNoGeneric);
     return true;
+}
+
+void Tdm_1::indexGeneration()
+{
+    GenerationIndex &index = m_generationIndex;
+    index.lineOfItem.clear();
+    const int invid = tb_Drugs.fieldIndex(u"INVID"), flag = tb_Drugs.fieldIndex(u"NOGENERIC");
+    // Walked backwards, the first line of an item and flag is the one kept.
+    for (int row = tb_Drugs.recordCount() - 1; row >= 0; --row)
+        index.lineOfItem.insert({Values::asInt64(tb_Drugs.valueAt(row, invid)), Values::asString(tb_Drugs.valueAt(row, flag))}, row);
+
+    // An item's saved line is its one with the lowest ID.
+    index.savedLineOfItem.clear();
+    const int savedItem = brw_phicdrugs.fieldIndex(u"INVID"), id = brw_phicdrugs.fieldIndex(u"ID");
+    for (int row = 0; row < brw_phicdrugs.recordCount(); ++row) {
+        const qint64 item = Values::asInt64(brw_phicdrugs.valueAt(row, savedItem));
+        const auto saved = index.savedLineOfItem.constFind(item);
+        if (saved == index.savedLineOfItem.cend() ||
+            Values::asInt64(brw_phicdrugs.valueAt(row, id)) < Values::asInt64(brw_phicdrugs.valueAt(*saved, id)))
+            index.savedLineOfItem.insert(item, row);
+    }
+}
+
+bool Tdm_1::editDrugLineOfItem(qint64 item, const QString &noGeneric)
+{
+    const int row = m_generationIndex.lineOfItem.value({item, noGeneric}, -1);
+    if (row < 0)
+        return false;
+    tb_Drugs.moveTo(row);
+    tb_Drugs.edit();
+    return true;
+}
+
+void Tdm_1::takeDrugCharge(const DrugCharges::Item &charge, const QString &noGeneric)
+{
+    tb_Drugs[u"NOGENERIC"] = noGeneric;
+    tb_Drugs[u"QTY"] = charge.quantity;
+    tb_Drugs[u"COST"] = charge.cost;
+    tb_Drugs[u"TOTAL"] = charge.total;
+    tb_Drugs[u"INVID"] = charge.item;
+    const bool appended = tb_Drugs.state() == AbstractDataset::State::Insert;
+    tb_Drugs.post();
+    // A new last line is added to the look-up; one placed before others moved them.
+    if (appended && tb_Drugs.currentRow() == tb_Drugs.recordCount() - 1)
+        m_generationIndex.lineOfItem.insert({charge.item, noGeneric}, tb_Drugs.currentRow());
+    else if (appended)
+        indexGeneration();
 }
 
 void Tdm_1::mergeCodedItem(const DrugCharges::Item &charge)
@@ -189,9 +194,10 @@ void Tdm_1::mergeCodedItem(const DrugCharges::Item &charge)
     // A new line takes its frequency, route and descriptions from the item's latest sale; a line
     // the item already has keeps what the user completed, and only the amounts follow the sales.
     brw_Items.moveTo(charge.latestRow);
-    if (!editLineOfItem(tb_Drugs, charge.item, u"N"))
-        appendCodedLine(*this, charge.quantity);
-    takeCharge(tb_Drugs, charge, u"N");
+    const QString coded = QStringLiteral("N");
+    if (!editDrugLineOfItem(charge.item, coded))
+        appendCodedLine(*this, charge.quantity, m_generationIndex.savedLineOfItem.value(charge.item, -1));
+    takeDrugCharge(charge, coded);
 }
 
 void Tdm_1::mergeUncodedItem(const DrugCharges::Item &charge)
@@ -199,7 +205,8 @@ void Tdm_1::mergeUncodedItem(const DrugCharges::Item &charge)
     if (charge.quantity <= 0)
         return;
     brw_NoGeneric.moveTo(charge.latestRow);
-    if (editLineOfItem(tb_Drugs, charge.item, u"Y")) {
+    const QString uncoded = QStringLiteral("Y");
+    if (editDrugLineOfItem(charge.item, uncoded)) {
         tb_Drugs[u"GENERICDESCRIPTION"] = DrugTexts::cleanName(tb_Drugs[u"GENERICDESCRIPTION"].asString());
     } else {
         tb_Drugs.append();
@@ -211,7 +218,7 @@ void Tdm_1::mergeUncodedItem(const DrugCharges::Item &charge)
     }
     // The same dosage text on every generation, so that generating again changes nothing.
     tb_Drugs[u"DOSAGE"] = DrugTexts::quantity(charge.quantity) + u' ' + tb_Drugs[u"FORMDESCRIPTION"].asString() + QStringLiteral("(s)");
-    takeCharge(tb_Drugs, charge, u"Y");
+    takeDrugCharge(charge, uncoded);
 }
 
 bool Tdm_1::drugLineIsSaved(int line) const

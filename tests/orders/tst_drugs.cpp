@@ -108,6 +108,7 @@ private slots:
     void nothingToSave_data();
     void nothingToSave();
     void deletingLines();
+    void generatingAfterADeleteFindsEachItemsLine();
     void databaseErrorWritesNoLine();
     void refusedSaveAndDelete();
     void longDosageIsCutOnlyWithConsent_data();
@@ -608,6 +609,34 @@ void TestDrugs::deletingLines()
     click(m_tab->Generate);
     QCOMPARE(lines().recordCount(), 3);
     QVERIFY(line(lineOfItem(items[0].id), u"ID").isNull());
+}
+
+// A line deleted on screen between two generations: the next one comes back as a new line, and
+// every other item's line is found where it now is, with what the user completed.
+void TestDrugs::generatingAfterADeleteFindsEachItemsLine()
+{
+    const QList<PharmacyBuilder::Item> items = generateThreeLines();
+    for (int i : {1, 2}) {
+        lines().moveTo(lineOfItem(items[i].id));
+        lines().edit();
+        lines()[u"DOSAGE"] = QStringLiteral("COMPLETED %1").arg(i);
+        lines().post();
+    }
+    m_tab->cxGrid2DBBandedTableView1->setCurrentIndex(m_tab->cxGrid2DBBandedTableView1->model()->index(lineOfItem(items[0].id), 0));
+    m_tab->DeleteMeds->trigger();
+    QCOMPARE(lines().recordCount(), 2);
+
+    click(m_tab->Generate);
+    QCOMPARE(lines().recordCount(), 3);
+    for (int i : {0, 1, 2}) {
+        int found = 0;
+        for (int row = 0; row < lines().recordCount(); ++row)
+            found += line(row, u"INVID").toLongLong() == items[i].id;
+        QCOMPARE(found, 1);
+    }
+    QCOMPARE(lineOfItem(items[0].id), 2); // appended again
+    for (int i : {1, 2})
+        QCOMPARE(line(lineOfItem(items[i].id), u"DOSAGE").toString(), QStringLiteral("COMPLETED %1").arg(i));
 }
 
 // The record is written whole or not at all: a line refused leaves the lines before it unwritten too.
