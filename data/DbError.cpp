@@ -17,3 +17,8 @@ bool DbError::isLockWait(const QSqlError &error)
     return code == u"5" || code == u"6" || code == u"1222" ||
            error.databaseText().contains(QStringLiteral("database is locked"), Qt::CaseInsensitive);
 }
+
+bool DbError::isLinkFailure(const QSqlError &error)
+{
+    return error.databaseText().contains(QStringLiteral("Communication link failure"), Qt::CaseInsensitive);
+}

@@ -26,6 +26,9 @@ public:
     // Whether the database refused because another connection holds a lock (SQLite's "database
     // is locked", SQL Server's lock time-out).
     static bool isLockWait(const QSqlError &error);
+    // Whether the driver says the link to the server broke (ODBC's SQLSTATE 08S01, "Communication
+    // link failure"): the SQL Server driver keeps the connection open after it.
+    static bool isLinkFailure(const QSqlError &error);
 
 private:
     QString m_text;

@@ -45,8 +45,13 @@ DbSettings serverSettings(const QString &database)
     return settings;
 }
 
-// Opens a PostgreSQL connection as the program's Connection does: date-times reckoned in the
-// machine's zone.
+// Date-times reckoned in the machine's zone, as the program's Connection has them.
+void startSession(QSqlDatabase &db)
+{
+    run(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+}
+
+// Opens a PostgreSQL connection as the program's Connection does.
 QSqlDatabase openServer(const QString &connectionName, const DbSettings &settings)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
@@ -58,7 +63,7 @@ QSqlDatabase openServer(const QString &connectionName, const DbSettings &setting
     db.setPassword(settings.password);
     if (!db.open())
         qFatal("cannot connect to PostgreSQL on %s: %s", qPrintable(settings.server), qPrintable(db.lastError().text()));
-    run(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+    startSession(db);
     return db;
 }
 
@@ -117,6 +122,15 @@ TestDb::~TestDb()
     // The program's connections may still be open when a fixture ends: they are cut.
     if (!m_serverDatabase.isEmpty())
         onMaintenance(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_serverDatabase));
+}
+
+void TestDb::reconnect()
+{
+    m_db.close();
+    if (!m_db.open())
+        qFatal("cannot connect again: %s", qPrintable(m_db.lastError().text()));
+    if (engine() == SqlEngine::PostgreSql)
+        startSession(m_db);
 }
 
 DbSettings TestDb::settings() const

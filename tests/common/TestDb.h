@@ -36,6 +36,8 @@ public:
     void writeConfig(const QString &folder) const;
 
     QSqlDatabase &db() { return m_db; }
+    // Opens the fixture's own connection again, after the server it was on restarted.
+    void reconnect();
     // Fixtures need no durability: their writes stop waiting for the disk.
     void skipDurability();
     // Inserts one row and returns its identity (or the last insert id).

@@ -9,8 +9,11 @@
 #include "TestDb.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -55,6 +58,7 @@ private slots:
     void demoGivesTheSameRowsOnEitherEngine();
     void typedMedicineIsCutToItsColumn();
     void tooLongTextIsRefusedNamingTheColumn();
+    void serverStoppedDuringASave();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -225,6 +229,66 @@ void TestServer::tooLongTextIsRefusedNamingTheColumn()
     }
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LIB_MEDICINE").toInt(), 0);
     QVERIFY(medicine.hasPendingUpdates());
+}
+
+// The server stops at once (as in a power cut) while a new summary is being saved: its row is sent,
+// the admission's is not. The user reads that the connection was lost, and a try while the server
+// is down that it cannot be reached; once the server is back, nothing of the save is there, the
+// same data module connects again by itself, and saving again writes the summary once.
+void TestServer::serverStoppedDuringASave()
+{
+    if (TestDb::engine() == SqlEngine::SQLite)
+        QSKIP("the embedded database has no server to stop");
+    // The cluster the tests run on, stopped and started by the script that made it (as its user).
+    const QString cluster = qEnvironmentVariable("ZUD_TEST_PG_HOST");
+    if (!QFileInfo::exists(cluster + QStringLiteral("/data/postmaster.pid")))
+        QSKIP("ZUD_TEST_PG_HOST names no cluster of scripts/pg-cluster.sh that this test may stop");
+    const auto server = [&cluster](const char *action) {
+        return QProcess::execute(QStringLiteral(ZUD_SOURCE_DIR "/scripts/pg-cluster.sh"), {QLatin1String(action), cluster});
+    };
+    m_db->insert("SYS_COMPANYLIST", {{"ID", 1}, {"NAME", "HOSPITAL"}});
+    const qint64 admission = m_db->insert("HIS_HOSPITALRECORD", {{"LASTNAME", "SANTOS"}, {"CANCELLED", "N"}});
+    Tdm_1 dm(nullptr, QStringLiteral("dm"));
+    dm.db_1.open(m_db->settings());
+    QVERIFY(dm.openAdmission(admission));
+    dm.openSummary();
+    dm.qry_RFA[u"HISTORYOFPRESENTILLNESS"] = QStringLiteral("FEVER");
+    dm.stampSummary(admission, {1, QStringLiteral("NURSE ONE"), QStringLiteral("10.0.0.1")});
+    bool stopped = false;
+    // The next tests need the server, whatever this one finds.
+    auto resume = qScopeGuard([&] {
+        if (stopped)
+            server("resume");
+    });
+    dm.db_1.setTrace([&](const QString &sql, const QSqlQuery &) {
+        if (!stopped && sql.startsWith(QStringLiteral("UPDATE HIS_HOSPITALRECORD")))
+            stopped = server("crash") == 0;
+    });
+    const auto failureOf = [&dm, admission] {
+        try {
+            dm.writeSummary(admission);
+        } catch (const DbError &error) {
+            return error.text();
+        }
+        return QString();
+    };
+    QString text = failureOf();
+    dm.db_1.setTrace({});
+    QVERIFY(stopped);
+    QVERIFY2(text.startsWith(QStringLiteral("The connection to the database was lost; nothing was saved. Check that the "
+                                            "database server is running")),
+             qPrintable(text));
+    text = failureOf();
+    QVERIFY2(text.startsWith(QStringLiteral("Could not connect to the database server.")), qPrintable(text));
+
+    resume.dismiss();
+    QCOMPARE(server("resume"), 0);
+    m_db->reconnect();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 0);
+    dm.writeSummary(admission);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4").toString(), "FEVER");
+    QVERIFY(!dm.summaryModified());
 }
 
 int main(int argc, char *argv[])
