@@ -123,7 +123,7 @@ Connection::Busy::~Busy()
 
 bool Connection::isLost(const QSqlError &error) const
 {
-    if (engine() == SqlEngine::SQLite)
+    if (engine() == SqlEngine::SQLite || !m_connected)
         return false;
     // The SQL Server driver keeps the connection open after a link failure.
     if (!isOpen() || DbError::isLinkFailure(error))
@@ -245,6 +245,7 @@ void Connection::open(const DbSettings &settings)
         QSqlDatabase::removeDatabase(m_name);
         throw failure(DbError::Action::Connect, refusal);
     }
+    m_connected = true;
     m_lost = false;
 }
 
@@ -278,6 +279,8 @@ void Connection::reopenIfLost()
 
 void Connection::close()
 {
+    m_connected = false;
+    m_lost = false;
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::database(m_name, false).close();
 }
@@ -326,20 +329,25 @@ QSqlQuery Connection::run(const QString &written, const QVariantList &values,
 DbError Connection::writeFailure(const QString &table, const QStringList &columns, const QVariantList &values,
                                  const QSqlError &error) const
 {
-    // SQLSTATE 22001: a text longer than its column. PostgreSQL does not say which column.
-    const TableDef *def = Schema::table(table);
-    if (error.nativeErrorCode() != u"22001" || !def)
+    // PostgreSQL and SQL Server's older message do not say which column; the values do.
+    if (!DbError::isTooLong(error))
         return failure(DbError::Action::Write, error);
+    const TableDef *def = Schema::table(table);
     QStringList tooLong;
     for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i) {
-        const ColumnDef *column = def->column(columns.at(i));
+        const ColumnDef *column = def ? def->column(columns.at(i)) : nullptr;
         const qsizetype length = values.at(i).toString().size();
         if (column && column->size > 0 && (column->type == FieldType::String || column->type == FieldType::FixedString) &&
             length > column->size)
             tooLong << QStringLiteral("%1 holds at most %2 characters, and %3 were given").arg(column->name).arg(column->size).arg(length);
     }
-    if (tooLong.isEmpty())
-        return failure(DbError::Action::Write, error);
+    if (tooLong.isEmpty()) {
+        // A column narrower on this server than the program knows it: SQL Server's message 2628 names it.
+        const QString named = DbError::tooLongColumn(error);
+        if (named.isEmpty())
+            return failure(DbError::Action::Write, error);
+        tooLong << QStringLiteral("%1 holds less than was given").arg(named);
+    }
     return failure(DbError::Action::Write, QStringLiteral("Too long for the database: %1.\n\n%2")
                                                .arg(tooLong.join(QStringLiteral("; ")), DbError::driverWords(error)));
 }

@@ -108,6 +108,10 @@ public:
     };
     bool inTransaction() const { return m_inTransaction; }
 
+    // The failure of a write of `values` into `columns` of `table`: a text too long for its
+    // column is named, with its width and length, where the server leaves it unsaid.
+    DbError writeFailure(const QString &table, const QStringList &columns, const QVariantList &values, const QSqlError &error) const;
+
 private:
     void endTransaction(bool commit);
     // Sets the session up as the program reads and writes it; returns the server's refusal, if any.
@@ -119,9 +123,6 @@ private:
     bool isLost(const QSqlError &error) const;
     // Runs the statement as `execute` does; a refusal throws what `failureOf` makes of it.
     QSqlQuery run(const QString &written, const QVariantList &values, const std::function<DbError(const QSqlError &)> &failureOf);
-    // The failure of a write of `values` into `columns` of `table`: a text too long for its
-    // column is named, with its width and length, where the server leaves it unsaid.
-    DbError writeFailure(const QString &table, const QStringList &columns, const QVariantList &values, const QSqlError &error) const;
 
     QString m_name;
     QString m_file; // the database file of the embedded engine
@@ -130,6 +131,7 @@ private:
     Trace m_trace;
     bool m_inTransaction = false;
     bool m_transactionDoomed = false;
+    bool m_connected = false; // opened, and not closed since
     mutable bool m_lost = false; // found by a failure, mended before the next action's statement
     QList<std::function<void()>> m_onCommit;
 };

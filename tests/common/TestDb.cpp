@@ -197,20 +197,22 @@ QVariant TestDb::scalar(const QString &sql, const QVariantList &values)
     return query.next() ? query.value(0) : QVariant();
 }
 
-void TestDb::refuseWrites(const QString &table, const QStringList &operations)
+void TestDb::refuseWrites(const QString &table, const QStringList &operations, const QString &when, const QString &text)
 {
+    const QString refusal = text.isEmpty() ? refusalText(table) : text;
+    const QString condition = when.isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(when);
     if (!m_serverDatabase.isEmpty()) {
-        exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql AS "
-                            "$$ BEGIN RAISE EXCEPTION '%2'; END $$")
-                 .arg(table, refusalText(table)));
+        // One function for every table, so that refusals of the same text read the same.
+        exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_writes() RETURNS trigger LANGUAGE plpgsql AS "
+                            "$$ BEGIN RAISE EXCEPTION '%', TG_ARGV[0]; END $$"));
         for (const QString &operation : operations)
-            exec(QStringLiteral("CREATE OR REPLACE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_%1()")
-                     .arg(table, operation));
+            exec(QStringLiteral("CREATE OR REPLACE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 FOR EACH ROW%3 EXECUTE FUNCTION refuse_writes('%4')")
+                     .arg(table, operation, condition, refusal));
         return;
     }
     for (const QString &operation : operations)
-        exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, '%3'); END")
-                 .arg(table, operation, refusalText(table)));
+        exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS refuse_%1_%2 BEFORE %2 ON %1%3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                 .arg(table, operation, condition, refusal));
 }
 
 void TestDb::allowWrites(const QString &table)
