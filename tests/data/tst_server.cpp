@@ -59,6 +59,7 @@ private slots:
     void typedMedicineIsCutToItsColumn();
     void tooLongTextIsRefusedNamingTheColumn();
     void serverStoppedDuringASave();
+    void fullWidthTextsFitTheirColumnsOnEverySavePath();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -289,6 +290,66 @@ void TestServer::serverStoppedDuringASave()
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 1);
     QCOMPARE(m_db->scalar("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4").toString(), "FEVER");
     QVERIFY(!dm.summaryModified());
+}
+
+// Every dataset the program saves through, each with one row whose texts fill their fields (what
+// the boxes bound to them take) in letters beyond ASCII: the server takes every row, so no box
+// holds more than its column. One character more than the first bounded column holds is refused
+// naming that column.
+void TestServer::fullWidthTextsFitTheirColumnsOnEverySavePath()
+{
+    if (TestDb::engine() == SqlEngine::SQLite)
+        QSKIP("SQLite stores a text of any length in any column");
+    Tdm_1 dm(nullptr, QStringLiteral("dm"));
+    dm.db_1.open(m_db->settings());
+    const QString letters = QStringLiteral("ÑÉÁÍÓÚÜÇ");
+    int saved = 0;
+    for (const Dataset *dataset : dm.findChildren<Dataset *>()) {
+        if (dataset->updateTable().isEmpty())
+            continue;
+        const TableDef *table = Schema::table(dataset->updateTable());
+        QVERIFY2(table, qPrintable(dataset->updateTable()));
+        // A letter of its own for each dataset: two datasets of one table write distinct keys.
+        const QChar letter = letters.at(saved % letters.size());
+        QStringList columns;
+        QVariantList values;
+        QString bounded; // the first bounded text column, to overfill
+        for (const FieldDef &field : dataset->fields()) {
+            const ColumnDef *column = table->column(field.name);
+            if (field.calculated || !column || column->identity || columns.contains(column->name))
+                continue;
+            QVariant value;
+            if (field.type == FieldType::String || field.type == FieldType::FixedString || field.type == FieldType::Text) {
+                value = QString(field.size > 0 ? field.size : 2000, letter);
+                if (bounded.isEmpty() && column->size > 0 && column->type != FieldType::Text)
+                    bounded = column->name;
+            } else if (column->required) {
+                value = column->type == FieldType::DateTime ? QVariant(QDateTime::currentDateTime()) : QVariant(1);
+            } else {
+                continue;
+            }
+            columns << column->name;
+            values << value;
+        }
+        try {
+            dm.db_1.insertRow(table->name, columns, values, table->identityColumn());
+        } catch (const DbError &error) {
+            QFAIL(qPrintable(dataset->name() + QStringLiteral(": ") + error.text()));
+        }
+        ++saved;
+        if (bounded.isEmpty())
+            continue;
+        const qsizetype at = columns.indexOf(bounded);
+        values[at] = QString(table->column(bounded)->size + 1, letter);
+        try {
+            dm.db_1.insertRow(table->name, columns, values, table->identityColumn());
+            QFAIL(qPrintable(dataset->name() + QStringLiteral(": a text longer than ") + bounded + QStringLiteral(" was saved")));
+        } catch (const DbError &error) {
+            QVERIFY2(error.text().contains(QStringLiteral("Too long for the database: %1 holds at most").arg(bounded)),
+                     qPrintable(error.text()));
+        }
+    }
+    QVERIFY(saved >= 15);
 }
 
 int main(int argc, char *argv[])
