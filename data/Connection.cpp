@@ -121,8 +121,38 @@ Connection::Busy::~Busy()
         busyHook()(false);
 }
 
+bool Connection::isLost(const QSqlError &error) const
+{
+    if (engine() == SqlEngine::SQLite || !m_connected)
+        return false;
+    // The SQL Server driver keeps the connection open after a link failure.
+    if (!isOpen() || DbError::isLinkFailure(error))
+        return true;
+    // Every refusal from a PostgreSQL server carries an SQLSTATE; a failure without one came from
+    // the driver, which finds the connection closed only when it next talks to the server.
+    if (engine() != SqlEngine::PostgreSql || !error.nativeErrorCode().isEmpty())
+        return false;
+    QSqlQuery probe(database());
+    probe.exec(QStringLiteral("SELECT 1"));
+    return !isOpen();
+}
+
 DbError Connection::failure(DbError::Action action, const QSqlError &error) const
 {
+    if (action != DbError::Action::Connect && isLost(error)) {
+        m_lost = true;
+        // A write outside a transaction, or a commit, may have reached the server before the
+        // connection broke; inside one, the server rolls back what it was sent.
+        const bool inDoubt = action == DbError::Action::Write && !m_inTransaction;
+        const QString saved = action == DbError::Action::Read ? QStringLiteral(".")
+                              : inDoubt ? QStringLiteral("; the changes may or may not have been saved: look at the "
+                                                         "record before saving it again.")
+                                        : QStringLiteral("; nothing was saved.");
+        return DbError(QStringLiteral("The connection to the database was lost%1 Check that the database server is "
+                                      "running and reachable from this workstation, then try again: the program "
+                                      "connects again by itself.\n\n%2")
+                           .arg(saved, DbError::driverWords(error)));
+    }
     if (DbError::isLockWait(error)) {
         return DbError(QStringLiteral("The database is busy: another workstation is saving to it. Wait a moment and try "
                                       "again; nothing was changed.\n\n") +
@@ -205,30 +235,52 @@ void Connection::open(const DbSettings &settings)
         }
         }
         opened = db.open();
-        if (!opened) {
-            refusal = db.lastError();
-        } else if (engine() == SqlEngine::PostgreSql) {
-            // The driver hands a date-time over as a UTC moment, which the server stores as the
-            // session zone's wall time, and reads a stored one as local time: the session reckons
-            // in the workstation's zone, so the columns hold local time, as SQL Server's do.
-            QSqlQuery zone(db);
-            zone.prepare(QStringLiteral("SELECT set_config('TimeZone', ?, false)"));
-            zone.addBindValue(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
-            if (!zone.exec()) {
-                refusal = zone.lastError();
-                opened = false;
-                db.close();
-            }
+        refusal = opened ? startSession(db) : db.lastError();
+        if (refusal.isValid()) {
+            opened = false;
+            db.close();
         }
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(m_name);
         throw failure(DbError::Action::Connect, refusal);
     }
+    m_connected = true;
+    m_lost = false;
+}
+
+QSqlError Connection::startSession(QSqlDatabase &db) const
+{
+    if (engine() != SqlEngine::PostgreSql)
+        return {};
+    // The driver hands a date-time over as a UTC moment, which the server stores as the session
+    // zone's wall time, and reads a stored one as local time: the session reckons in the
+    // workstation's zone, so the columns hold local time, as SQL Server's do.
+    QSqlQuery zone(db);
+    zone.prepare(QStringLiteral("SELECT set_config('TimeZone', ?, false)"));
+    zone.addBindValue(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    return zone.exec() ? QSqlError() : zone.lastError();
+}
+
+void Connection::reopenIfLost()
+{
+    if (!m_lost)
+        return;
+    const Busy busy;
+    QSqlDatabase db = database();
+    db.close();
+    const QSqlError refusal = db.open() ? startSession(db) : db.lastError();
+    if (refusal.isValid()) {
+        db.close();
+        throw failure(DbError::Action::Connect, refusal);
+    }
+    m_lost = false;
 }
 
 void Connection::close()
 {
+    m_connected = false;
+    m_lost = false;
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::database(m_name, false).close();
 }
@@ -245,6 +297,8 @@ QSqlDatabase Connection::database() const
 
 QSqlQuery Connection::statement(const QString &written)
 {
+    if (!m_inTransaction)
+        reopenIfLost();
     QSqlQuery query(database());
     query.setForwardOnly(true);
     ++m_statementCount;
@@ -275,20 +329,25 @@ QSqlQuery Connection::run(const QString &written, const QVariantList &values,
 DbError Connection::writeFailure(const QString &table, const QStringList &columns, const QVariantList &values,
                                  const QSqlError &error) const
 {
-    // SQLSTATE 22001: a text longer than its column. PostgreSQL does not say which column.
-    const TableDef *def = Schema::table(table);
-    if (error.nativeErrorCode() != u"22001" || !def)
+    // PostgreSQL and SQL Server's older message do not say which column; the values do.
+    if (!DbError::isTooLong(error))
         return failure(DbError::Action::Write, error);
+    const TableDef *def = Schema::table(table);
     QStringList tooLong;
     for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i) {
-        const ColumnDef *column = def->column(columns.at(i));
+        const ColumnDef *column = def ? def->column(columns.at(i)) : nullptr;
         const qsizetype length = values.at(i).toString().size();
         if (column && column->size > 0 && (column->type == FieldType::String || column->type == FieldType::FixedString) &&
             length > column->size)
             tooLong << QStringLiteral("%1 holds at most %2 characters, and %3 were given").arg(column->name).arg(column->size).arg(length);
     }
-    if (tooLong.isEmpty())
-        return failure(DbError::Action::Write, error);
+    if (tooLong.isEmpty()) {
+        // A column narrower on this server than the program knows it: SQL Server's message 2628 names it.
+        const QString named = DbError::tooLongColumn(error);
+        if (named.isEmpty())
+            return failure(DbError::Action::Write, error);
+        tooLong << QStringLiteral("%1 holds less than was given").arg(named);
+    }
     return failure(DbError::Action::Write, QStringLiteral("Too long for the database: %1.\n\n%2")
                                                .arg(tooLong.join(QStringLiteral("; ")), DbError::driverWords(error)));
 }
@@ -331,6 +390,7 @@ Connection::Transaction::Transaction(Connection &connection) : m_connection(conn
 {
     if (connection.m_inTransaction)
         return;
+    connection.reopenIfLost();
     const Busy busy;
     QSqlDatabase db = connection.database();
     if (connection.engine() == SqlEngine::SQLite) {
@@ -375,8 +435,12 @@ void Connection::Transaction::commit()
         throw DbError(QStringLiteral("A part of the changes failed; nothing was written."));
     const Busy busy;
     QSqlDatabase db = m_connection.database();
-    if (!db.commit())
-        throw m_connection.failure(DbError::Action::Write, db.lastError());
+    if (!db.commit()) {
+        // A commit whose answer never came is in doubt: it is counted as out of the transaction.
+        m_connection.m_inTransaction = false;
+        const QSqlError error = db.lastError();
+        throw m_connection.failure(DbError::Action::Write, error);
+    }
     m_committed = true;
     m_connection.m_inTransaction = false;
     const QList<std::function<void()>> applied = std::exchange(m_connection.m_onCommit, {});

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
 
     // The failure of `action` on this connection as the user reads it: what could not be done and
     // what to check (the server and network, the file, the login's rights), then the driver's words.
+    // A connection to a server found lost is said so, and is opened again before the next
+    // statement outside a transaction (the next action), never inside the transaction it broke.
     DbError failure(DbError::Action action, const QSqlError &error) const;
     DbError failure(DbError::Action action, const QString &driverWords) const;
 
@@ -105,13 +108,21 @@ public:
     };
     bool inTransaction() const { return m_inTransaction; }
 
-private:
-    void endTransaction(bool commit);
-    // Runs the statement as `execute` does; a refusal throws what `failureOf` makes of it.
-    QSqlQuery run(const QString &written, const QVariantList &values, const std::function<DbError(const QSqlError &)> &failureOf);
     // The failure of a write of `values` into `columns` of `table`: a text too long for its
     // column is named, with its width and length, where the server leaves it unsaid.
     DbError writeFailure(const QString &table, const QStringList &columns, const QVariantList &values, const QSqlError &error) const;
+
+private:
+    void endTransaction(bool commit);
+    // Sets the session up as the program reads and writes it; returns the server's refusal, if any.
+    QSqlError startSession(QSqlDatabase &db) const;
+    // Opens the connection again after it was lost; throws the failure to connect.
+    void reopenIfLost();
+    // Whether `error` came of the connection to the server being lost (the server stopped, the
+    // network cut): the driver finds the connection closed, or says so.
+    bool isLost(const QSqlError &error) const;
+    // Runs the statement as `execute` does; a refusal throws what `failureOf` makes of it.
+    QSqlQuery run(const QString &written, const QVariantList &values, const std::function<DbError(const QSqlError &)> &failureOf);
 
     QString m_name;
     QString m_file; // the database file of the embedded engine
@@ -120,6 +131,8 @@ private:
     Trace m_trace;
     bool m_inTransaction = false;
     bool m_transactionDoomed = false;
+    bool m_connected = false; // opened, and not closed since
+    mutable bool m_lost = false; // found by a failure, mended before the next action's statement
     QList<std::function<void()>> m_onCommit;
 };
 

@@ -26,6 +26,14 @@ public:
     // Whether the database refused because another connection holds a lock (SQLite's "database
     // is locked", SQL Server's lock time-out).
     static bool isLockWait(const QSqlError &error);
+    // Whether the driver says the link to the server broke (ODBC's SQLSTATE 08S01, "Communication
+    // link failure"): the SQL Server driver keeps the connection open after it.
+    static bool isLinkFailure(const QSqlError &error);
+    // Whether the database refused a text longer than its column: PostgreSQL's SQLSTATE 22001,
+    // SQL Server's messages 8152 and 2628 ("String or binary data would be truncated"); and the
+    // column the refusal names (2628 does), empty when it names none.
+    static bool isTooLong(const QSqlError &error);
+    static QString tooLongColumn(const QSqlError &error);
 
 private:
     QString m_text;

@@ -27,10 +27,15 @@ const QList<Rewrite> &sqliteRewrites()
 // itself): the program's numbers are its ID columns, "ID" or ending in it. A LIKE without ESCAPE
 // escapes with the backslash there, so a "\" the user searches for would be no character of its
 // own: none is named instead, as on the other engines. LIKE matches regardless of case, as under
-// the hospital server's usual collation: ILIKE.
+// the hospital server's usual collation: ILIKE. The library's unit code is a number in LIB_UNIT and
+// text in LIB_MEDICINE: SQL Server converts the text to the number to join them (a blank to 0),
+// PostgreSQL is told to (a blank joins none).
 const QList<Rewrite> &postgreSqlRewrites()
 {
     static const QList<Rewrite> rewrites = {
+        {QRegularExpression(QStringLiteral("\\bLIB_UNIT\\.UNITCODE\\s*=\\s*LIB_MEDICINE\\.UNITCODE\\b"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("LIB_UNIT.UNITCODE = CAST(NULLIF(TRIM(LIB_MEDICINE.UNITCODE), '') AS INTEGER)")},
         {QRegularExpression(QStringLiteral("\\b((?:\\w+\\.)?\\w*ID)\\s+(?i:LIKE)\\b")),
          QStringLiteral("CAST(\\1 AS VARCHAR) LIKE")},
         {QRegularExpression(QStringLiteral("\\bLIKE\\s+(:\\w++|\\?)(?!\\s*ESCAPE\\b)"), QRegularExpression::CaseInsensitiveOption),

@@ -13,7 +13,14 @@
 //
 // Usage: zud-bench-list [ADMISSIONS ...]   (default: 10000 100000)
 // With ZUD_BENCH_CACHE set to a folder, each size's demo database is made once and kept there.
+//
+// With ZUD_BENCH_CONFIG naming a config.txt of a database server (driver:postgres, for one), the
+// search runs on that database instead, and the lines name the engine: "list-search[postgres] …".
+// The bench fills the database with the demo of the first size given while it is empty, as
+// zud-demo --config does, and otherwise searches it as it finds it (its admissions counted).
 
+#include "Config.h"
+#include "Connection.h"
 #include "DateRange.h"
 #include "DemoGenerator.h"
 #include "DialogRunner.h"
@@ -73,20 +80,60 @@ const QDate today(2026, 12, 1);
 const QDateTime rangeStart = QDate(2000, 1, 1).startOfDay();
 const QDateTime rangeEnd(today.addYears(1), QTime(23, 59));
 
-void makeDatabase(const QString &path, int admissions)
+void fillDemo(QSqlDatabase &db, SqlEngine engine, int admissions)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-demo"));
-    db.setDatabaseName(path);
-    db.open();
-    Schema::create(db, SqlEngine::SQLite);
+    Schema::create(db, engine);
     DemoOptions options;
     options.admissions = admissions;
     options.today = today;
     options.withSummaryPercent = 50;
     generateDemo(db, options);
+}
+
+void makeDatabase(const QString &path, int admissions)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-demo"));
+    db.setDatabaseName(path);
+    db.open();
+    fillDemo(db, SqlEngine::SQLite, admissions);
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench-demo"));
+}
+
+// The first active user of the demo, to sign in with.
+void readUser(const QSqlDatabase &db, SignIn &signIn)
+{
+    QSqlQuery user(db);
+    user.exec(QStringLiteral("SELECT LOGINNAME, LOGINPASSWORD FROM USERADMIN WHERE CANCELLED = 'N' ORDER BY ID"));
+    if (!user.next())
+        qFatal("no active user: %s", qPrintable(user.lastError().text()));
+    signIn.login = user.value(0).toString();
+    signIn.password = user.value(1).toString();
+}
+
+// Readies the database server's database of `config` (ZUD_BENCH_CONFIG) and writes its config.txt
+// into `folder`: filled with `admissions` while empty. Returns the admissions it holds.
+int readyServer(const QString &config, const QString &folder, int admissions, SignIn &signIn)
+{
+    DbSettings settings;
+    if (!Config::readFile(config, settings))
+        qFatal("cannot read %s", qPrintable(config));
+    {
+        Connection connection(QStringLiteral("bench-demo"));
+        connection.open(settings);
+        QSqlDatabase db = connection.database();
+        if (db.tables().isEmpty())
+            fillDemo(db, settings.engine(), admissions);
+        QSqlQuery count(db);
+        count.exec(QStringLiteral("SELECT COUNT(*) FROM HIS_HOSPITALRECORD"));
+        admissions = count.next() ? count.value(0).toInt() : 0;
+        readUser(db, signIn);
+    }
+    QFile::remove(QDir(folder).filePath(QStringLiteral("config.txt")));
+    if (!QFile::copy(config, QDir(folder).filePath(QStringLiteral("config.txt"))))
+        qFatal("cannot copy %s", qPrintable(config));
+    return admissions;
 }
 
 // Runs a dataset's statement with its bound values and reads every value of every row.
@@ -171,39 +218,38 @@ void report(const char *what, int admissions, const Timing &timing, const Tdm_1 
                  timing.ratio(), dm.empty, dm.draft, dm.posted);
 }
 
-void measure(int admissions)
+// `serverConfig`: ZUD_BENCH_CONFIG, empty for the SQLite file; `engine` names it in the lines.
+void measure(int admissions, const QString &serverConfig, const QString &engine)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("bench.sqlite"));
-    // ZUD_BENCH_CACHE names a folder that keeps each size's demo database for the next run.
-    const QString cache = qEnvironmentVariable("ZUD_BENCH_CACHE");
-    const QString kept = QDir(cache).filePath(QStringLiteral("bench-%1.sqlite").arg(admissions));
-    if (cache.isEmpty() || !QFile::exists(kept)) {
-        makeDatabase(path, admissions);
-        if (!cache.isEmpty())
-            QFile::copy(path, kept);
-    } else {
-        QFile::copy(kept, path);
-    }
-
-    QFile config(folder.filePath(QStringLiteral("config.txt")));
-    config.open(QIODevice::WriteOnly);
-    config.write("server:\ndb:bench.sqlite\ndriver:sqlite\n");
-    config.close();
-    QDir::setCurrent(folder.path());
-
     SignIn signIn;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-user"));
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery user(db);
-        user.exec(QStringLiteral("SELECT LOGINNAME, LOGINPASSWORD FROM USERADMIN WHERE CANCELLED = 'N'"));
-        user.next();
-        signIn.login = user.value(0).toString();
-        signIn.password = user.value(1).toString();
+    if (!serverConfig.isEmpty()) {
+        admissions = readyServer(serverConfig, folder.path(), admissions, signIn);
+    } else {
+        const QString path = folder.filePath(QStringLiteral("bench.sqlite"));
+        // ZUD_BENCH_CACHE names a folder that keeps each size's demo database for the next run.
+        const QString cache = qEnvironmentVariable("ZUD_BENCH_CACHE");
+        const QString kept = QDir(cache).filePath(QStringLiteral("bench-%1.sqlite").arg(admissions));
+        if (cache.isEmpty() || !QFile::exists(kept)) {
+            makeDatabase(path, admissions);
+            if (!cache.isEmpty())
+                QFile::copy(path, kept);
+        } else {
+            QFile::copy(kept, path);
+        }
+        QFile config(folder.filePath(QStringLiteral("config.txt")));
+        config.open(QIODevice::WriteOnly);
+        config.write("server:\ndb:bench.sqlite\ndriver:sqlite\n");
+        config.close();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-user"));
+            db.setDatabaseName(path);
+            db.open();
+            readUser(db, signIn);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-user"));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-user"));
+    QDir::setCurrent(folder.path());
     DialogRunner::install(&signIn);
 
     ZudApp app;
@@ -239,9 +285,11 @@ void measure(int admissions)
     const Timing worst = timeSearch(main, dm);
     report("every discharge", admissions, worst, dm);
 
-    std::printf("list-memory %.0f MB at %d admissions\n", memoryMb, admissions);
-    std::printf("list-memory %.0f MB at %d admissions with a summary open\n", withSummaryMb, admissions);
-    std::printf("list-search ratio %.2f at %d admissions, %lld ms\n", worst.ratio(), admissions, usual.searchMs);
+    const QByteArray tag = engine.isEmpty() ? QByteArray() : '[' + engine.toUtf8() + ']';
+    std::printf("list-memory%s %.0f MB at %d admissions\n", tag.constData(), memoryMb, admissions);
+    std::printf("list-memory%s %.0f MB at %d admissions with a summary open\n", tag.constData(), withSummaryMb, admissions);
+    std::printf("list-search%s ratio %.2f at %d admissions, %lld ms\n", tag.constData(), worst.ratio(), admissions,
+                usual.searchMs);
     std::fflush(stdout);
 }
 
@@ -256,9 +304,19 @@ int main(int argc, char *argv[])
     QList<int> sizes;
     for (const QString &argument : QCoreApplication::arguments().mid(1))
         sizes << argument.toInt();
+    const QString serverConfig = qEnvironmentVariable("ZUD_BENCH_CONFIG");
+    QString engine;
+    if (!serverConfig.isEmpty()) {
+        DbSettings settings;
+        if (!Config::readFile(serverConfig, settings))
+            qFatal("cannot read %s", qPrintable(serverConfig));
+        engine = settings.driver.trimmed().toLower();
+        // One database: it is searched once, at the size it was filled with.
+        sizes = {sizes.isEmpty() ? 10000 : sizes.front()};
+    }
     if (sizes.isEmpty())
         sizes = {10000, 100000};
     for (int admissions : sizes)
-        measure(admissions);
+        measure(admissions, serverConfig, engine);
     return 0;
 }

@@ -184,14 +184,14 @@ void TestSummaryWindow::failedSaveShowsOnlyTheError()
     const qint64 id = admit(true, {{"CF4POSTED", "N"}});
     m_fixture->start("doctor", "doc1");
     open(id);
-    m_fixture->db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON HIS_PHICCF4 BEGIN SELECT RAISE(ABORT, 'refused by the server'); END");
+    m_fixture->db.refuseWrites("HIS_PHICCF4", {"UPDATE"});
     m_fixture->messages.clear();
     QTest::mouseClick(window().btnSave, Qt::LeftButton);
     // The medicine record saved; the summary did not, and nothing claims it did.
     QCOMPARE(m_fixture->messages.shown.size(), 2);
     QCOMPARE(m_fixture->messages.shown[0].text, "Updating medicine record complete.\r\n\r\n1 medicine line(s) saved.");
     QCOMPARE(m_fixture->messages.shown[1].kind, MessageService::Kind::Error);
-    QVERIFY(m_fixture->messages.shown[1].text.contains("refused by the server"));
+    QVERIFY(m_fixture->messages.shown[1].text.contains(TestDb::refusalText("HIS_PHICCF4")));
 }
 
 void TestSummaryWindow::postingRefusedForAPatientStillAdmitted()
@@ -637,7 +637,7 @@ void TestSummaryWindow::closeStepsFailingAlikeAreToldOnce()
     changeAMedicineLine();
     m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CF4POSTED = 'X' WHERE ID = ?", {id});
     for (const char *table : {"HIS_PHICDRUGS", "HIS_PHICCF4", "HIS_HOSPITALRECORD"})
-        m_fixture->db.exec(QString("CREATE TRIGGER busy_%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'held busy'); END").arg(table));
+        m_fixture->db.refuseWrites(table, {"UPDATE"}, {}, "held busy");
     m_fixture->messages.clear();
 
     close(Closing::CloseButton);
@@ -778,8 +778,7 @@ void TestSummaryWindow::refusedPostingLeavesADraft()
     m_fixture->start("doctor", "doc1");
     open(id);
     if (summaryRefused) {
-        m_fixture->db.exec("CREATE TRIGGER refuse_posting BEFORE UPDATE OF CF4POSTED ON HIS_PHICCF4 WHEN NEW.CF4POSTED = 'Y' "
-                           "BEGIN SELECT RAISE(ABORT, 'posting refused'); END");
+        m_fixture->db.refuseWrites("HIS_PHICCF4", {"UPDATE"}, "NEW.CF4POSTED = 'Y'");
     } else {
         m_fixture->db.refuseWrites("HIS_HOSPITALRECORD", {"UPDATE"});
     }
@@ -800,10 +799,7 @@ void TestSummaryWindow::refusedPostingLeavesADraft()
     QVERIFY(m_fixture->messages.texts(Kind::Information).contains("Updated successfully"));
     QVERIFY(m_fixture->messages.texts(Kind::Error).isEmpty());
 
-    if (summaryRefused)
-        m_fixture->db.exec("DROP TRIGGER refuse_posting");
-    else
-        m_fixture->db.allowWrites("HIS_HOSPITALRECORD");
+    m_fixture->db.allowWrites(summaryRefused ? "HIS_PHICCF4" : "HIS_HOSPITALRECORD");
     m_fixture->messages.clear();
     QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
     QVERIFY(m_fixture->messages.texts().contains("Patient Clinical Summary has been posted successfully!"));

@@ -393,11 +393,12 @@ void TestCf4Xml::courseInTheWardIsTheValidatedOrders()
 void TestCf4Xml::medicinesCarryTheirCodesAndTotals()
 {
     storeFull();
-    // Prices of more places than centavos: the price as it is, the total rounded half away from
-    // zero on the decimal (1 × 1.005 = 1.01; 3 × 0.1234 = 0.3702 → 0.37).
+    // Prices in centavos, as their column keeps them: the price as it is, the total rounded half
+    // away from zero on the decimal (0.5 × 2.01 = 1.005 → 1.01, where doubles give 1.00).
+    // tst_cf4rules covers prices of more places.
     const QString paracetamolCode = paracetamol.join(QString());
-    m_fixture->addLine("PARACETAMOL DROPS", paracetamolCode, 1, 1.005);
-    m_fixture->addLine("PARACETAMOL SYRUP", paracetamolCode, 3, 0.1234);
+    m_fixture->addLine("PARACETAMOL DROPS", paracetamolCode, 0.5, 2.01);
+    m_fixture->addLine("PARACETAMOL SYRUP", paracetamolCode, 3, 0.12);
     const Cf4Element root = exported();
     const QList<const Cf4Element *> lines = path(root, {"MEDICINES", "MEDICINE"});
     QCOMPARE(lines.size(), 4);
@@ -407,8 +408,8 @@ void TestCf4Xml::medicinesCarryTheirCodesAndTotals()
         const char *name, *quantity, *price, *total, *frequency, *added;
     } expected[] = {{paracetamol, "PARACETAMOL", "10", "5.50", "55.00", "Q6H", "2021-03-10"},
                     {amoxicillin, "AMOXICILLIN", "3", "12.25", "36.75", "TID", "2021-03-04"},
-                    {paracetamol, "PARACETAMOL DROPS", "1", "1.005", "1.01", "Q6H", "2021-03-10"},
-                    {paracetamol, "PARACETAMOL SYRUP", "3", "0.1234", "0.37", "Q6H", "2021-03-10"}};
+                    {paracetamol, "PARACETAMOL DROPS", "0.5", "2.01", "1.01", "Q6H", "2021-03-10"},
+                    {paracetamol, "PARACETAMOL SYRUP", "3", "0.12", "0.36", "Q6H", "2021-03-10"}};
     for (int k = 0; k < 4; ++k) {
         const Cf4Element &line = *lines[k];
         QCOMPARE(line.value("pDrugCode"), expected[k].code.join(QString()));

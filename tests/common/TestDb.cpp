@@ -45,8 +45,13 @@ DbSettings serverSettings(const QString &database)
     return settings;
 }
 
-// Opens a PostgreSQL connection as the program's Connection does: date-times reckoned in the
-// machine's zone.
+// Date-times reckoned in the machine's zone, as the program's Connection has them.
+void startSession(QSqlDatabase &db)
+{
+    run(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+}
+
+// Opens a PostgreSQL connection as the program's Connection does.
 QSqlDatabase openServer(const QString &connectionName, const DbSettings &settings)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
@@ -58,7 +63,7 @@ QSqlDatabase openServer(const QString &connectionName, const DbSettings &setting
     db.setPassword(settings.password);
     if (!db.open())
         qFatal("cannot connect to PostgreSQL on %s: %s", qPrintable(settings.server), qPrintable(db.lastError().text()));
-    run(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+    startSession(db);
     return db;
 }
 
@@ -117,6 +122,15 @@ TestDb::~TestDb()
     // The program's connections may still be open when a fixture ends: they are cut.
     if (!m_serverDatabase.isEmpty())
         onMaintenance(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_serverDatabase));
+}
+
+void TestDb::reconnect()
+{
+    m_db.close();
+    if (!m_db.open())
+        qFatal("cannot connect again: %s", qPrintable(m_db.lastError().text()));
+    if (engine() == SqlEngine::PostgreSql)
+        startSession(m_db);
 }
 
 DbSettings TestDb::settings() const
@@ -183,20 +197,22 @@ QVariant TestDb::scalar(const QString &sql, const QVariantList &values)
     return query.next() ? query.value(0) : QVariant();
 }
 
-void TestDb::refuseWrites(const QString &table, const QStringList &operations)
+void TestDb::refuseWrites(const QString &table, const QStringList &operations, const QString &when, const QString &text)
 {
+    const QString refusal = text.isEmpty() ? refusalText(table) : text;
+    const QString condition = when.isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(when);
     if (!m_serverDatabase.isEmpty()) {
-        exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql AS "
-                            "$$ BEGIN RAISE EXCEPTION '%2'; END $$")
-                 .arg(table, refusalText(table)));
+        // One function for every table, so that refusals of the same text read the same.
+        exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_writes() RETURNS trigger LANGUAGE plpgsql AS "
+                            "$$ BEGIN RAISE EXCEPTION '%', TG_ARGV[0]; END $$"));
         for (const QString &operation : operations)
-            exec(QStringLiteral("CREATE OR REPLACE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_%1()")
-                     .arg(table, operation));
+            exec(QStringLiteral("CREATE OR REPLACE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 FOR EACH ROW%3 EXECUTE FUNCTION refuse_writes('%4')")
+                     .arg(table, operation, condition, refusal));
         return;
     }
     for (const QString &operation : operations)
-        exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, '%3'); END")
-                 .arg(table, operation, refusalText(table)));
+        exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS refuse_%1_%2 BEFORE %2 ON %1%3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                 .arg(table, operation, condition, refusal));
 }
 
 void TestDb::allowWrites(const QString &table)

@@ -36,6 +36,8 @@ public:
     void writeConfig(const QString &folder) const;
 
     QSqlDatabase &db() { return m_db; }
+    // Opens the fixture's own connection again, after the server it was on restarted.
+    void reconnect();
     // Fixtures need no durability: their writes stop waiting for the disk.
     void skipDurability();
     // Inserts one row and returns its identity (or the last insert id).
@@ -45,8 +47,11 @@ public:
 
     // Makes the database refuse writes to `table` (as a server would refuse them: a constraint, a
     // lost permission), for every connection to it, until allowWrites; `operations` is any of
-    // "INSERT", "UPDATE", "DELETE".
-    void refuseWrites(const QString &table, const QStringList &operations = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")});
+    // "INSERT", "UPDATE", "DELETE". `when`, if given, limits the refusal to rows that meet it (a
+    // condition on NEW.<column>); the refusal says `text`, refusalText(table) if none is given.
+    void refuseWrites(const QString &table,
+                      const QStringList &operations = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")},
+                      const QString &when = {}, const QString &text = {});
     void allowWrites(const QString &table);
     // The text the refusal carries, which the driver's error message then holds.
     static QString refusalText(const QString &table) { return QStringLiteral("writes to %1 refused").arg(table); }

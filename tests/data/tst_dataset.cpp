@@ -43,6 +43,8 @@ private slots:
     void postgreSqlRewritesOnlyWhatItCannotRun();
     void failuresSayWhatFailedAndWhatToCheck();
     void lockWaitsAndRepeatedDriverTexts();
+    void tooLongRefusalsNameTheColumn_data();
+    void tooLongRefusalsNameTheColumn();
     void storedDateTimesReadAsLocalTime_data();
     void storedDateTimesReadAsLocalTime();
     void dateTimesAreWrittenAndBoundAsLocalTime();
@@ -553,6 +555,9 @@ void TestDataset::postgreSqlRewritesOnlyWhatItCannotRun_data()
     QTest::newRow("escape named") << "WHERE UPPER(Description) Like :f ESCAPE '!' AND CANCELLED ='N'"
                                   << "WHERE UPPER(Description) ILIKE :f ESCAPE '!' AND CANCELLED ='N'";
     QTest::newRow("positional") << "WHERE LASTNAME LIKE ?" << "WHERE LASTNAME ILIKE ? ESCAPE ''";
+    QTest::newRow("unit code, a number joined with text")
+        << "LEFT JOIN LIB_UNIT ON (LIB_UNIT.UNITCODE = LIB_MEDICINE.UNITCODE)"
+        << "LEFT JOIN LIB_UNIT ON (LIB_UNIT.UNITCODE = CAST(NULLIF(TRIM(LIB_MEDICINE.UNITCODE), '') AS INTEGER))";
     QTest::newRow("locking read") << "SELECT *\nFROM LIB_MEDICINE\nWITH (UPDLOCK, HOLDLOCK) WHERE DRUGCODE = :code\n;"
                                   << "SELECT *\nFROM LIB_MEDICINE WHERE DRUGCODE = :code FOR UPDATE";
 }
@@ -620,6 +625,47 @@ void TestDataset::lockWaitsAndRepeatedDriverTexts()
     QCOMPARE(DbError::driverWords(noDriver), "Driver not loaded");
     QCOMPARE(DbError::driverWords(QSqlError("Error opening database", "unable to open database file")), "unable to open database file");
     QCOMPARE(DbError::driverWords(QSqlError("Error opening database", "")), "Error opening database");
+}
+
+void TestDataset::tooLongRefusalsNameTheColumn_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("length"); // of the description written
+    QTest::addColumn<QString>("named"); // what the user reads of it; empty: no text too long
+    const QString tooLong = "DRUGDESCRIPTION holds at most 255 characters, and 300 were given";
+    QTest::newRow("PostgreSQL") << "22001" << "ERROR:  value too long for type character varying(255)" << 300 << tooLong;
+    QTest::newRow("SQL Server 8152") << "8152" << "[FreeTDS][SQL Server]String or binary data would be truncated." << 300 << tooLong;
+    QTest::newRow("SQL Server's words alone") << "" << "[FreeTDS][SQL Server]String or binary data would be truncated." << 300
+                                              << tooLong;
+    const QString named = "[FreeTDS][SQL Server]String or binary data would be truncated in table 'zud.dbo.LIB_MEDICINE', column "
+                          "'DRUGDESCRIPTION'. Truncated value: 'ñññ'.";
+    QTest::newRow("SQL Server 2628") << "2628" << named << 300 << tooLong;
+    QTest::newRow("SQL Server 2628, a column narrower than known") << "2628" << named << 200
+                                                                   << "DRUGDESCRIPTION holds less than was given";
+    QTest::newRow("another refusal") << "515" << "[FreeTDS][SQL Server]Cannot insert the value NULL into column 'DRUGCODE'"
+                                     << 300 << "";
+}
+
+// The refusal of a text too long for its column, as either server words it, tells the user which
+// column, how wide it is and how much was given.
+void TestDataset::tooLongRefusalsNameTheColumn()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, words);
+    QFETCH(int, length);
+    QFETCH(QString, named);
+    const Connection server("tst_dataset_toolong");
+    const QSqlError error("Unable to execute statement", words, QSqlError::StatementError, code);
+    const QString text = server.writeFailure("LIB_MEDICINE", {"DRUGCODE", "DRUGDESCRIPTION", "GENERICNAME"},
+                                             {"PARAC00001", QString(length, u'ñ'), QString(300, u'ñ')}, error)
+                             .text();
+    QVERIFY2(text.startsWith("Could not save to the database; nothing was saved."), qPrintable(text));
+    if (named.isEmpty())
+        QVERIFY2(!text.contains("Too long"), qPrintable(text));
+    else
+        QVERIFY2(text.contains("\n\nToo long for the database: " + named + ".\n\n"), qPrintable(text));
+    QVERIFY2(text.endsWith(words), qPrintable(text));
 }
 
 void TestDataset::storedDateTimesReadAsLocalTime_data()

@@ -9,7 +9,7 @@ using DbCheck::Outcome;
 
 Q_DECLARE_METATYPE(FieldDef)
 
-// The database check of the hospital's IT staff on SQLite databases: the demo database, and a
+// The database check of the hospital's IT staff on the tests' engine: the demo database, and a
 // copy of it with a narrowed column and a missing table. The SQL Server declarations, which no
 // server here can give, are judged from the catalogue's values as SQL Server states them.
 class TestDbCheck : public QObject {
@@ -57,8 +57,9 @@ QStringList TestDbCheck::texts(const QList<DbCheck::Line> &lines, Outcome outcom
 QHash<QString, qint64> TestDbCheck::rowCounts(TestDb &db)
 {
     QHash<QString, qint64> counts;
+    const QStringList present = db.db().tables();
     for (const TableDef &table : Schema::tables()) {
-        if (db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table.name}).toInt())
+        if (present.contains(table.name, Qt::CaseInsensitive))
             counts.insert(table.name, db.scalar("SELECT COUNT(*) FROM " + table.name).toLongLong());
     }
     return counts;
@@ -79,7 +80,7 @@ void TestDbCheck::demoDatabasePasses()
     const auto passed_ = [&](const QString &start) {
         return std::any_of(passes.cbegin(), passes.cend(), [&](const QString &text) { return text.startsWith(start); });
     };
-    QVERIFY(passed_("Connected: SQLite "));
+    QVERIFY(passed_("Connected: " + TestDb::engineName() + " "));
     QVERIFY(passed_(QStringLiteral("All %1 tables and ").arg(Schema::tables().size())));
     QVERIFY(passed_("SYS_COMPANYLIST has the hospital's row"));
     QVERIFY(passed_("Server clock "));
@@ -99,7 +100,7 @@ void TestDbCheck::narrowedColumnAndMissingTableFail()
     TestDb db;
     makeDemo(db);
     db.exec("DROP TABLE HIS_PHICCF3");
-    const QStringList create = Schema::createStatements(SqlEngine::SQLite).filter("CREATE TABLE HIS_PHICDRUGS (");
+    const QStringList create = Schema::createStatements(TestDb::engine()).filter("CREATE TABLE HIS_PHICDRUGS (");
     QCOMPARE(create.size(), 1);
     db.exec("DROP TABLE HIS_PHICDRUGS");
     db.exec(QString(create[0]).replace("DOSSAGE VARCHAR(30)", "DOSSAGE VARCHAR(20)"));
@@ -108,7 +109,8 @@ void TestDbCheck::narrowedColumnAndMissingTableFail()
     const QList<DbCheck::Line> lines = check(db, passed);
 
     QVERIFY(!passed);
-    QCOMPARE(texts(lines, Outcome::Failure), (QStringList{"HIS_PHICDRUGS.DOSSAGE is varchar(20): narrower than the 30 characters it must hold",
+    const QString narrowed = TestDb::engine() == SqlEngine::SQLite ? "varchar(20)" : "character varying(20)";
+    QCOMPARE(texts(lines, Outcome::Failure), (QStringList{"HIS_PHICDRUGS.DOSSAGE is " + narrowed + ": narrower than the 30 characters it must hold",
                                                           "HIS_PHICCF3: table missing"}));
     const QStringList notes = texts(lines, Outcome::Note);
     QVERIFY(notes.contains("HIS_PHICDRUGS: not tried (see above)"));
@@ -129,11 +131,19 @@ void TestDbCheck::noConfigOrNoDatabaseFails()
 
     lines.clear();
     DbSettings missing = db.settings();
-    missing.database = db.folder() + "/none.sqlite";
+    const bool embedded = TestDb::engine() == SqlEngine::SQLite;
+    missing.database = embedded ? db.folder() + "/none.sqlite" : "zud_none";
     QVERIFY(!DbCheck::run(missing, collect));
-    QCOMPARE(texts(lines, Outcome::Failure),
-             QStringList{"Cannot connect: Could not open the database file " + missing.database +
-                         ". Check the \"db:\" line of config.txt and that the file exists.\n\nNo such file."});
+    const QStringList failures = texts(lines, Outcome::Failure);
+    QCOMPARE(failures.size(), 1);
+    if (embedded) {
+        QCOMPARE(failures[0], "Cannot connect: Could not open the database file " + missing.database +
+                                  ". Check the \"db:\" line of config.txt and that the file exists.\n\nNo such file.");
+    } else {
+        QVERIFY2(failures[0].startsWith("Cannot connect: Could not connect to the database server. Check the \"server:\" and "
+                                        "\"db:\" lines of config.txt") && failures[0].contains("zud_none"),
+                 qPrintable(failures[0]));
+    }
     QCOMPARE(lines.last().text, "Result: FAILED, 1 failure(s), 0 warning(s)");
 }
 

@@ -9,8 +9,11 @@
 #include "TestDb.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -57,6 +60,8 @@ private slots:
     void demoGivesTheSameRowsOnEitherEngine();
     void typedMedicineIsCutToItsColumn();
     void tooLongTextIsRefusedNamingTheColumn();
+    void serverStoppedDuringASave();
+    void fullWidthTextsFitTheirColumnsOnEverySavePath();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -271,6 +276,126 @@ void TestServer::tooLongTextIsRefusedNamingTheColumn()
     }
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM LIB_MEDICINE").toInt(), 0);
     QVERIFY(medicine.hasPendingUpdates());
+}
+
+// The server stops at once (as in a power cut) while a new summary is being saved: its row is sent,
+// the admission's is not. The user reads that the connection was lost, and a try while the server
+// is down that it cannot be reached; once the server is back, nothing of the save is there, the
+// same data module connects again by itself, and saving again writes the summary once.
+void TestServer::serverStoppedDuringASave()
+{
+    if (TestDb::engine() == SqlEngine::SQLite)
+        QSKIP("the embedded database has no server to stop");
+    // The cluster the tests run on, stopped and started by the script that made it (as its user).
+    const QString cluster = qEnvironmentVariable("ZUD_TEST_PG_HOST");
+    if (!QFileInfo::exists(cluster + QStringLiteral("/data/postmaster.pid")))
+        QSKIP("ZUD_TEST_PG_HOST names no cluster of scripts/pg-cluster.sh that this test may stop");
+    const auto server = [&cluster](const char *action) {
+        return QProcess::execute(QStringLiteral(ZUD_SOURCE_DIR "/scripts/pg-cluster.sh"), {QLatin1String(action), cluster});
+    };
+    m_db->insert("SYS_COMPANYLIST", {{"ID", 1}, {"NAME", "HOSPITAL"}});
+    const qint64 admission = m_db->insert("HIS_HOSPITALRECORD", {{"LASTNAME", "SANTOS"}, {"CANCELLED", "N"}});
+    Tdm_1 dm(nullptr, QStringLiteral("dm"));
+    dm.db_1.open(m_db->settings());
+    QVERIFY(dm.openAdmission(admission));
+    dm.openSummary();
+    dm.qry_RFA[u"HISTORYOFPRESENTILLNESS"] = QStringLiteral("FEVER");
+    dm.stampSummary(admission, {1, QStringLiteral("NURSE ONE"), QStringLiteral("10.0.0.1")});
+    bool stopped = false;
+    // The next tests need the server, whatever this one finds.
+    auto resume = qScopeGuard([&] {
+        if (stopped)
+            server("resume");
+    });
+    dm.db_1.setTrace([&](const QString &sql, const QSqlQuery &) {
+        if (!stopped && sql.startsWith(QStringLiteral("UPDATE HIS_HOSPITALRECORD")))
+            stopped = server("crash") == 0;
+    });
+    const auto failureOf = [&dm, admission] {
+        try {
+            dm.writeSummary(admission);
+        } catch (const DbError &error) {
+            return error.text();
+        }
+        return QString();
+    };
+    QString text = failureOf();
+    dm.db_1.setTrace({});
+    QVERIFY(stopped);
+    QVERIFY2(text.startsWith(QStringLiteral("The connection to the database was lost; nothing was saved. Check that the "
+                                            "database server is running")),
+             qPrintable(text));
+    text = failureOf();
+    QVERIFY2(text.startsWith(QStringLiteral("Could not connect to the database server.")), qPrintable(text));
+
+    resume.dismiss();
+    QCOMPARE(server("resume"), 0);
+    m_db->reconnect();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 0);
+    dm.writeSummary(admission);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4").toString(), "FEVER");
+    QVERIFY(!dm.summaryModified());
+}
+
+// Every dataset the program saves through, each with one row whose texts fill their fields (what
+// the boxes bound to them take) in letters beyond ASCII: the server takes every row, so no box
+// holds more than its column. One character more than the first bounded column holds is refused
+// naming that column.
+void TestServer::fullWidthTextsFitTheirColumnsOnEverySavePath()
+{
+    if (TestDb::engine() == SqlEngine::SQLite)
+        QSKIP("SQLite stores a text of any length in any column");
+    Tdm_1 dm(nullptr, QStringLiteral("dm"));
+    dm.db_1.open(m_db->settings());
+    const QString letters = QStringLiteral("ÑÉÁÍÓÚÜÇ");
+    int saved = 0;
+    for (const Dataset *dataset : dm.findChildren<Dataset *>()) {
+        if (dataset->updateTable().isEmpty())
+            continue;
+        const TableDef *table = Schema::table(dataset->updateTable());
+        QVERIFY2(table, qPrintable(dataset->updateTable()));
+        // A letter of its own for each dataset: two datasets of one table write distinct keys.
+        const QChar letter = letters.at(saved % letters.size());
+        QStringList columns;
+        QVariantList values;
+        QString bounded; // the first bounded text column, to overfill
+        for (const FieldDef &field : dataset->fields()) {
+            const ColumnDef *column = table->column(field.name);
+            if (field.calculated || !column || column->identity || columns.contains(column->name))
+                continue;
+            QVariant value;
+            if (field.type == FieldType::String || field.type == FieldType::FixedString || field.type == FieldType::Text) {
+                value = QString(field.size > 0 ? field.size : 2000, letter);
+                if (bounded.isEmpty() && column->size > 0 && column->type != FieldType::Text)
+                    bounded = column->name;
+            } else if (column->required) {
+                value = column->type == FieldType::DateTime ? QVariant(QDateTime::currentDateTime()) : QVariant(1);
+            } else {
+                continue;
+            }
+            columns << column->name;
+            values << value;
+        }
+        try {
+            dm.db_1.insertRow(table->name, columns, values, table->identityColumn());
+        } catch (const DbError &error) {
+            QFAIL(qPrintable(dataset->name() + QStringLiteral(": ") + error.text()));
+        }
+        ++saved;
+        if (bounded.isEmpty())
+            continue;
+        const qsizetype at = columns.indexOf(bounded);
+        values[at] = QString(table->column(bounded)->size + 1, letter);
+        try {
+            dm.db_1.insertRow(table->name, columns, values, table->identityColumn());
+            QFAIL(qPrintable(dataset->name() + QStringLiteral(": a text longer than ") + bounded + QStringLiteral(" was saved")));
+        } catch (const DbError &error) {
+            QVERIFY2(error.text().contains(QStringLiteral("Too long for the database: %1 holds at most").arg(bounded)),
+                     qPrintable(error.text()));
+        }
+    }
+    QVERIFY(saved >= 15);
 }
 
 int main(int argc, char *argv[])

@@ -245,7 +245,8 @@ void TestCatalogue::savedMedicineIsALineAtOnce()
     QCOMPARE(savedLine("UNIT", "PARAC0001").toString(), "PIECE");
     QCOMPARE(savedLine("PACKAGE", "PARAC0001").toString(), "BOX OF 100");
     QCOMPARE(savedLine("QTY", "PARAC0001").toDouble(), 3.0);
-    QCOMPARE(savedLine("COST", "PARAC0001").toDouble(), 2.3457);
+    // The price is written to four places; a server keeps its column's two, SQLite all it is given.
+    QCOMPARE(savedLine("COST", "PARAC0001").toDouble(), TestDb::engine() == SqlEngine::SQLite ? 2.3457 : 2.35);
     QCOMPARE(savedLine("FREQNAME", "PARAC0001").toString(), "TID");
     QCOMPARE(savedLine("ROUTENAME", "PARAC0001").toString(), "ORAL");
     QCOMPARE(savedLine("GENERATEDBY", "PARAC0001").toLongLong(), m_fixture->doctorId);
@@ -448,7 +449,13 @@ void TestCatalogue::takenCodeTakesTheNextNumber()
 void TestCatalogue::racingSavesGetDifferentCodes()
 {
     TestDb &db = m_fixture->db;
-    db.exec("BEGIN IMMEDIATE"); // the database is busy with a write
+    // The database is busy with a write to the library: SQLite's write lock, a server's table lock.
+    if (TestDb::engine() == SqlEngine::SQLite) {
+        db.exec("BEGIN IMMEDIATE");
+    } else {
+        db.exec("BEGIN");
+        db.exec("LOCK TABLE LIB_MEDICINE IN EXCLUSIVE MODE");
+    }
     QStringList codes, failures;
     QMutex results;
     const DbSettings settings = db.settings();

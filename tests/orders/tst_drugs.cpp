@@ -541,11 +541,13 @@ void TestDrugs::saveWritesTheRecord()
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 1);
     const QList<std::pair<QString, QVariant>> written = {
         {"GENERIC", "PARACETAMOL"}, {"HOSPID", double(m_fixture->admission)}, {"QTY", 4.0}, {"UNIT", "PIECE"},
-        {"DOSSAGE", "500 MG TABLET(s)"}, {"COST", 12.3457}, {"FREQUENCYID", 7}, {"ROUTEID", oral}, {"FREQNAME", "TID"},
+        {"DOSSAGE", "500 MG TABLET(s)"}, {"FREQUENCYID", 7}, {"ROUTEID", oral}, {"FREQNAME", "TID"},
         {"ROUTENAME", "ORAL"}, {"DRUGCODE", "PARA"}, {"DRUGDESCRIPTION", "PARACETAMOL 500 MG TAB"}, {"STRENGTH", "500 MG"},
         {"FORM", "TABLET"}, {"PACKAGE", "BOX OF 100"}, {"CANCELLED", "N"}};
     for (const auto &[column, value] : written)
         QCOMPARE(Values::asString(saved(column, item.id)), Values::asString(value));
+    // The price is written to four places; a server keeps its column's two, SQLite all it is given.
+    QCOMPARE(saved("COST", item.id).toDouble(), TestDb::engine() == SqlEngine::SQLite ? 12.3457 : 12.35);
     for (const char *column : {"DATEGENERATED", "GENERATEDBY", "ISMANUAL"})
         QVERIFY2(saved(column, item.id).isNull(), column);
     // Loaded again: the saved line with its ID; the untagged line is gone.
@@ -643,19 +645,17 @@ void TestDrugs::generatingAfterADeleteFindsEachItemsLine()
 void TestDrugs::databaseErrorWritesNoLine()
 {
     const QList<PharmacyBuilder::Item> items = generateThreeLines();
-    m_fixture->db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON HIS_PHICDRUGS WHEN NEW.INVID = %1 "
-                                      "BEGIN SELECT RAISE(ABORT, 'line refused'); END")
-                           .arg(items[1].id));
+    m_fixture->db.refuseWrites("HIS_PHICDRUGS", {"INSERT"}, QStringLiteral("NEW.INVID = %1").arg(items[1].id));
     click(m_tab->Update);
     const QStringList errors = m_fixture->messages.texts(Kind::Error);
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].contains("line refused"), qPrintable(errors[0]));
+    QVERIFY2(errors[0].contains(TestDb::refusalText("HIS_PHICDRUGS")), qPrintable(errors[0]));
     QVERIFY(!m_fixture->messages.texts().join("\n").contains(saveComplete));
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 0);
     QVERIFY(line(lineOfItem(items[0].id), u"ID").isNull());
 
     // Saving again once the fault is gone writes each line once.
-    m_fixture->db.exec("DROP TRIGGER refuse");
+    m_fixture->db.allowWrites("HIS_PHICDRUGS");
     click(m_tab->Update);
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 3);
     for (const PharmacyBuilder::Item &item : items)

@@ -48,6 +48,7 @@ private:
     static ScriptedDialogs::Step fillOrder(const QString &text);
     static Tf_DoctorOrder &orderDialog(QDialog &dialog) { return static_cast<Tf_DoctorOrder &>(dialog); }
     QVariant column(const QString &name, qint64 orderId = 0);
+    int orders() { return m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_DOCTORSORDER").toInt(); }
     QString cell(int row, int column) const;
 
     std::unique_ptr<OrdersFixture> m_fixture;
@@ -119,7 +120,7 @@ void TestOrders::newOrderFollowsThePhysicianLink()
     QCOMPARE(m_dialog->windowTitle(), "New Doctors Order");
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
     const qint64 user = m_fixture->session.userid;
-    QCOMPARE(column("COUNT(*)").toInt(), 1);
+    QCOMPARE(orders(), 1);
     QCOMPARE(column("ORDERTYPE").toString(), type);
     QCOMPARE(column("VALIDATE").toString(), validated);
     if (validated == "Y")
@@ -214,7 +215,7 @@ void TestOrders::admissionWithoutPhysiciansCannotSaveAnOrder()
     QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
     QCOMPARE(physicians, 0);
     QCOMPARE(m_fixture->dialogs.opened.size(), 1);
-    QCOMPARE(column("COUNT(*)").toInt(), 0);
+    QCOMPARE(orders(), 0);
     QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), 0); // the cancelled new row is gone
 }
 
@@ -373,7 +374,7 @@ void TestOrders::orderTextInput()
     QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(Kind::Warning),
              QStringList(warnings, QStringLiteral("System cannot allow these special characters! [&&,<,\",']")));
-    QCOMPARE(column("COUNT(*)").toInt(), 0);
+    QCOMPARE(orders(), 0);
 }
 
 void TestOrders::databaseErrorKeepsEarlierOrders()
@@ -381,16 +382,16 @@ void TestOrders::databaseErrorKeepsEarlierOrders()
     m_fixture->signIn("doctor");
     m_fixture->dialogs.steps << fillOrder("first order");
     QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
-    QCOMPARE(column("COUNT(*)").toInt(), 1);
+    QCOMPARE(orders(), 1);
 
-    m_fixture->db.exec("CREATE TRIGGER refuse BEFORE INSERT ON HIS_DOCTORSORDER BEGIN SELECT RAISE(ABORT, 'orders are closed'); END");
+    m_fixture->db.refuseWrites("HIS_DOCTORSORDER", {"INSERT"});
     m_fixture->dialogs.steps << fillOrder("second order");
     QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
     const QStringList errors = m_fixture->messages.texts(Kind::Error);
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].contains("orders are closed"), qPrintable(errors[0]));
+    QVERIFY2(errors[0].contains(TestDb::refusalText("HIS_DOCTORSORDER")), qPrintable(errors[0]));
     QCOMPARE(m_fixture->db.scalar("SELECT DOCTORSORDER FROM HIS_DOCTORSORDER").toString(), "FIRST ORDER");
-    QCOMPARE(column("COUNT(*)").toInt(), 1);
+    QCOMPARE(orders(), 1);
 }
 
 void TestOrders::refusedWriteIsShownAndRetriedOnce_data()
@@ -408,7 +409,7 @@ void TestOrders::refusedWriteIsShownAndRetriedOnce()
         m_fixture->dialogs.steps << fillOrder("first order");
         QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
     }
-    const int before = column("COUNT(*)").toInt();
+    const int before = orders();
     const auto attempt = [&] {
         m_fixture->messages.clear();
         m_fixture->dialogs.steps << fillOrder(" changed");
@@ -421,7 +422,7 @@ void TestOrders::refusedWriteIsShownAndRetriedOnce()
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(TestDb::refusalText(table)), qPrintable(errors[0]));
     QCOMPARE(m_fixture->messages.shown.size(), 1); // nothing claims success
-    QCOMPARE(column("COUNT(*)").toInt(), before);
+    QCOMPARE(orders(), before);
     if (editing)
         QCOMPARE(column("DOCTORSORDER").toString(), "FIRST ORDER");
     // The list shows what the database holds, not the refused order.
@@ -431,7 +432,7 @@ void TestOrders::refusedWriteIsShownAndRetriedOnce()
     m_fixture->db.allowWrites(table);
     attempt();
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
-    QCOMPARE(column("COUNT(*)").toInt(), 1);
+    QCOMPARE(orders(), 1);
     QCOMPARE(column("DOCTORSORDER").toString(), editing ? " CHANGEDFIRST ORDER" : " CHANGED"); // typed where the cursor stood
     QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), 1);
 }
