@@ -4,7 +4,7 @@
 #include "HeadlessSignIn.h"
 #include "ReportFonts.h"
 #include "ReportOutput.h"
-#include "Tf_Report.h"
+#include "ReportHolder.h"
 #include "ZudApp.h"
 
 #include <QCommandLineParser>
@@ -94,7 +94,7 @@ int exportPdf(const QStringList &arguments)
     // The report holder's own connection, as at start-up, and the hospital's record.
     DbSettings settings;
     ZudApp::readConfig(settings);
-    app.f_Report->db_1.open(settings);
+    app.reportHolder->db_1.open(settings);
     dm.openCompanyInfo();
 
     // The admission as View Patient positions it; nothing is written.
@@ -105,7 +105,7 @@ int exportPdf(const QStringList &arguments)
     dm.openFormRecords(id, dm.brw_RFA.recordCount() > 0);
     dm.loadDrugRecord(id);
     dm.openReferrals(id);
-    app.f_Report->startNotice();
+    app.reportHolder->startNotice();
 
     // The window saves a form's record when the form is chosen; here nothing is written, so a form
     // the admission has no record of would print blank.
@@ -114,7 +114,7 @@ int exportPdf(const QStringList &arguments)
                       QStringLiteral("Admission %1 has no %2 saved; nothing was written.").arg(id).arg(QString::fromLatin1(chosen.record))};
 
     PagePlan plan;
-    if (!app.f_Report->prepareForm(chosen.number, id, plan))
+    if (!app.reportHolder->prepareForm(chosen.number, id, plan))
         throw Failure{Usage, QStringLiteral("The form %1 has no printout yet.").arg(parser.value(form))};
     try {
         ReportOutput::writePdf(plan, parser.value(file));

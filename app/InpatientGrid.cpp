@@ -118,7 +118,7 @@ InpatientGrid::InpatientGrid(AbstractDataset &list, QWidget *parent) : QWidget(p
 {
     m_proxy = new PostedFilterProxy;
     m_proxy->setSortRole(Qt::EditRole);
-    m_grid = new DatasetGrid(new DatasetTableModel(list, gridColumns()), m_proxy, QStringLiteral("cxGrid1DBTableView1"), this);
+    m_grid = new DatasetGrid(new DatasetTableModel(list, gridColumns()), m_proxy, QStringLiteral("inpatientTable"), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);

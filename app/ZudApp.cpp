@@ -7,21 +7,21 @@
 #include "DrugRecord.h"
 #include "DrugsTab.h"
 #include "NameDialog.h"
-#include "Tf_Charges.h"
-#include "Tf_DoctorOrder.h"
-#include "Tf_Meds.h"
-#include "Tf_RFA.h"
-#include "Tf_ChangeLogs.h"
-#include "Tf_ChangePassword.h"
-#include "Tf_Login.h"
-#include "Tf_Main.h"
+#include "MedicineChargesDialog.h"
+#include "DoctorOrderDialog.h"
+#include "DrugCatalogueDialog.h"
+#include "SummaryWindow.h"
+#include "ChangeLogsDialog.h"
+#include "ChangePasswordDialog.h"
+#include "LoginDialog.h"
+#include "MainWindow.h"
 #include "PrinterOffset.h"
-#include "Tf_Progress.h"
-#include "Tf_Report.h"
-#include "Tf_UnpostRemarks.h"
-#include "Tf_UserTemp.h"
-#include "Tf_Users.h"
-#include "Tf_brwICD.h"
+#include "ProgressWindow.h"
+#include "ReportHolder.h"
+#include "UnpostRemarksDialog.h"
+#include "CredentialsDialog.h"
+#include "UsersWindow.h"
+#include "IcdSelectDialog.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -30,33 +30,33 @@ ZudApp::ZudApp()
 {
     installBusyCursor();
     dm_1 = std::make_unique<Tdm_1>();
-    f_Main = std::make_unique<Tf_Main>(*this);
-    f_ChangePassword = std::make_unique<Tf_ChangePassword>();
-    f_Login = std::make_unique<Tf_Login>(*dm_1, session, *f_ChangePassword);
-    f_RFA = std::make_unique<Tf_RFA>(*dm_1, session);
-    f_DoctorOrder = std::make_unique<Tf_DoctorOrder>(*dm_1, session);
-    f_Progress = std::make_unique<Tf_Progress>();
-    f_Report = std::make_unique<Tf_Report>(*dm_1);
-    f_PrinterOffset = std::make_unique<Tf_PrinterOffset>();
-    f_Meds = std::make_unique<Tf_Meds>(*dm_1, session);
-    f_Freq = std::make_unique<Tf_Freq>(*dm_1);
-    f_Route = std::make_unique<Tf_Route>(*dm_1);
-    f_Users = std::make_unique<Tf_Users>(*dm_1, session);
-    f_UserTemp = std::make_unique<Tf_UserTemp>(*dm_1);
-    f_Charges = std::make_unique<Tf_Charges>(*dm_1);
-    f_ChangeLogs = std::make_unique<Tf_ChangeLogs>();
-    f_UnpostRemarks = std::make_unique<Tf_UnpostRemarks>();
-    f_brwICD = std::make_unique<Tf_brwICD>(*dm_1);
+    mainWindow = std::make_unique<MainWindow>(*this);
+    changePasswordDialog = std::make_unique<ChangePasswordDialog>();
+    loginDialog = std::make_unique<LoginDialog>(*dm_1, session, *changePasswordDialog);
+    summaryWindow = std::make_unique<SummaryWindow>(*dm_1, session);
+    doctorOrderDialog = std::make_unique<DoctorOrderDialog>(*dm_1, session);
+    progressWindow = std::make_unique<ProgressWindow>();
+    reportHolder = std::make_unique<ReportHolder>(*dm_1);
+    printerOffsetDialog = std::make_unique<PrinterOffsetDialog>();
+    drugCatalogueDialog = std::make_unique<DrugCatalogueDialog>(*dm_1, session);
+    addFrequencyDialog = std::make_unique<AddFrequencyDialog>(*dm_1);
+    addRouteDialog = std::make_unique<AddRouteDialog>(*dm_1);
+    usersWindow = std::make_unique<UsersWindow>(*dm_1, session);
+    credentialsDialog = std::make_unique<CredentialsDialog>(*dm_1);
+    medicineChargesDialog = std::make_unique<MedicineChargesDialog>(*dm_1);
+    changeLogsDialog = std::make_unique<ChangeLogsDialog>();
+    unpostRemarksDialog = std::make_unique<UnpostRemarksDialog>();
+    icdSelectDialog = std::make_unique<IcdSelectDialog>(*dm_1);
 
-    drugRecord = std::make_unique<DrugRecord>(*dm_1, session, *f_Progress);
-    f_RFA->attach(*f_DoctorOrder, *drugRecord, [this] { return showLogin(); });
-    f_RFA->attachReport(*f_Report);
-    f_RFA->attachReferral(*f_brwICD);
-    drugActions = std::make_unique<DrugActions>(*dm_1, session, *drugRecord, *f_Meds, *f_Freq, *f_Route, *f_Charges);
-    drugActions->attach(*f_RFA->drugsTab);
-    f_Users->attach(*f_UserTemp);
-    f_Main->attachSummaryWindow();
-    f_Main->attachChangeLogs(*f_ChangeLogs);
+    drugRecord = std::make_unique<DrugRecord>(*dm_1, session, *progressWindow);
+    summaryWindow->attach(*doctorOrderDialog, *drugRecord, [this] { return showLogin(); });
+    summaryWindow->attachReport(*reportHolder);
+    summaryWindow->attachReferral(*icdSelectDialog);
+    drugActions = std::make_unique<DrugActions>(*dm_1, session, *drugRecord, *drugCatalogueDialog, *addFrequencyDialog, *addRouteDialog, *medicineChargesDialog);
+    drugActions->attach(*summaryWindow->drugsTab);
+    usersWindow->attach(*credentialsDialog);
+    mainWindow->attachSummaryWindow();
+    mainWindow->attachChangeLogs(*changeLogsDialog);
 }
 
 // Windows go before the data module their controls are bound to.
@@ -64,18 +64,18 @@ ZudApp::~ZudApp() = default;
 
 bool ZudApp::showLogin()
 {
-    f_Login->prepare();
-    return execDialog(*f_Login) == QDialog::Accepted;
+    loginDialog->prepare();
+    return execDialog(*loginDialog) == QDialog::Accepted;
 }
 
 bool ZudApp::endSession()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
         auto *dialog = qobject_cast<QDialog *>(window);
-        if (dialog && dialog != f_Login.get() && dialog->isModal() && dialog->isVisible())
+        if (dialog && dialog != loginDialog.get() && dialog->isModal() && dialog->isVisible())
             dialog->reject();
     }
-    if (!f_RFA->close())
+    if (!summaryWindow->close())
         return false;
     dm_1->recordSignOut();
     session.signOut(); // the users window closes itself
@@ -95,5 +95,5 @@ bool ZudApp::readConfig(DbSettings &settings)
 void ZudApp::connectDatabases(const DbSettings &settings)
 {
     dm_1->db_1.open(settings);
-    f_Report->db_1.open(settings);
+    reportHolder->db_1.open(settings);
 }

@@ -7,23 +7,23 @@
 
 class DrugActions;
 class DrugRecord;
-class Tf_ChangeLogs;
-class Tf_ChangePassword;
-class Tf_Charges;
-class Tf_DoctorOrder;
-class Tf_Freq;
-class Tf_RFA;
-class Tf_Login;
-class Tf_Main;
-class Tf_Meds;
-class Tf_Progress;
-class Tf_Report;
-class Tf_PrinterOffset;
-class Tf_Route;
-class Tf_UnpostRemarks;
-class Tf_Users;
-class Tf_UserTemp;
-class Tf_brwICD;
+class ChangeLogsDialog;
+class ChangePasswordDialog;
+class MedicineChargesDialog;
+class DoctorOrderDialog;
+class AddFrequencyDialog;
+class SummaryWindow;
+class LoginDialog;
+class MainWindow;
+class DrugCatalogueDialog;
+class ProgressWindow;
+class ReportHolder;
+class PrinterOffsetDialog;
+class AddRouteDialog;
+class UnpostRemarksDialog;
+class UsersWindow;
+class CredentialsDialog;
+class IcdSelectDialog;
 
 // The application object: creates the data module and then every window once, in a fixed order;
 // the windows live, hidden when not in use, until the program ends.
@@ -50,23 +50,23 @@ public:
     std::unique_ptr<Tdm_1> dm_1;
     Session session;
 
-    std::unique_ptr<Tf_Main> f_Main;
-    std::unique_ptr<Tf_ChangePassword> f_ChangePassword;
-    std::unique_ptr<Tf_Login> f_Login;
-    std::unique_ptr<Tf_RFA> f_RFA;
-    std::unique_ptr<Tf_DoctorOrder> f_DoctorOrder;
-    std::unique_ptr<Tf_Progress> f_Progress;
-    std::unique_ptr<Tf_Report> f_Report;
-    std::unique_ptr<Tf_PrinterOffset> f_PrinterOffset;
-    std::unique_ptr<Tf_Meds> f_Meds;
-    std::unique_ptr<Tf_Freq> f_Freq;
-    std::unique_ptr<Tf_Route> f_Route;
-    std::unique_ptr<Tf_Users> f_Users;
-    std::unique_ptr<Tf_UserTemp> f_UserTemp;
-    std::unique_ptr<Tf_Charges> f_Charges;
-    std::unique_ptr<Tf_ChangeLogs> f_ChangeLogs;
-    std::unique_ptr<Tf_UnpostRemarks> f_UnpostRemarks;
-    std::unique_ptr<Tf_brwICD> f_brwICD;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<ChangePasswordDialog> changePasswordDialog;
+    std::unique_ptr<LoginDialog> loginDialog;
+    std::unique_ptr<SummaryWindow> summaryWindow;
+    std::unique_ptr<DoctorOrderDialog> doctorOrderDialog;
+    std::unique_ptr<ProgressWindow> progressWindow;
+    std::unique_ptr<ReportHolder> reportHolder;
+    std::unique_ptr<PrinterOffsetDialog> printerOffsetDialog;
+    std::unique_ptr<DrugCatalogueDialog> drugCatalogueDialog;
+    std::unique_ptr<AddFrequencyDialog> addFrequencyDialog;
+    std::unique_ptr<AddRouteDialog> addRouteDialog;
+    std::unique_ptr<UsersWindow> usersWindow;
+    std::unique_ptr<CredentialsDialog> credentialsDialog;
+    std::unique_ptr<MedicineChargesDialog> medicineChargesDialog;
+    std::unique_ptr<ChangeLogsDialog> changeLogsDialog;
+    std::unique_ptr<UnpostRemarksDialog> unpostRemarksDialog;
+    std::unique_ptr<IcdSelectDialog> icdSelectDialog;
 
     // The medicine record of the open admission, worked on by the drugs tab and the main window.
     std::unique_ptr<DrugRecord> drugRecord;

@@ -6,7 +6,7 @@
 #include "ReadablePalette.h"
 #include "ReportFonts.h"
 #include "TerminationSignal.h"
-#include "Tf_Main.h"
+#include "MainWindow.h"
 #include "ZudApp.h"
 
 #include <QApplication>
@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     // answer a question.
     handleTerminationSignal(&application, [] { AppExit::endUnattended(); });
     // The whole screen also where no window manager maximises (a kiosk, a virtual screen).
-    zud.f_Main->setGeometry(zud.f_Main->screen()->availableGeometry());
-    zud.f_Main->showMaximized();
+    zud.mainWindow->setGeometry(zud.mainWindow->screen()->availableGeometry());
+    zud.mainWindow->showMaximized();
     return QApplication::exec();
 }

@@ -7,39 +7,39 @@
 #include "MessageService.h"
 #include "NameDialog.h"
 #include "Session.h"
-#include "Tf_Charges.h"
-#include "Tf_Meds.h"
+#include "MedicineChargesDialog.h"
+#include "DrugCatalogueDialog.h"
 
-DrugActions::DrugActions(Tdm_1 &dm, const Session &session, DrugRecord &record, Tf_Meds &meds, Tf_Freq &frequency,
-                         Tf_Route &route, Tf_Charges &charges, QObject *parent)
+DrugActions::DrugActions(Tdm_1 &dm, const Session &session, DrugRecord &record, DrugCatalogueDialog &meds, AddFrequencyDialog &frequency,
+                         AddRouteDialog &route, MedicineChargesDialog &charges, QObject *parent)
     : QObject(parent), m_dm(dm), m_session(session), m_record(record), m_meds(meds), m_frequency(frequency), m_route(route),
       m_charges(charges)
 {
-    connect(&meds, &Tf_Meds::addFrequencyRequested, this, guard([this] { AddFreqExecute(); }));
-    connect(&meds, &Tf_Meds::addRouteRequested, this, guard([this] { AddRouteExecute(); }));
+    connect(&meds, &DrugCatalogueDialog::addFrequencyRequested, this, guard([this] { addFrequency(); }));
+    connect(&meds, &DrugCatalogueDialog::addRouteRequested, this, guard([this] { addRoute(); }));
 }
 
 void DrugActions::attach(DrugsTab &tab)
 {
-    connect(&tab, &DrugsTab::addMedicineRequested, this, guard([this] { AddMedsExecute(); }));
-    connect(&tab, &DrugsTab::addFrequencyRequested, this, guard([this] { AddFreqExecute(); }));
-    connect(&tab, &DrugsTab::addRouteRequested, this, guard([this] { AddRouteExecute(); }));
-    connect(&tab, &DrugsTab::chargesRequested, this, [this](qint64 itemId) { guarded([&] { ChargesExecute(itemId); }); });
+    connect(&tab, &DrugsTab::addMedicineRequested, this, guard([this] { addMedicines(); }));
+    connect(&tab, &DrugsTab::addFrequencyRequested, this, guard([this] { addFrequency(); }));
+    connect(&tab, &DrugsTab::addRouteRequested, this, guard([this] { addRoute(); }));
+    connect(&tab, &DrugsTab::chargesRequested, this, [this](qint64 itemId) { guarded([&] { showCharges(itemId); }); });
 }
 
-void DrugActions::AddMedsExecute()
+void DrugActions::addMedicines()
 {
     m_dm.openCatalogue();
-    m_meds.FormShow(m_record.refid());
+    m_meds.prepareShowing(m_record.refid());
     execDialog(m_meds);
 }
 
-void DrugActions::AddFreqExecute()
+void DrugActions::addFrequency()
 {
     addDosingName(Tdm_1::DosingList::Frequency, m_frequency);
 }
 
-void DrugActions::AddRouteExecute()
+void DrugActions::addRoute()
 {
     addDosingName(Tdm_1::DosingList::Route, m_route);
 }
@@ -67,7 +67,7 @@ void DrugActions::addDosingName(Tdm_1::DosingList list, NameDialog &dialog)
     m_dm.saveDosingName(list, m_session.userid);
 }
 
-void DrugActions::ChargesExecute(qint64 itemId)
+void DrugActions::showCharges(qint64 itemId)
 {
     const QString generic = m_dm.tb_Drugs[u"GENERICDESCRIPTION"].asString();
     if (!m_dm.fillCharges(m_record.refid(), itemId))

@@ -8,10 +8,10 @@ class DrugRecord;
 class DrugsTab;
 class NameDialog;
 class Session;
-class Tf_Charges;
-class Tf_Freq;
-class Tf_Meds;
-class Tf_Route;
+class MedicineChargesDialog;
+class AddFrequencyDialog;
+class DrugCatalogueDialog;
+class AddRouteDialog;
 
 // The drugs tab's actions that open dialogs of their own: adding a medicine by hand (the drug
 // catalogue), adding a frequency or a route, and showing the charges of a line's item. The
@@ -19,17 +19,17 @@ class Tf_Route;
 class DrugActions : public QObject {
     Q_OBJECT
 public:
-    DrugActions(Tdm_1 &dm, const Session &session, DrugRecord &record, Tf_Meds &meds, Tf_Freq &frequency, Tf_Route &route,
-                Tf_Charges &charges, QObject *parent = nullptr);
+    DrugActions(Tdm_1 &dm, const Session &session, DrugRecord &record, DrugCatalogueDialog &meds, AddFrequencyDialog &frequency, AddRouteDialog &route,
+                MedicineChargesDialog &charges, QObject *parent = nullptr);
 
     // Takes the requests of the drugs tab.
     void attach(DrugsTab &tab);
 
-    void AddMedsExecute();
-    void AddFreqExecute();
-    void AddRouteExecute();
+    void addMedicines();
+    void addFrequency();
+    void addRoute();
     // The sales and returns of pharmacy item `itemId` for the admission; nothing when it has no sales.
-    void ChargesExecute(qint64 itemId);
+    void showCharges(qint64 itemId);
 
 private:
     void addDosingName(Tdm_1::DosingList list, NameDialog &dialog);
@@ -37,8 +37,8 @@ private:
     Tdm_1 &m_dm;
     const Session &m_session;
     DrugRecord &m_record;
-    Tf_Meds &m_meds;
-    Tf_Freq &m_frequency;
-    Tf_Route &m_route;
-    Tf_Charges &m_charges;
+    DrugCatalogueDialog &m_meds;
+    AddFrequencyDialog &m_frequency;
+    AddRouteDialog &m_route;
+    MedicineChargesDialog &m_charges;
 };

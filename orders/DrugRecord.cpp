@@ -4,7 +4,7 @@
 #include "RecordConflict.h"
 #include "Session.h"
 #include "Tdm_1.h"
-#include "Tf_Progress.h"
+#include "ProgressWindow.h"
 
 #include <QScopeGuard>
 
@@ -26,7 +26,7 @@ const QString loadingCaption = QStringLiteral("Loading Medicine Record");
 
 } // namespace
 
-DrugRecord::DrugRecord(Tdm_1 &dm, const Session &session, Tf_Progress &progress, QObject *parent)
+DrugRecord::DrugRecord(Tdm_1 &dm, const Session &session, ProgressWindow &progress, QObject *parent)
     : QObject(parent), m_dm(dm), m_session(session), m_progress(progress)
 {
 }

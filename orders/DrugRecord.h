@@ -7,7 +7,7 @@
 class AbstractDataset;
 class Session;
 class Tdm_1;
-class Tf_Progress;
+class ProgressWindow;
 
 // The medicine record of the open admission, as the user works on it: loading the saved lines,
 // generating lines from the pharmacy's charges, saving, deleting a line, and the rule of the
@@ -16,7 +16,7 @@ class Tf_Progress;
 class DrugRecord : public QObject {
     Q_OBJECT
 public:
-    DrugRecord(Tdm_1 &dm, const Session &session, Tf_Progress &progress, QObject *parent = nullptr);
+    DrugRecord(Tdm_1 &dm, const Session &session, ProgressWindow &progress, QObject *parent = nullptr);
 
     // The admission whose record this is (its hospital record id), set by the load.
     qint64 refid() const { return m_refid; }
@@ -45,6 +45,6 @@ private:
 
     Tdm_1 &m_dm;
     const Session &m_session;
-    Tf_Progress &m_progress;
+    ProgressWindow &m_progress;
     qint64 m_refid = 0;
 };

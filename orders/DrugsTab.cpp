@@ -58,19 +58,19 @@ DrugsTab::DrugsTab(Tdm_1 &dm, DrugRecord &record, QWidget *parent) : QWidget(par
     layout->addWidget(buildTopPanel());
     buildGrid();
     layout->addWidget(grid, 1);
-    cxLabel180 = new QLabel(this);
-    cxLabel180->setObjectName(QStringLiteral("cxLabel180"));
-    cxLabel180->setStyleSheet(QStringLiteral("QLabel { color: olive; }"));
-    layout->addWidget(cxLabel180, 0, Qt::AlignRight);
+    generationLabel = new QLabel(this);
+    generationLabel->setObjectName(QStringLiteral("generationLabel"));
+    generationLabel->setStyleSheet(QStringLiteral("QLabel { color: olive; }"));
+    layout->addWidget(generationLabel, 0, Qt::AlignRight);
 
-    connect(Generate, &QPushButton::clicked, this, guard([this] { m_record.generate(); }));
+    connect(generateButton, &QPushButton::clicked, this, guard([this] { m_record.generate(); }));
     // The button always reports, whatever a silent save of the window left the flag at.
-    connect(Update, &QPushButton::clicked, this, guard([this] {
+    connect(saveRecordButton, &QPushButton::clicked, this, guard([this] {
         m_dm.promptSaveDrugs = true;
         m_record.save();
     }));
-    connect(AddMeds, &QPushButton::clicked, this, &DrugsTab::addMedicineRequested);
-    for (QCheckBox *category : {OPD, NB, WB}) {
+    connect(addMedicineButton, &QPushButton::clicked, this, &DrugsTab::addMedicineRequested);
+    for (QCheckBox *category : {opdBox, newbornBox, wellBabyBox}) {
         bind(category, dm.qry_RFA, category->objectName());
         connect(category, &QCheckBox::clicked, this, guard([this] { m_record.noMedicineRule(); }));
     }
@@ -79,7 +79,7 @@ DrugsTab::DrugsTab(Tdm_1 &dm, DrugRecord &record, QWidget *parent) : QWidget(par
     connect(&dm.tb_Drugs, &AbstractDataset::rowChanged, this, &DrugsTab::updateTotalCost);
     updateGenerationLabel();
     updateTotalCost();
-    UIDRUGSExecute();
+    refreshControls();
 }
 
 QWidget *DrugsTab::buildTopPanel()
@@ -95,43 +95,43 @@ QWidget *DrugsTab::buildTopPanel()
         return column;
     };
 
-    Generate = new QPushButton(QStringLiteral("&Generate Medicine Record"), panel);
-    Generate->setObjectName(QStringLiteral("Generate"));
-    lblPharmacyCharges = blackLabel(QStringLiteral(" PHARMACY CHARGES  "), panel);
-    layout->addLayout(stacked(Generate, lblPharmacyCharges));
-    AddMeds = new QPushButton(QStringLiteral("Add Medicine"), panel);
-    AddMeds->setObjectName(QStringLiteral("AddMeds"));
-    lblManualDrugs = blackLabel(QStringLiteral(" MANUAL DRUGS/MEDS  "), panel);
-    layout->addLayout(stacked(AddMeds, lblManualDrugs));
-    Update = new QPushButton(QStringLiteral("&Save Medicine Record"), panel);
-    Update->setObjectName(QStringLiteral("Update"));
-    layout->addWidget(Update, 0, Qt::AlignTop);
-    lblNote = new QLabel(QStringLiteral("NOTE: Generic names with  ( * )  are not yet tagged with PHIC drug code."), panel);
-    lblNote->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
-    layout->addWidget(lblNote, 1, Qt::AlignTop);
+    generateButton = new QPushButton(QStringLiteral("&Generate Medicine Record"), panel);
+    generateButton->setObjectName(QStringLiteral("generateButton"));
+    pharmacyChargesLabel = blackLabel(QStringLiteral(" PHARMACY CHARGES  "), panel);
+    layout->addLayout(stacked(generateButton, pharmacyChargesLabel));
+    addMedicineButton = new QPushButton(QStringLiteral("Add Medicine"), panel);
+    addMedicineButton->setObjectName(QStringLiteral("addMedicineButton"));
+    manualDrugsLabel = blackLabel(QStringLiteral(" MANUAL DRUGS/MEDS  "), panel);
+    layout->addLayout(stacked(addMedicineButton, manualDrugsLabel));
+    saveRecordButton = new QPushButton(QStringLiteral("&Save Medicine Record"), panel);
+    saveRecordButton->setObjectName(QStringLiteral("saveRecordButton"));
+    layout->addWidget(saveRecordButton, 0, Qt::AlignTop);
+    noteLabel = new QLabel(QStringLiteral("NOTE: Generic names with  ( * )  are not yet tagged with PHIC drug code."), panel);
+    noteLabel->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    layout->addWidget(noteLabel, 1, Qt::AlignTop);
 
-    grpNoMedicine = new QGroupBox(QStringLiteral("NO MEDICINE CATEGORY"), panel);
-    grpNoMedicine->setObjectName(QStringLiteral("grpNoMedicine"));
-    auto *categories = new QVBoxLayout(grpNoMedicine);
+    noMedicineGroup = new QGroupBox(QStringLiteral("NO MEDICINE CATEGORY"), panel);
+    noMedicineGroup->setObjectName(QStringLiteral("noMedicineGroup"));
+    auto *categories = new QVBoxLayout(noMedicineGroup);
     const auto category = [&](const char *field, const char *caption) {
-        auto *box = new QCheckBox(QString::fromLatin1(caption), grpNoMedicine);
+        auto *box = new QCheckBox(QString::fromLatin1(caption), noMedicineGroup);
         box->setObjectName(QString::fromLatin1(field));
         categories->addWidget(box);
         return box;
     };
-    OPD = category("OPD", "OPD/Hemodialysis");
-    NB = category("NB", "Newborn Package");
-    WB = category("WB", "Well-baby");
-    layout->addWidget(grpNoMedicine);
+    opdBox = category("OPD", "OPD/Hemodialysis");
+    newbornBox = category("NB", "Newborn Package");
+    wellBabyBox = category("WB", "Well-baby");
+    layout->addWidget(noMedicineGroup);
     return panel;
 }
 
 void DrugsTab::buildGrid()
 {
     m_model = new DrugLinesModel(m_dm.tb_Drugs, lineColumns(), {"QTY", "DOSAGE", "FREQ", "ROUTE"});
-    grid = new DatasetGrid(m_model, QStringLiteral("cxGrid2DBBandedTableView1"), this);
-    cxGrid2DBBandedTableView1 = grid->view();
-    QTableView *view = cxGrid2DBBandedTableView1;
+    grid = new DatasetGrid(m_model, QStringLiteral("drugsTable"), this);
+    drugsTable = grid->view();
+    QTableView *view = drugsTable;
     view->setItemDelegate(new DrugLineDelegate(m_dm.brw_Frequency, m_dm.brw_Route, m_dm.dosageWidth(), view));
     view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     for (int button : {AddFrequency, AddRoute}) {
@@ -144,11 +144,11 @@ void DrugsTab::buildGrid()
                              {TotalCost, TotalCost, QString()},
                              {DateGenerated, GeneratedBy, QStringLiteral("GENERATION")}});
 
-    DeleteMeds = new QAction(QStringLiteral("Delete"), this);
-    DeleteMeds->setObjectName(QStringLiteral("DeleteMeds"));
+    deleteLineAction = new QAction(QStringLiteral("Delete"), this);
+    deleteLineAction->setObjectName(QStringLiteral("deleteLineAction"));
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
-    view->addAction(DeleteMeds);
-    connect(DeleteMeds, &QAction::triggered, this, guard([this] { m_record.deleteCurrentLine(); }));
+    view->addAction(deleteLineAction);
+    connect(deleteLineAction, &QAction::triggered, this, guard([this] { m_record.deleteCurrentLine(); }));
 
     connect(view, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (!m_model->isEditable())
@@ -165,17 +165,17 @@ void DrugsTab::buildGrid()
     });
 }
 
-void DrugsTab::UIDRUGSExecute()
+void DrugsTab::refreshControls()
 {
     const bool editable = !m_dm.summaryPosted();
-    for (QWidget *control : {static_cast<QWidget *>(Update), static_cast<QWidget *>(AddMeds), static_cast<QWidget *>(lblPharmacyCharges),
-                             static_cast<QWidget *>(lblManualDrugs), static_cast<QWidget *>(grpNoMedicine)})
+    for (QWidget *control : {static_cast<QWidget *>(saveRecordButton), static_cast<QWidget *>(addMedicineButton), static_cast<QWidget *>(pharmacyChargesLabel),
+                             static_cast<QWidget *>(manualDrugsLabel), static_cast<QWidget *>(noMedicineGroup)})
         control->setEnabled(editable);
-    DeleteMeds->setEnabled(editable);
+    deleteLineAction->setEnabled(editable);
     m_model->setEditable(editable);
     const Dataset &patient = m_dm.brw_Patient;
     const bool discharged = patient.isActive() && !patient[u"DATETIMEDISCHARGED"].isNull();
-    Generate->setEnabled(editable && discharged);
+    generateButton->setEnabled(editable && discharged);
 }
 
 bool DrugsTab::check()
@@ -213,8 +213,8 @@ void DrugsTab::updateGenerationLabel()
 {
     const Dataset &generated = m_dm.brw_drugs_datelastgenerated;
     const bool shown = generated.isActive() && !generated.isEmpty() && !generated[u"lastgenerated"].isNull();
-    cxLabel180->setText(shown ? QStringLiteral("Last Date and Time of Generation: ") +
+    generationLabel->setText(shown ? QStringLiteral("Last Date and Time of Generation: ") +
                                     Values::mdyTime12(generated[u"lastgenerated"].asDateTime())
                               : QString());
-    cxLabel180->setVisible(shown);
+    generationLabel->setVisible(shown);
 }

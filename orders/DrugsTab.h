@@ -24,20 +24,20 @@ public:
 
     // The editing rule: everything that changes the record is enabled exactly while the summary is
     // not posted, generation also only for a discharged patient.
-    void UIDRUGSExecute();
+    void refreshControls();
     // The tab's completeness check: every line with dosage, frequency and route, or no lines and
     // a no-medicine category ticked; warns and returns false otherwise.
     bool check();
 
     enum Column { Generic, Quantity, Dosage, Frequency, AddFrequency, Route, AddRoute, TotalCost, DateGenerated, GeneratedBy };
 
-    QPushButton *Generate, *AddMeds, *Update;
-    QLabel *lblPharmacyCharges, *lblManualDrugs, *lblNote, *cxLabel180;
-    QGroupBox *grpNoMedicine;
-    QCheckBox *OPD, *NB, *WB;
+    QPushButton *generateButton, *addMedicineButton, *saveRecordButton;
+    QLabel *pharmacyChargesLabel, *manualDrugsLabel, *noteLabel, *generationLabel;
+    QGroupBox *noMedicineGroup;
+    QCheckBox *opdBox, *newbornBox, *wellBabyBox;
     DatasetGrid *grid;
-    QTableView *cxGrid2DBBandedTableView1;
-    QAction *DeleteMeds;
+    QTableView *drugsTable;
+    QAction *deleteLineAction;
 
 signals:
     void addMedicineRequested();

@@ -20,21 +20,21 @@ public:
     // Before each showing: the box takes the focus.
     void prepare();
 
-    QLabel *cxLabel1;
-    QLineEdit *cxDBTextEdit1;
-    QPushButton *cxButton1, *cxButton2;
+    QLabel *descriptionLabel;
+    QLineEdit *nameEdit;
+    QPushButton *saveButton, *cancelButton;
 };
 
 // "Add Frequency": the name as typed, 30 characters.
-class Tf_Freq : public NameDialog {
+class AddFrequencyDialog : public NameDialog {
     Q_OBJECT
 public:
-    explicit Tf_Freq(Tdm_1 &dm, QWidget *parent = nullptr);
+    explicit AddFrequencyDialog(Tdm_1 &dm, QWidget *parent = nullptr);
 };
 
 // "Add Route": the name in capitals, 100 characters.
-class Tf_Route : public NameDialog {
+class AddRouteDialog : public NameDialog {
     Q_OBJECT
 public:
-    explicit Tf_Route(Tdm_1 &dm, QWidget *parent = nullptr);
+    explicit AddRouteDialog(Tdm_1 &dm, QWidget *parent = nullptr);
 };

@@ -8,7 +8,7 @@
 #include "RecordConflict.h"
 #include "Session.h"
 #include "Tdm_1.h"
-#include "Tf_DoctorOrder.h"
+#include "DoctorOrderDialog.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -53,30 +53,30 @@ QList<ColumnSpec> orderColumns(const Tdm_1 &dm)
 
 } // namespace
 
-OrdersTab::OrdersTab(Tdm_1 &dm, const Session &session, Tf_DoctorOrder &dialog, QWidget *parent)
+OrdersTab::OrdersTab(Tdm_1 &dm, const Session &session, DoctorOrderDialog &dialog, QWidget *parent)
     : QWidget(parent), m_dm(dm), m_session(session), m_dialog(dialog)
 {
     setObjectName(QStringLiteral("OrdersTab"));
-    AddOrder = new QPushButton(QStringLiteral("&Add Doctors Order"), this);
-    AddOrder->setObjectName(QStringLiteral("AddOrder"));
-    editOrder = new QPushButton(QStringLiteral("&Edit Doctors Order"), this);
-    editOrder->setObjectName(QStringLiteral("editOrder"));
-    grid = new DatasetGrid(new DatasetTableModel(dm.qry_DocOrder, orderColumns(dm)), QStringLiteral("cxGrid1DBTableView1"), this);
+    addOrderButton = new QPushButton(QStringLiteral("&Add Doctors Order"), this);
+    addOrderButton->setObjectName(QStringLiteral("addOrderButton"));
+    editOrderButton = new QPushButton(QStringLiteral("&Edit Doctors Order"), this);
+    editOrderButton->setObjectName(QStringLiteral("editOrderButton"));
+    grid = new DatasetGrid(new DatasetTableModel(dm.qry_DocOrder, orderColumns(dm)), QStringLiteral("ordersTable"), this);
     grid->fitRowsToText();
-    cxGrid1DBTableView1 = grid->view();
-    cxGrid1DBTableView1->setColumnHidden(Id, true);
+    ordersTable = grid->view();
+    ordersTable->setColumnHidden(Id, true);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(AddOrder);
-    buttons->addWidget(editOrder);
+    buttons->addWidget(addOrderButton);
+    buttons->addWidget(editOrderButton);
     buttons->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(grid, 1);
 
-    connect(AddOrder, &QPushButton::clicked, this, guard([this] { AddOrderExecute(); }));
-    connect(editOrder, &QPushButton::clicked, this, guard([this] { editOrderExecute(); }));
-    connect(grid, &DatasetGrid::rowDoubleClicked, this, guard([this] { editOrderExecute(); }));
+    connect(addOrderButton, &QPushButton::clicked, this, guard([this] { addDoctorsOrder(); }));
+    connect(editOrderButton, &QPushButton::clicked, this, guard([this] { editDoctorsOrder(); }));
+    connect(grid, &DatasetGrid::rowDoubleClicked, this, guard([this] { editDoctorsOrder(); }));
     connect(&dm.qry_DocOrder, &AbstractDataset::reset, this, &OrdersTab::updateFooter);
     updateFooter();
 }
@@ -101,7 +101,7 @@ void OrdersTab::updateFooter()
 bool OrdersTab::runDialog(const QString &title)
 {
     m_dialog.setWindowTitle(title);
-    m_dialog.FormShow();
+    m_dialog.prepareShowing();
     if (execDialog(m_dialog) == QDialog::Accepted)
         return true;
     m_dm.qry_DocOrder.cancel();
@@ -109,7 +109,7 @@ bool OrdersTab::runDialog(const QString &title)
     return false;
 }
 
-void OrdersTab::AddOrderExecute()
+void OrdersTab::addDoctorsOrder()
 {
     m_dm.openOrderPhysicians(m_refid);
     m_dm.startOrder(m_session.pfid > 0);
@@ -117,7 +117,7 @@ void OrdersTab::AddOrderExecute()
         m_dm.saveNewOrder(m_refid, m_session.userid);
 }
 
-void OrdersTab::editOrderExecute()
+void OrdersTab::editDoctorsOrder()
 {
     m_dm.openOrderPhysicians(m_refid);
     Dataset &orders = m_dm.qry_DocOrder;
@@ -135,9 +135,9 @@ void OrdersTab::editOrderExecute()
     }
 }
 
-void OrdersTab::UIDRORDERExecute()
+void OrdersTab::refreshControls()
 {
-    AddOrder->setEnabled(!m_dm.summaryPosted());
+    addOrderButton->setEnabled(!m_dm.summaryPosted());
 }
 
 bool OrdersTab::check()

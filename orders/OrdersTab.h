@@ -7,14 +7,14 @@ class QPushButton;
 class QTableView;
 class Session;
 class Tdm_1;
-class Tf_DoctorOrder;
+class DoctorOrderDialog;
 
 // The "Doctors Order" tab of the clinical summary: the admission's orders, added and edited in
 // the order dialog and saved at once, read-only once the summary is posted.
 class OrdersTab : public QWidget {
     Q_OBJECT
 public:
-    OrdersTab(Tdm_1 &dm, const Session &session, Tf_DoctorOrder &dialog, QWidget *parent = nullptr);
+    OrdersTab(Tdm_1 &dm, const Session &session, DoctorOrderDialog &dialog, QWidget *parent = nullptr);
 
     // The admission whose orders the tab shows (its hospital record id); shows them.
     void setAdmission(qint64 refid);
@@ -22,17 +22,17 @@ public:
 
     // The order-list refresh: the admission's live orders, the first one selected.
     void search();
-    void AddOrderExecute();
-    void editOrderExecute();
+    void addDoctorsOrder();
+    void editDoctorsOrder();
     // "&Add Doctors Order" is enabled exactly while the summary is not posted.
-    void UIDRORDERExecute();
+    void refreshControls();
     // The tab's completeness check: at least one order and none left unvalidated; warns and
     // returns false otherwise.
     bool check();
 
-    QPushButton *AddOrder, *editOrder;
+    QPushButton *addOrderButton, *editOrderButton;
     DatasetGrid *grid;
-    QTableView *cxGrid1DBTableView1;
+    QTableView *ordersTable;
 
 private:
     // Shows the dialog on qry_DocOrder's current row, being edited; true when it was saved.
@@ -41,6 +41,6 @@ private:
 
     Tdm_1 &m_dm;
     const Session &m_session;
-    Tf_DoctorOrder &m_dialog;
+    DoctorOrderDialog &m_dialog;
     qint64 m_refid = 0;
 };

@@ -101,7 +101,7 @@ void ExamTab::setTabOrderOfForm()
         places[system->normal.tabOrder] << box(system->normal.column);
         for (const SummaryCatalogue::CheckItem &finding : system->findings)
             places[finding.tabOrder] << box(finding.column);
-        places[system->othersTabOrder] << (system->memo.isEmpty() ? static_cast<QWidget *>(cxdbTextEdit400) : m_memos.value(system->number));
+        places[system->othersTabOrder] << (system->memo.isEmpty() ? static_cast<QWidget *>(alteredSensoriumText) : m_memos.value(system->number));
     }
     QWidget *previous = nullptr;
     for (const QList<QWidget *> &controls : std::as_const(places)) {
@@ -136,7 +136,7 @@ QWidget *ExamTab::buildVitalSigns()
             bindNumberText(box, m_dm.qry_RFA, column);
         else
             bind(box, m_dm.qry_RFA, column);
-        onLeave(box, guard([this] { UIPEExecute(); }));
+        onLeave(box, guard([this] { markEmptyVitalSigns(); }));
         line->addWidget(new QLabel(QString::fromLatin1(sign.label), group));
         line->addWidget(box);
         m_vitals << box;
@@ -147,12 +147,12 @@ QWidget *ExamTab::buildVitalSigns()
         values->addLayout(line);
     }
 
-    cxDBRadioGroup2 = new QGroupBox(QStringLiteral("BP Status"), group);
-    cxDBRadioGroup2->setObjectName(QStringLiteral("cxDBRadioGroup2"));
-    auto *items = new QHBoxLayout(cxDBRadioGroup2);
-    m_bpStatus = new QButtonGroup(cxDBRadioGroup2);
+    bpStatusGroup = new QGroupBox(QStringLiteral("BP Status"), group);
+    bpStatusGroup->setObjectName(QStringLiteral("bpStatusGroup"));
+    auto *items = new QHBoxLayout(bpStatusGroup);
+    m_bpStatus = new QButtonGroup(bpStatusGroup);
     for (qsizetype id = 0; id < bpStatusItems.size(); ++id) {
-        auto *item = new QRadioButton(bpStatusItems[id], cxDBRadioGroup2);
+        auto *item = new QRadioButton(bpStatusItems[id], bpStatusGroup);
         m_bpStatus->addButton(item, int(id));
         items->addWidget(item);
     }
@@ -168,13 +168,13 @@ QWidget *ExamTab::buildVitalSigns()
     connect(m_bpStatus, &QButtonGroup::idClicked, this, guard([this] {
                 const int item = m_bpStatus->checkedId();
                 if (item != m_bpStatusPressedOn)
-                    cxDBRadioGroup2Click(item);
+                    chooseBpStatus(item);
                 else // also the "W/ BP" that stood for a missing status is stored
                     setColumn(m_dm.qry_RFA, QStringLiteral("BPSTATUS"), bpStatusValues[item]);
             }));
     auto *layout = new QHBoxLayout(group);
     layout->addLayout(values, 1);
-    layout->addWidget(cxDBRadioGroup2);
+    layout->addWidget(bpStatusGroup);
     return group;
 }
 
@@ -187,7 +187,7 @@ QWidget *ExamTab::buildSystem(const ExamSystem &system)
         box->setObjectName(item.column);
         bind(box, m_dm.qry_RFA, item.column);
         connect(box, &QCheckBox::clicked, this,
-                guard([this, box, number = system.number, count] { ManagePE(number, count, !box->isChecked()); }));
+                guard([this, box, number = system.number, count] { followExamBox(number, count, !box->isChecked()); }));
         layout->addWidget(box);
         m_boxes.insert(item.column, box);
     };
@@ -197,13 +197,13 @@ QWidget *ExamTab::buildSystem(const ExamSystem &system)
 
     if (system.memo.isEmpty()) {
         // The general survey: the altered sensorium is described in a text box of its own.
-        cxdbTextEdit400 = new QLineEdit(group);
-        cxdbTextEdit400->setObjectName(QStringLiteral("cxdbTextEdit400"));
-        cxdbTextEdit400->setMaxLength(200);
-        makeUpperCase(cxdbTextEdit400);
-        InputFilter::install(cxdbTextEdit400);
-        bind(cxdbTextEdit400, m_dm.qry_RFA, system.others);
-        layout->addWidget(cxdbTextEdit400);
+        alteredSensoriumText = new QLineEdit(group);
+        alteredSensoriumText->setObjectName(QStringLiteral("alteredSensoriumText"));
+        alteredSensoriumText->setMaxLength(200);
+        makeUpperCase(alteredSensoriumText);
+        InputFilter::install(alteredSensoriumText);
+        bind(alteredSensoriumText, m_dm.qry_RFA, system.others);
+        layout->addWidget(alteredSensoriumText);
         layout->addStretch(1);
     } else {
         auto *memo = new QPlainTextEdit(group);
@@ -239,10 +239,10 @@ void ExamTab::followBpStatus()
 
 void ExamTab::followSensorium()
 {
-    if (!cxdbTextEdit400)
+    if (!alteredSensoriumText)
         return;
     const Dataset &summary = m_dm.qry_RFA;
-    cxdbTextEdit400->setEnabled(!summary[u"GENAWAKE"].isY() && summary[u"GENALTEREDSENSORIUM"].isY());
+    alteredSensoriumText->setEnabled(!summary[u"GENAWAKE"].isY() && summary[u"GENALTEREDSENSORIUM"].isY());
 }
 
 void ExamTab::activate()
@@ -250,7 +250,7 @@ void ExamTab::activate()
     const bool posted = m_dm.summaryPosted();
     for (QLineEdit *box : std::as_const(m_vitals))
         box->setEnabled(!posted);
-    for (QWidget *control : {static_cast<QWidget *>(cxDBRadioGroup2), static_cast<QWidget *>(cxdbTextEdit400)}) {
+    for (QWidget *control : {static_cast<QWidget *>(bpStatusGroup), static_cast<QWidget *>(alteredSensoriumText)}) {
         if (control)
             control->setEnabled(!posted);
     }
@@ -265,11 +265,11 @@ void ExamTab::activate()
         return;
     }
 
-    UIPEExecute();
+    markEmptyVitalSigns();
     const Dataset &summary = m_dm.qry_RFA;
     for (const ExamSystem *system : std::as_const(m_systems)) {
         const bool findings = !summary[system->normal.column].isY();
-        EnableMemo(system->number, findings);
+        enableOthersMemo(system->number, findings);
         // Every name of the row counts here, also columns without a box: a finding stored by
         // another program still locks "Essentially normal".
         int ticked = 0;
@@ -287,14 +287,14 @@ void ExamTab::activate()
     followSensorium();
 }
 
-void ExamTab::UIPEExecute()
+void ExamTab::markEmptyVitalSigns()
 {
     const Dataset &summary = m_dm.qry_RFA;
     for (qsizetype i = 0; i < m_vitals.size(); ++i)
         setMarked(m_vitals[i], summary[QString::fromLatin1(vitalSigns[i].column)].isBlank());
 }
 
-void ExamTab::ManagePE(int system, int count, bool enable)
+void ExamTab::followExamBox(int system, int count, bool enable)
 {
     if (m_dm.summaryPosted())
         return;
@@ -319,11 +319,11 @@ void ExamTab::ManagePE(int system, int count, bool enable)
         }
     }
     if (count > 0)
-        EnableMemo(system, enable);
+        enableOthersMemo(system, enable);
     followSensorium();
 }
 
-void ExamTab::EnableMemo(int system, bool enable)
+void ExamTab::enableOthersMemo(int system, bool enable)
 {
     if (QPlainTextEdit *memo = m_memos.value(system))
         memo->setEnabled(enable);
@@ -331,7 +331,7 @@ void ExamTab::EnableMemo(int system, bool enable)
         setColumn(m_dm.qry_RFA, SummaryCatalogue::examSystems()[system].others, QVariant());
 }
 
-void ExamTab::cxDBRadioGroup2Click(int item)
+void ExamTab::chooseBpStatus(int item)
 {
     Dataset &summary = m_dm.qry_RFA;
     // Also a pick of the "W/ BP" that stood for a missing status is stored.

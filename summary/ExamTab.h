@@ -30,7 +30,7 @@ public:
     // are marked.
     void activate();
     // The vital-sign marking: each vital-sign box whose column is empty is marked red (tab 2).
-    void UIPEExecute();
+    void markEmptyVitalSigns();
     // The tab's required-field check: every system with a ticked box or an others text, then
     // (tab 2) the required vital signs; each failing part warns, and the result is false.
     bool check();
@@ -38,15 +38,15 @@ public:
     // The click rule of the examination boxes. `system` 0 to 7 (SummaryCatalogue::examSystems),
     // `count` 12 for an "Essentially normal" box and 0 for a finding box, `enable` true when the
     // box is unticked after the click. Does nothing on a posted summary.
-    void ManagePE(int system, int count, bool enable);
+    void followExamBox(int system, int count, bool enable);
     // The system's others memo is enabled or, disabled, its text cleared.
-    void EnableMemo(int system, bool enable);
+    void enableOthersMemo(int system, bool enable);
     // The BP status rule on the user's pick (0 "W/ BP", 1 "N/A", 2 "Palpatory"): with BP the
     // two boxes are emptied for entry; otherwise they are locked holding 1 or 2.
-    void cxDBRadioGroup2Click(int item);
+    void chooseBpStatus(int item);
 
-    QGroupBox *cxDBRadioGroup2 = nullptr; // BP status (tab 2)
-    QLineEdit *cxdbTextEdit400 = nullptr; // altered-sensorium text (tab 2)
+    QGroupBox *bpStatusGroup = nullptr; // BP status (tab 2)
+    QLineEdit *alteredSensoriumText = nullptr; // altered-sensorium text (tab 2)
 
 private:
     QWidget *buildVitalSigns();

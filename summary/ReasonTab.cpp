@@ -25,12 +25,12 @@ struct ObCount {
     const char *name, *column, *label, *missing;
 };
 const ObCount obCountTable[] = {
-    {"cxDBTextEdit15", "GRAVIDITY", "GRAVIDITY", "*GRAVIDITY"},
-    {"cxDBTextEdit16", "PARITY", "PARITY", "*PARITY"},
-    {"cxDBTextEdit17", "FULLTERM", "FULL TERM", "*FULL TERM"},
-    {"cxDBTextEdit18", "PREMATURE", "PREMATURE", nullptr},
-    {"cxDBTextEdit20", "ABORTION", "ABORTION", "*ABORTION"},
-    {"cxDBTextEdit23", "LIVING", "LIVING", "*LIVING"},
+    {"obGravidityBox", "GRAVIDITY", "GRAVIDITY", "*GRAVIDITY"},
+    {"obParityBox", "PARITY", "PARITY", "*PARITY"},
+    {"obFullTermBox", "FULLTERM", "FULL TERM", "*FULL TERM"},
+    {"obPrematureBox", "PREMATURE", "PREMATURE", nullptr},
+    {"obAbortionBox", "ABORTION", "ABORTION", "*ABORTION"},
+    {"obLivingBox", "LIVING", "LIVING", "*LIVING"},
 };
 
 const QString lineBreak = QStringLiteral("\r\n");
@@ -57,13 +57,13 @@ ReasonTab::ReasonTab(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     layout->addWidget(buildComplaint(), 1);
     layout->addLayout(bottom);
 
-    QList<QWidget *> tabOrder = {cxDBMemo22, cxDBMemo23, cxDBCheckBox55};
+    QList<QWidget *> tabOrder = {chiefComplaintMemo, historyMemo, obNotApplicableBox};
     for (QLineEdit *box : obCounts)
         tabOrder << box;
-    tabOrder << cxDBDateEdit1;
+    tabOrder << lastMenstruationDate;
     for (QCheckBox *box : conditions)
         tabOrder << box;
-    tabOrder << PMH_OTHERS << PMH_OTHERSTEXT;
+    tabOrder << pastHistoryOthersBox << pastHistoryOthersEdit;
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
@@ -81,15 +81,15 @@ QWidget *ReasonTab::buildComplaint()
         groupLayout->addWidget(box);
         return group;
     };
-    cxDBMemo22 = memo(QStringLiteral("cxDBMemo22"), panel);
-    cxDBMemo23 = memo(QStringLiteral("cxDBMemo23"), panel);
-    layout->addWidget(titled(QStringLiteral("Chief Complaint"), cxDBMemo22), 1);
-    layout->addWidget(titled(QStringLiteral("History of Present Illness"), cxDBMemo23), 2);
+    chiefComplaintMemo = memo(QStringLiteral("chiefComplaintMemo"), panel);
+    historyMemo = memo(QStringLiteral("historyMemo"), panel);
+    layout->addWidget(titled(QStringLiteral("Chief Complaint"), chiefComplaintMemo), 1);
+    layout->addWidget(titled(QStringLiteral("History of Present Illness"), historyMemo), 2);
 
-    bind(cxDBMemo22, m_dm.qry_HospRec, QStringLiteral("CHIEFCOMPLAINT"));
-    bind(cxDBMemo23, m_dm.qry_RFA, QStringLiteral("HISTORYOFPRESENTILLNESS"));
-    for (QWidget *box : {cxDBMemo22, cxDBMemo23})
-        onLeave(box, guard([this] { UIRFAExecute(); }));
+    bind(chiefComplaintMemo, m_dm.qry_HospRec, QStringLiteral("CHIEFCOMPLAINT"));
+    bind(historyMemo, m_dm.qry_RFA, QStringLiteral("HISTORYOFPRESENTILLNESS"));
+    for (QWidget *box : {chiefComplaintMemo, historyMemo})
+        onLeave(box, guard([this] { refreshControls(); }));
     return panel;
 }
 
@@ -105,21 +105,21 @@ QWidget *ReasonTab::buildPastHistory()
         grid->addWidget(box, int(i % rows), int(i / rows));
         conditions << box;
     }
-    PMH_OTHERS = new QCheckBox(QStringLiteral("Others"), group);
-    PMH_OTHERS->setObjectName(QStringLiteral("PMH_OTHERS"));
-    PMH_OTHERSTEXT = new QLineEdit(group);
-    PMH_OTHERSTEXT->setObjectName(QStringLiteral("PMH_OTHERSTEXT"));
-    PMH_OTHERSTEXT->setMaxLength(500);
-    InputFilter::install(PMH_OTHERSTEXT);
-    grid->addWidget(PMH_OTHERS, rows, 0);
-    grid->addWidget(PMH_OTHERSTEXT, rows, 1, 1, 3);
+    pastHistoryOthersBox = new QCheckBox(QStringLiteral("Others"), group);
+    pastHistoryOthersBox->setObjectName(QStringLiteral("PMH_OTHERS"));
+    pastHistoryOthersEdit = new QLineEdit(group);
+    pastHistoryOthersEdit->setObjectName(QStringLiteral("PMH_OTHERSTEXT"));
+    pastHistoryOthersEdit->setMaxLength(500);
+    InputFilter::install(pastHistoryOthersEdit);
+    grid->addWidget(pastHistoryOthersBox, rows, 0);
+    grid->addWidget(pastHistoryOthersEdit, rows, 1, 1, 3);
 
-    for (QCheckBox *box : std::as_const(conditions) + QList<QCheckBox *>{PMH_OTHERS}) {
+    for (QCheckBox *box : std::as_const(conditions) + QList<QCheckBox *>{pastHistoryOthersBox}) {
         bind(box, m_dm.qry_RFA, box->objectName());
-        connect(box, &QCheckBox::clicked, this, guard([this] { PastMedsExecute(); }));
+        connect(box, &QCheckBox::clicked, this, guard([this] { rebuildPastMedicalHistory(); }));
     }
-    bind(PMH_OTHERSTEXT, m_dm.qry_RFA, QStringLiteral("PMH_OTHERSTEXT"));
-    onLeave(PMH_OTHERSTEXT, guard([this] { PastMedsExecute(); }));
+    bind(pastHistoryOthersEdit, m_dm.qry_RFA, QStringLiteral("PMH_OTHERSTEXT"));
+    onLeave(pastHistoryOthersEdit, guard([this] { rebuildPastMedicalHistory(); }));
     return group;
 }
 
@@ -127,11 +127,11 @@ QWidget *ReasonTab::buildObHistory()
 {
     auto *group = new QGroupBox(QStringLiteral("OB/GYN History"), this);
     auto *form = new QFormLayout(group);
-    cxDBCheckBox55 = new QCheckBox(QStringLiteral("NOT APPLICABLE"), group);
-    cxDBCheckBox55->setObjectName(QStringLiteral("cxDBCheckBox55"));
-    form->addRow(cxDBCheckBox55);
-    bind(cxDBCheckBox55, m_dm.qry_RFA, QStringLiteral("OBAPPLICABLE"));
-    connect(cxDBCheckBox55, &QCheckBox::clicked, this, guard([this] { UIRFAExecute(); }));
+    obNotApplicableBox = new QCheckBox(QStringLiteral("NOT APPLICABLE"), group);
+    obNotApplicableBox->setObjectName(QStringLiteral("obNotApplicableBox"));
+    form->addRow(obNotApplicableBox);
+    bind(obNotApplicableBox, m_dm.qry_RFA, QStringLiteral("OBAPPLICABLE"));
+    connect(obNotApplicableBox, &QCheckBox::clicked, this, guard([this] { refreshControls(); }));
 
     for (const ObCount &count : obCountTable) {
         auto *box = new QLineEdit(group);
@@ -139,15 +139,15 @@ QWidget *ReasonTab::buildObHistory()
         box->setMaxLength(10);
         InputFilter::install(box);
         bind(box, m_dm.qry_RFA, QString::fromLatin1(count.column));
-        onLeave(box, guard([this] { UIRFAExecute(); }));
+        onLeave(box, guard([this] { refreshControls(); }));
         form->addRow(QString::fromLatin1(count.label), box);
         obCounts << box;
     }
-    cxDBDateEdit1 = new DateBox(group);
-    cxDBDateEdit1->setObjectName(QStringLiteral("cxDBDateEdit1"));
-    bind(cxDBDateEdit1, m_dm.qry_RFA, QStringLiteral("LMP"));
-    onLeave(cxDBDateEdit1, guard([this] { UIRFAExecute(); }));
-    form->addRow(QStringLiteral("LAST MENSTRUATION PERIOD"), cxDBDateEdit1);
+    lastMenstruationDate = new DateBox(group);
+    lastMenstruationDate->setObjectName(QStringLiteral("lastMenstruationDate"));
+    bind(lastMenstruationDate, m_dm.qry_RFA, QStringLiteral("LMP"));
+    onLeave(lastMenstruationDate, guard([this] { refreshControls(); }));
+    form->addRow(QStringLiteral("LAST MENSTRUATION PERIOD"), lastMenstruationDate);
     return group;
 }
 
@@ -155,33 +155,33 @@ void ReasonTab::setObEnabled(bool enabled)
 {
     for (QLineEdit *box : std::as_const(obCounts))
         box->setEnabled(enabled);
-    cxDBDateEdit1->setEnabled(enabled);
+    lastMenstruationDate->setEnabled(enabled);
 }
 
-void ReasonTab::UIRFAExecute()
+void ReasonTab::refreshControls()
 {
     Dataset &summary = m_dm.qry_RFA;
     const bool posted = m_dm.summaryPosted();
-    for (QWidget *control : {static_cast<QWidget *>(cxDBMemo22), static_cast<QWidget *>(cxDBMemo23),
-                             static_cast<QWidget *>(cxDBCheckBox55), static_cast<QWidget *>(PMH_OTHERS)})
+    for (QWidget *control : {static_cast<QWidget *>(chiefComplaintMemo), static_cast<QWidget *>(historyMemo),
+                             static_cast<QWidget *>(obNotApplicableBox), static_cast<QWidget *>(pastHistoryOthersBox)})
         control->setEnabled(!posted);
     for (QCheckBox *box : std::as_const(conditions))
         box->setEnabled(!posted);
 
     if (posted) {
-        PMH_OTHERSTEXT->setEnabled(false);
+        pastHistoryOthersEdit->setEnabled(false);
         setObEnabled(false);
         // A posted summary asks for nothing: no mark stays from the summary shown before.
-        for (QWidget *box : std::initializer_list<QWidget *>{cxDBMemo22, cxDBMemo23, PMH_OTHERSTEXT, cxDBDateEdit1})
+        for (QWidget *box : std::initializer_list<QWidget *>{chiefComplaintMemo, historyMemo, pastHistoryOthersEdit, lastMenstruationDate})
             setMarked(box, false);
         for (QLineEdit *box : std::as_const(obCounts))
             setMarked(box, false);
     } else {
-        setMarked(cxDBMemo22, m_dm.qry_HospRec[u"CHIEFCOMPLAINT"].isBlank());
-        setMarked(cxDBMemo23, summary[u"HISTORYOFPRESENTILLNESS"].isBlank());
+        setMarked(chiefComplaintMemo, m_dm.qry_HospRec[u"CHIEFCOMPLAINT"].isBlank());
+        setMarked(historyMemo, summary[u"HISTORYOFPRESENTILLNESS"].isBlank());
         const bool others = summary[u"PMH_OTHERS"].isY();
-        PMH_OTHERSTEXT->setEnabled(others);
-        setMarked(PMH_OTHERSTEXT, others && summary[u"PMH_OTHERSTEXT"].isBlank());
+        pastHistoryOthersEdit->setEnabled(others);
+        setMarked(pastHistoryOthersEdit, others && summary[u"PMH_OTHERSTEXT"].isBlank());
 
         const bool obApplies = !summary[u"OBAPPLICABLE"].isY();
         for (qsizetype i = 0; i < obCounts.size(); ++i) {
@@ -190,7 +190,7 @@ void ReasonTab::UIRFAExecute()
             if (!obApplies)
                 setColumn(summary, column, QVariant());
         }
-        setMarked(cxDBDateEdit1, obApplies && summary[u"LMP"].isNull());
+        setMarked(lastMenstruationDate, obApplies && summary[u"LMP"].isNull());
         if (!obApplies)
             setColumn(summary, QStringLiteral("LMP"), QVariant());
         setObEnabled(obApplies);
@@ -198,9 +198,9 @@ void ReasonTab::UIRFAExecute()
     emit refreshed(posted);
 }
 
-void ReasonTab::PastMedsExecute()
+void ReasonTab::rebuildPastMedicalHistory()
 {
-    UIRFAExecute();
+    refreshControls();
     Dataset &summary = m_dm.qry_RFA;
     if (!summary.isActive() || !summary.isEditing())
         return;
@@ -210,7 +210,7 @@ void ReasonTab::PastMedsExecute()
             history += condition.historyText + QStringLiteral("; ");
     }
     if (summary[u"PMH_OTHERS"].isY())
-        history += PMH_OTHERSTEXT->text().trimmed();
+        history += pastHistoryOthersEdit->text().trimmed();
     setColumn(summary, QStringLiteral("PERTINENTMEDHISTORY"), history.isEmpty() ? QVariant() : QVariant(history));
 }
 

@@ -20,20 +20,20 @@ public:
     // The tab's refresh rule: enables the controls by the posting state and "NOT APPLICABLE",
     // clears the OB history while it does not apply, marks empty required boxes red. Ends with
     // refreshed(). Runs when the tab becomes active, when its boxes are left and after posting.
-    void UIRFAExecute();
+    void refreshControls();
     // Refreshes the tab, then rebuilds PERTINENTMEDHISTORY from the ticked conditions and the
     // others text. Runs on every condition change and in every save of the summary.
-    void PastMedsExecute();
+    void rebuildPastMedicalHistory();
     // The tab's required-field check: warns with the missing entries and returns false.
     bool check();
 
-    QPlainTextEdit *cxDBMemo22, *cxDBMemo23; // chief complaint, history of present illness
+    QPlainTextEdit *chiefComplaintMemo, *historyMemo; // chief complaint, history of present illness
     QList<QCheckBox *> conditions;            // the 24 conditions, named after their columns
-    QCheckBox *PMH_OTHERS;
-    QLineEdit *PMH_OTHERSTEXT;
-    QCheckBox *cxDBCheckBox55; // "NOT APPLICABLE"
+    QCheckBox *pastHistoryOthersBox;
+    QLineEdit *pastHistoryOthersEdit;
+    QCheckBox *obNotApplicableBox; // "NOT APPLICABLE"
     QList<QLineEdit *> obCounts; // gravidity to living
-    DateBox *cxDBDateEdit1;      // last menstruation period
+    DateBox *lastMenstruationDate;      // last menstruation period
 
 signals:
     // The end of every refresh: the window's own controls follow the posting state (the ZUD

@@ -49,14 +49,14 @@ SignsTab::SignsTab(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
         auto *cell = new QHBoxLayout;
         cell->addWidget(box);
         if (table[i].column == u"PAIN") {
-            PAIN = box;
-            PAIN_SITE = textBox(QStringLiteral("PAIN_SITE"));
+            painBox = box;
+            painSiteEdit = textBox(QStringLiteral("PAIN_SITE"));
             cell->addWidget(new QLabel(QStringLiteral("(site)"), group));
-            cell->addWidget(PAIN_SITE, 1);
+            cell->addWidget(painSiteEdit, 1);
         } else if (table[i].column == u"PERTINENT_OTHERS") {
-            PERTINENT_OTHERS = box;
-            PERTINENT_OTHERS_STATE = textBox(QStringLiteral("PERTINENT_OTHERS_STATE"));
-            cell->addWidget(PERTINENT_OTHERS_STATE, 1);
+            othersBox = box;
+            othersEdit = textBox(QStringLiteral("PERTINENT_OTHERS_STATE"));
+            cell->addWidget(othersEdit, 1);
         } else {
             cell->addStretch(1);
         }
@@ -65,17 +65,17 @@ SignsTab::SignsTab(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     for (int column = 0; column < grid->columnCount(); ++column)
         grid->setColumnStretch(column, 1);
 
-    bind(PAIN_SITE, dm.qry_RFA, QStringLiteral("PAIN_SITE"));
-    bind(PERTINENT_OTHERS_STATE, dm.qry_RFA, QStringLiteral("PERTINENT_OTHERS_STATE"));
-    for (QCheckBox *box : {PAIN, PERTINENT_OTHERS})
-        connect(box, &QCheckBox::clicked, this, guard([this] { UIROSExecute(); }));
-    for (QLineEdit *box : {PAIN_SITE, PERTINENT_OTHERS_STATE})
-        onLeave(box, guard([this] { UIROSExecute(); }));
+    bind(painSiteEdit, dm.qry_RFA, QStringLiteral("PAIN_SITE"));
+    bind(othersEdit, dm.qry_RFA, QStringLiteral("PERTINENT_OTHERS_STATE"));
+    for (QCheckBox *box : {painBox, othersBox})
+        connect(box, &QCheckBox::clicked, this, guard([this] { refreshControls(); }));
+    for (QLineEdit *box : {painSiteEdit, othersEdit})
+        onLeave(box, guard([this] { refreshControls(); }));
 
     // Tab order: the signs down the columns, then the pain site, "Others" and its text.
     QList<QWidget *> order(signs.cbegin(), signs.cend());
-    order.removeOne(PERTINENT_OTHERS);
-    order << PAIN_SITE << PERTINENT_OTHERS << PERTINENT_OTHERS_STATE;
+    order.removeOne(othersBox);
+    order << painSiteEdit << othersBox << othersEdit;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -84,7 +84,7 @@ SignsTab::SignsTab(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     layout->addStretch(1);
 }
 
-void SignsTab::UIROSExecute()
+void SignsTab::refreshControls()
 {
     const Dataset &summary = m_dm.qry_RFA;
     const bool editable = !m_dm.summaryPosted();
@@ -94,8 +94,8 @@ void SignsTab::UIROSExecute()
         text->setEnabled(open);
         setMarked(text, open && summary[column].isBlank());
     };
-    follow(PAIN_SITE, u"PAIN", u"PAIN_SITE");
-    follow(PERTINENT_OTHERS_STATE, u"PERTINENT_OTHERS", u"PERTINENT_OTHERS_STATE");
+    follow(painSiteEdit, u"PAIN", u"PAIN_SITE");
+    follow(othersEdit, u"PERTINENT_OTHERS", u"PERTINENT_OTHERS_STATE");
     for (QCheckBox *box : std::as_const(signs))
         box->setEnabled(editable);
 }

@@ -18,14 +18,14 @@ public:
     // the text boxes, are enabled exactly while the summary is not posted. Runs when
     // the tab becomes active, when "Pain" or "Others" changes, when a text box is left and after
     // posting.
-    void UIROSExecute();
+    void refreshControls();
     // The tab's required-field check: at least one sign, and a text for "Pain" and "Others" when
     // ticked; warns and returns false otherwise.
     bool check();
 
     QList<QCheckBox *> signs; // in tab order, named after their columns
-    QCheckBox *PAIN = nullptr, *PERTINENT_OTHERS = nullptr;
-    QLineEdit *PAIN_SITE = nullptr, *PERTINENT_OTHERS_STATE = nullptr;
+    QCheckBox *painBox = nullptr, *othersBox = nullptr;
+    QLineEdit *painSiteEdit = nullptr, *othersEdit = nullptr;
 
 private:
     Tdm_1 &m_dm;

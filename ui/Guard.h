@@ -23,7 +23,7 @@ bool guarded(Action &&action)
 }
 
 // A slot that runs `action` guarded, whatever the arguments of the signal:
-//     connect(button, &QPushButton::clicked, this, guard([this] { btnSaveClick(); }));
+//     connect(button, &QPushButton::clicked, this, guard([this] { saveSelectedForm(); }));
 template <typename Action>
 auto guard(Action action)
 {

@@ -8,7 +8,7 @@
 #include "ReportFonts.h"
 #include "ReportOutput.h"
 #include "Tdm_1.h"
-#include "Tf_Report.h"
+#include "ReportHolder.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
     settings.database = path;
     Tdm_1 dm;
     dm.db_1.open(settings);
-    Tf_Report report(dm);
+    ReportHolder report(dm);
     // The admission as View Patient leaves it, the medicine record loaded.
     dm.findInpatient(1);
     dm.openAdmission(1);

@@ -10,7 +10,7 @@
 #include "MessageService.h"
 #include "Session.h"
 #include "Tdm_1.h"
-#include "Tf_Progress.h"
+#include "ProgressWindow.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
@@ -174,7 +174,7 @@ int main(int argc, char *argv[])
     dm.openAdmission(admission);
     dm.openSummary();
 
-    Tf_Progress progress;
+    ProgressWindow progress;
     DrugRecord record(dm, session, progress);
     DrugsTab tab(dm, record);
     tab.resize(1200, 700);

@@ -10,7 +10,7 @@
 #include "DatasetGrid.h"
 #include "DemoGenerator.h"
 #include "Tdm_1.h"
-#include "Tf_brwICD.h"
+#include "IcdSelectDialog.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
@@ -71,9 +71,9 @@ int main(int argc, char **argv)
 
     Tdm_1 dm;
     dm.db_1.open(settings);
-    Tf_brwICD window(dm);
+    IcdSelectDialog window(dm);
     window.show();
-    window.FormShow();
+    window.prepareShowing();
     QCoreApplication::processEvents();
 
     struct Case {
@@ -84,14 +84,14 @@ int main(int argc, char **argv)
                           {1, "FEV"}, {1, "FRACTU"}};
     std::printf("%-12s %-8s %6s %10s %12s\n", "search by", "filter", "rows", "query ms", "shown ms");
     for (const Case &test : cases) {
-        window.cxComboBox1->setCurrentIndex(test.by);
+        window.searchByBox->setCurrentIndex(test.by);
         const QString filter = QString::fromLatin1(test.filter);
         const auto by = test.by == 0 ? Tdm_1::IcdSearchBy::Code : Tdm_1::IcdSearchBy::Description;
         const double query = best([&] { dm.searchIcd(by, filter); });
         const double shown = best([&] {
             window.search(filter);
             QCoreApplication::processEvents();
-            window.cxGrid1DBTableView1->viewport()->repaint();
+            window.catalogueTable->viewport()->repaint();
         });
         std::printf("%-12s %-8s %6d %10.1f %12.1f\n", test.by == 0 ? "Code" : "Description", test.filter,
                     dm.brw_icdcode.recordCount(), query, shown);

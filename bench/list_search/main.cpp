@@ -25,10 +25,10 @@
 #include "DemoGenerator.h"
 #include "DialogRunner.h"
 #include "InpatientFilter.h"
-#include "Tf_Login.h"
+#include "LoginDialog.h"
 #include "MessageService.h"
-#include "Tf_Main.h"
-#include "Tf_RFA.h"
+#include "MainWindow.h"
+#include "SummaryWindow.h"
 #include "ZudApp.h"
 #include "schema/Schema.h"
 
@@ -68,10 +68,10 @@ public:
     QString login, password;
     int exec(QDialog &dialog) override
     {
-        auto &box = static_cast<Tf_Login &>(dialog);
+        auto &box = static_cast<LoginDialog &>(dialog);
         box.edit_username->setText(login);
         box.edit_password->setText(password);
-        box.cxButtonSave->click();
+        box.loginButton->click();
         return dialog.result();
     }
 };
@@ -193,7 +193,7 @@ struct Timing {
 // counted (the first round also warms the file cache): what is left is the work, not the
 // machine's other load. The raw statements are the ones the search sent (its summaries query
 // selects only what the list reads).
-Timing timeSearch(Tf_Main &main, Tdm_1 &dm)
+Timing timeSearch(MainWindow &main, Tdm_1 &dm)
 {
     Timing timing;
     for (int round = 0; round < 3; ++round) {
@@ -254,7 +254,7 @@ void measure(int admissions, const QString &serverConfig, const QString &engine)
 
     ZudApp app;
     Tdm_1 &dm = *app.dm_1;
-    Tf_Main &main = *app.f_Main;
+    MainWindow &main = *app.mainWindow;
     main.resize(1366, 768);
     main.show();
     main.startUp();
@@ -262,7 +262,7 @@ void measure(int admissions, const QString &serverConfig, const QString &engine)
 
     // The search a user meets first: admitted patients in the default range, on the demo's day.
     const QDateTime demoNow(today, QTime(6, 0));
-    main.rgStatus->button(0)->setChecked(true);
+    main.statusGroup->button(0)->setChecked(true);
     main.d1 = defaultRangeStart(demoNow);
     main.d2 = defaultRangeEnd(demoNow);
     const Timing usual = timeSearch(main, dm);
@@ -270,16 +270,16 @@ void measure(int admissions, const QString &serverConfig, const QString &engine)
     const double memoryMb = residentMb();
     // And with the first listed admission open in the clinical summary window, as a ward keeps it.
     dm.brw_IpdList.first();
-    main.ViewPatExecute();
+    main.viewPatient();
     QCoreApplication::processEvents();
-    if (!app.f_RFA->isOpen())
+    if (!app.summaryWindow->isOpen())
         qFatal("the summary window did not open");
     const double withSummaryMb = residentMb();
-    app.f_RFA->close();
+    app.summaryWindow->close();
     QCoreApplication::processEvents();
 
     // The worst case: every discharged patient.
-    main.rgStatus->button(1)->setChecked(true);
+    main.statusGroup->button(1)->setChecked(true);
     main.d1 = rangeStart;
     main.d2 = rangeEnd;
     const Timing worst = timeSearch(main, dm);

@@ -2,7 +2,7 @@
 
 #include "Cf4Template.h"
 #include "Tdm_1.h"
-#include "Tf_Report.h"
+#include "ReportHolder.h"
 
 namespace Cf4Print {
 
@@ -22,7 +22,7 @@ QString notice(const AbstractDataset &summary)
     return noMedicines ? QStringLiteral("DRUGS AND MEDICINE NOT NEEDED DURING THIS PARTICULAR EPISODE OF CARE") : QString();
 }
 
-void prepare(Tf_Report &report, Tdm_1 &dm, qint64 refid)
+void prepare(ReportHolder &report, Tdm_1 &dm, qint64 refid)
 {
     dm.prepareCf4(refid);
     chooseLayout(report.frp_CF4, dm.brw_Patient);

@@ -4,7 +4,7 @@
 
 class AbstractDataset;
 class Tdm_1;
-class Tf_Report;
+class ReportHolder;
 struct ReportTemplate;
 
 // The Print button's CF4 branch: the data of the printout, the layout for the admission's
@@ -22,6 +22,6 @@ void chooseLayout(ReportTemplate &cf4, const AbstractDataset &patient);
 QString notice(const AbstractDataset &summary);
 
 // Prepares frp_CF4 for the admission: its data, its layout and its notice.
-void prepare(Tf_Report &report, Tdm_1 &dm, qint64 refid);
+void prepare(ReportHolder &report, Tdm_1 &dm, qint64 refid);
 
 } // namespace Cf4Print

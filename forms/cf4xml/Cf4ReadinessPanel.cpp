@@ -14,19 +14,19 @@
 Cf4ReadinessPanel::Cf4ReadinessPanel(Tdm_1 &dm, Session &session, QWidget *parent) : QWidget(parent), m_dm(dm), m_session(session)
 {
     setObjectName(QStringLiteral("Cf4ReadinessPanel"));
-    btnClaimReadiness = new QPushButton(QStringLiteral("Claim Readiness"), this);
-    btnClaimReadiness->setObjectName(QStringLiteral("btnClaimReadiness"));
-    btnClaimReadiness->setAutoDefault(false);
-    btnClaimReadiness->setToolTip(QStringLiteral("What PhilHealth would refuse in the electronic CF4 of this summary"));
-    lblReadiness = new QLabel(this);
-    lblReadiness->setObjectName(QStringLiteral("lblReadiness"));
-    btnCheckAgain = new QPushButton(QStringLiteral("Check Again"), this);
-    btnCheckAgain->setObjectName(QStringLiteral("btnCheckAgain"));
-    btnCheckAgain->setAutoDefault(false);
-    btnHideReadiness = new QToolButton(this);
-    btnHideReadiness->setObjectName(QStringLiteral("btnHideReadiness"));
-    btnHideReadiness->setText(QStringLiteral("×"));
-    btnHideReadiness->setToolTip(QStringLiteral("Hide"));
+    claimReadinessButton = new QPushButton(QStringLiteral("Claim Readiness"), this);
+    claimReadinessButton->setObjectName(QStringLiteral("claimReadinessButton"));
+    claimReadinessButton->setAutoDefault(false);
+    claimReadinessButton->setToolTip(QStringLiteral("What PhilHealth would refuse in the electronic CF4 of this summary"));
+    readinessLabel = new QLabel(this);
+    readinessLabel->setObjectName(QStringLiteral("readinessLabel"));
+    checkAgainButton = new QPushButton(QStringLiteral("Check Again"), this);
+    checkAgainButton->setObjectName(QStringLiteral("checkAgainButton"));
+    checkAgainButton->setAutoDefault(false);
+    hideReadinessButton = new QToolButton(this);
+    hideReadinessButton->setObjectName(QStringLiteral("hideReadinessButton"));
+    hideReadinessButton->setText(QStringLiteral("×"));
+    hideReadinessButton->setToolTip(QStringLiteral("Hide"));
     lstReadiness = new QTreeWidget(this);
     lstReadiness->setObjectName(QStringLiteral("lstReadiness"));
     lstReadiness->setHeaderLabels({QStringLiteral("Where"), QStringLiteral("What to mend")});
@@ -36,18 +36,18 @@ Cf4ReadinessPanel::Cf4ReadinessPanel(Tdm_1 &dm, Session &session, QWidget *paren
     lstReadiness->setMaximumHeight(160);
 
     auto *head = new QHBoxLayout;
-    head->addWidget(lblReadiness, 1);
-    head->addWidget(btnCheckAgain);
-    head->addWidget(btnHideReadiness);
+    head->addWidget(readinessLabel, 1);
+    head->addWidget(checkAgainButton);
+    head->addWidget(hideReadinessButton);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(head);
     layout->addWidget(lstReadiness);
     setVisible(false);
 
-    connect(btnClaimReadiness, &QPushButton::clicked, this, &Cf4ReadinessPanel::checkRequested);
-    connect(btnCheckAgain, &QPushButton::clicked, this, &Cf4ReadinessPanel::checkRequested);
-    connect(btnHideReadiness, &QToolButton::clicked, this, &Cf4ReadinessPanel::clear);
+    connect(claimReadinessButton, &QPushButton::clicked, this, &Cf4ReadinessPanel::checkRequested);
+    connect(checkAgainButton, &QPushButton::clicked, this, &Cf4ReadinessPanel::checkRequested);
+    connect(hideReadinessButton, &QToolButton::clicked, this, &Cf4ReadinessPanel::clear);
     connect(lstReadiness, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         if (const int tab = item->data(0, Qt::UserRole).toInt(); tab >= 0)
             emit mendRequested(tab);
@@ -69,7 +69,7 @@ void Cf4ReadinessPanel::showProblems(const Cf4Problems &problems)
         if (problem.tab >= 0)
             item->setToolTip(0, QStringLiteral("Double-click to go to the tab"));
     }
-    lblReadiness->setText(problems.isEmpty()
+    readinessLabel->setText(problems.isEmpty()
                               ? QStringLiteral("Claim readiness: nothing PhilHealth would refuse in the electronic CF4.")
                               : QStringLiteral("Claim readiness: %1 thing(s) to mend before the electronic CF4 can go "
                                                "(double-click one to go to its tab).")
@@ -81,6 +81,6 @@ void Cf4ReadinessPanel::showProblems(const Cf4Problems &problems)
 void Cf4ReadinessPanel::clear()
 {
     lstReadiness->clear();
-    lblReadiness->clear();
+    readinessLabel->clear();
     setVisible(false);
 }

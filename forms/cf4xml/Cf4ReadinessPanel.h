@@ -26,11 +26,11 @@ public:
     // Hides the panel and forgets what it showed (another patient comes next).
     void clear();
 
-    QPushButton *btnClaimReadiness; // belongs in the window's row of buttons
-    QLabel *lblReadiness;
+    QPushButton *claimReadinessButton; // belongs in the window's row of buttons
+    QLabel *readinessLabel;
     QTreeWidget *lstReadiness; // where, and what to mend; the tab of each row in its data
-    QPushButton *btnCheckAgain;
-    QToolButton *btnHideReadiness;
+    QPushButton *checkAgainButton;
+    QToolButton *hideReadinessButton;
 
 signals:
     // The user asks for a check: the window stores what is shown, then calls check().

@@ -25,7 +25,7 @@ DsTab::DsTab(Tdm_1 &dm, Session &session, QWidget *parent) : FormTab(dm, session
     addTitled(grid, 3, 0, captionOf(QStringLiteral("COURSEINTHEWARD")), courseInTheWard);
     grid->setRowStretch(1, 2);
     grid->setRowStretch(3, 2);
-    grid->addWidget(copyButton("cxButton6", QStringLiteral("Overwrite Brief Clinical History and Course in the Ward?"),
+    grid->addWidget(copyButton("copyHistoryButton", QStringLiteral("Overwrite Brief Clinical History and Course in the Ward?"),
                                m_dm.qry_DisSum, QStringLiteral("discharge summary"),
                                [this](bool copy) { return m_dm.saveDischargeSummary(m_refid, m_session.userid, copy); }),
                     4, 0, Qt::AlignLeft);

@@ -34,9 +34,9 @@ void save(const QPointF &mm)
 
 } // namespace PrinterOffset
 
-Tf_PrinterOffset::Tf_PrinterOffset(QWidget *parent) : QDialog(parent)
+PrinterOffsetDialog::PrinterOffsetDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("f_PrinterOffset"));
+    setObjectName(QStringLiteral("printerOffsetDialog"));
     setWindowTitle(QStringLiteral("Printer Offset"));
     const auto spin = [this](const char *name) {
         auto *box = new QDoubleSpinBox(this);
@@ -47,29 +47,29 @@ Tf_PrinterOffset::Tf_PrinterOffset(QWidget *parent) : QDialog(parent)
         box->setSuffix(QStringLiteral(" mm"));
         return box;
     };
-    edtHorizontal = spin("edtHorizontal");
-    edtVertical = spin("edtVertical");
+    horizontalEdit = spin("horizontalEdit");
+    verticalEdit = spin("verticalEdit");
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto *layout = new QFormLayout(this);
     layout->addRow(new QLabel(QStringLiteral("Shift of everything printed on paper at this workstation\n"
                                              "(not of PDF files), for a printer that feeds off-centre."),
                               this));
-    layout->addRow(QStringLiteral("Right (negative: left)"), edtHorizontal);
-    layout->addRow(QStringLiteral("Down (negative: up)"), edtVertical);
+    layout->addRow(QStringLiteral("Right (negative: left)"), horizontalEdit);
+    layout->addRow(QStringLiteral("Down (negative: up)"), verticalEdit);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void Tf_PrinterOffset::prepare()
+void PrinterOffsetDialog::prepare()
 {
     const QPointF mm = PrinterOffset::load();
-    edtHorizontal->setValue(mm.x());
-    edtVertical->setValue(mm.y());
+    horizontalEdit->setValue(mm.x());
+    verticalEdit->setValue(mm.y());
 }
 
-void Tf_PrinterOffset::accept()
+void PrinterOffsetDialog::accept()
 {
-    PrinterOffset::save({edtHorizontal->value(), edtVertical->value()});
+    PrinterOffset::save({horizontalEdit->value(), verticalEdit->value()});
     QDialog::accept();
 }

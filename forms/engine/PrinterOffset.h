@@ -17,14 +17,14 @@ void save(const QPointF &mm);
 } // namespace PrinterOffset
 
 // "Printer Offset": the two shifts, within ±20 mm.
-class Tf_PrinterOffset : public QDialog {
+class PrinterOffsetDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tf_PrinterOffset(QWidget *parent = nullptr);
+    explicit PrinterOffsetDialog(QWidget *parent = nullptr);
 
     // Shows the stored shifts.
     void prepare();
     void accept() override;
 
-    QDoubleSpinBox *edtHorizontal, *edtVertical;
+    QDoubleSpinBox *horizontalEdit, *verticalEdit;
 };

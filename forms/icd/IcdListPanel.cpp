@@ -7,7 +7,7 @@
 #include "Icons.h"
 #include "Session.h"
 #include "Tdm_1.h"
-#include "Tf_brwICD.h"
+#include "IcdSelectDialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-IcdListPanel::IcdListPanel(Tdm_1 &dm, const Session &session, Tf_brwICD &selection, QWidget *parent)
+IcdListPanel::IcdListPanel(Tdm_1 &dm, const Session &session, IcdSelectDialog &selection, QWidget *parent)
     : QGroupBox(QStringLiteral("Diagnosis / ICD 10 Code"), parent), m_dm(dm), m_session(session), m_selection(selection)
 {
     setObjectName(QStringLiteral("IcdListPanel"));
@@ -27,33 +27,33 @@ IcdListPanel::IcdListPanel(Tdm_1 &dm, const Session &session, Tf_brwICD &selecti
         button->setAutoRaise(true);
         return button;
     };
-    btnAdd = imageButton("btnAdd", Icons::add(), QStringLiteral("Add a diagnosis"));
-    btnDelete = imageButton("btnDelete", Icons::answer(false), QStringLiteral("Delete the diagnosis"));
+    addButton = imageButton("addButton", Icons::add(), QStringLiteral("Add a diagnosis"));
+    deleteButton = imageButton("deleteButton", Icons::answer(false), QStringLiteral("Delete the diagnosis"));
 
     grid = new DatasetGrid(new DatasetTableModel(dm.qry_icdrecord, {{"CODE", "CODE"}, {"DESCRIPTION", "DESCRIPTION"}}),
-                           QStringLiteral("cxGrid2DBTableView1"), this);
+                           QStringLiteral("diagnosesTable"), this);
     grid->fitRowsToText();
-    cxGrid2DBTableView1 = grid->view();
+    diagnosesTable = grid->view();
     // The code column keeps its width; the description takes the rest.
-    cxGrid2DBTableView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    cxGrid2DBTableView1->setColumnWidth(0, 89);
-    cxGrid2DBTableView1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    cxGrid2DBTableView1->horizontalHeader()->setStretchLastSection(true);
-    cxGrid2DBTableView1->setWordWrap(true);
+    diagnosesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    diagnosesTable->setColumnWidth(0, 89);
+    diagnosesTable->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    diagnosesTable->horizontalHeader()->setStretchLastSection(true);
+    diagnosesTable->setWordWrap(true);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnDelete);
+    buttons->addWidget(addButton);
+    buttons->addWidget(deleteButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(grid, 1);
 
-    connect(btnAdd, &QToolButton::clicked, this, guard([this] { btnAddClick(); }));
-    connect(btnDelete, &QToolButton::clicked, this, guard([this] { btnDeleteClick(); }));
+    connect(addButton, &QToolButton::clicked, this, guard([this] { addDiagnosis(); }));
+    connect(deleteButton, &QToolButton::clicked, this, guard([this] { deleteDiagnosis(); }));
 }
 
-void IcdListPanel::GETICDRECORD()
+void IcdListPanel::reloadDiagnoses()
 {
     m_dm.getIcdRecord(m_refid);
 }
@@ -65,18 +65,18 @@ void IcdListPanel::reloadAfter(const std::function<void()> &change)
     try {
         change();
     } catch (...) {
-        GETICDRECORD();
+        reloadDiagnoses();
         throw;
     }
-    GETICDRECORD();
+    reloadDiagnoses();
 }
 
-void IcdListPanel::btnAddClick()
+void IcdListPanel::addDiagnosis()
 {
     reloadAfter([this] {
         m_dm.startDiagnosis();
         m_selection.setWindowTitle(QStringLiteral("Select ICD"));
-        m_selection.FormShow();
+        m_selection.prepareShowing();
         if (execDialog(m_selection) != QDialog::Accepted || m_dm.brw_icdcode.isEmpty())
             return;
         if (!m_dm.saveDiagnosis(m_refid, m_session.userid))
@@ -84,7 +84,7 @@ void IcdListPanel::btnAddClick()
     });
 }
 
-void IcdListPanel::btnDeleteClick()
+void IcdListPanel::deleteDiagnosis()
 {
     const Tdm_1 &dm = m_dm;
     if (!dm.qry_icdrecord.isActive() || dm.qry_icdrecord.currentRow() < 0)

@@ -9,30 +9,30 @@ class QTableView;
 class QToolButton;
 class Session;
 class Tdm_1;
-class Tf_brwICD;
+class IcdSelectDialog;
 
 // "Diagnosis / ICD 10 Code": the admission's coded diagnoses (qry_icdrecord), added from the ICD
 // catalogue through the selection window and deleted (marked cancelled) one at a time.
 class IcdListPanel : public QGroupBox {
     Q_OBJECT
 public:
-    IcdListPanel(Tdm_1 &dm, const Session &session, Tf_brwICD &selection, QWidget *parent = nullptr);
+    IcdListPanel(Tdm_1 &dm, const Session &session, IcdSelectDialog &selection, QWidget *parent = nullptr);
 
     void setAdmission(qint64 refid) { m_refid = refid; }
     // GETICDRECORD
-    void GETICDRECORD();
-    void btnAddClick();
-    void btnDeleteClick();
+    void reloadDiagnoses();
+    void addDiagnosis();
+    void deleteDiagnosis();
 
-    QToolButton *btnAdd, *btnDelete;
+    QToolButton *addButton, *deleteButton;
     DatasetGrid *grid;
-    QTableView *cxGrid2DBTableView1;
+    QTableView *diagnosesTable;
 
 private:
     void reloadAfter(const std::function<void()> &change);
 
     Tdm_1 &m_dm;
     const Session &m_session;
-    Tf_brwICD &m_selection;
+    IcdSelectDialog &m_selection;
     qint64 m_refid = 0;
 };

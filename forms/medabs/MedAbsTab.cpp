@@ -26,7 +26,7 @@ MedAbsTab::MedAbsTab(Tdm_1 &dm, Session &session, QWidget *parent) : FormTab(dm,
         const QString caption = QString::fromLatin1(sections[i].second);
         addTitled(grid, 1 + i / 2, i % 2, caption, memo(dm.qry_MedAbs, sections[i].first, caption));
     }
-    grid->addWidget(copyButton("cxButton5", QStringLiteral("Overwrite Physical Assessment and Brief History?"),
+    grid->addWidget(copyButton("copyAssessmentButton", QStringLiteral("Overwrite Physical Assessment and Brief History?"),
                                m_dm.qry_MedAbs, QStringLiteral("medical abstract"),
                                [this](bool copy) { return m_dm.saveMedicalAbstract(m_refid, m_session.userid, copy); }),
                     5, 0, Qt::AlignLeft);

@@ -82,7 +82,7 @@ ObTab::ObTab(Tdm_1 &dm, Session &session, QWidget *parent) : FormTab(dm, session
     grid->setColumnStretch(4, 2);
     grid->setColumnStretch(6, 2);
     layout->addWidget(history, 1, 0, 1, 2);
-    layout->addWidget(copyButton("cxButton11",
+    layout->addWidget(copyButton("copyExaminationButton",
                                  QStringLiteral("Overwrite Physical Examination, Vital Signs, OB/GYN History, and History of Present Illness.?"),
                                  m_dm.qry_OB, QStringLiteral("OB history"),
                                [this](bool copy) { return m_dm.saveObHistory(m_refid, m_session.userid, copy); }),

@@ -22,7 +22,7 @@ PcrTab1::PcrTab1(Tdm_1 &dm, Session &session, QWidget *parent) : FormTab(dm, ses
         const QString caption = QString::fromLatin1(histories[i].second);
         addTitled(grid, i / 2, i % 2, caption, memo(dm.qry_PCR, histories[i].first, caption));
     }
-    grid->addWidget(copyButton("cxButton9", QStringLiteral("Overwrite Past Medical History, Neuro Examination and Vital Signs?"),
+    grid->addWidget(copyButton("copyHistoryAndSignsButton", QStringLiteral("Overwrite Past Medical History, Neuro Examination and Vital Signs?"),
                                m_dm.qry_PCR, QStringLiteral("patient's clinical record"),
                                [this](bool copy) { return m_dm.saveClinicalRecord(m_refid, m_session.userid, copy); }),
                     3, 0, Qt::AlignLeft);

@@ -13,7 +13,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-RefFormTab::RefFormTab(Tdm_1 &dm, const Session &session, Tf_brwICD &selection, QWidget *parent) : QWidget(parent)
+RefFormTab::RefFormTab(Tdm_1 &dm, const Session &session, IcdSelectDialog &selection, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("RefFormTab"));
     Dataset &form = dm.qry_refForm;
@@ -56,14 +56,14 @@ RefFormTab::RefFormTab(Tdm_1 &dm, const Session &session, Tf_brwICD &selection, 
     bold.setBold(true);
     heading->setFont(bold);
     auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Date and Time of Reffered "), dateTime(edtRFDATE, edtRFTIME, QStringLiteral("RFDATE"), QStringLiteral("RFTIME")));
+    fields->addRow(QStringLiteral("Date and Time of Reffered "), dateTime(referredDateBox, referredTimeEdit, QStringLiteral("RFDATE"), QStringLiteral("RFTIME")));
     fields->addRow(QStringLiteral("Date and Time of Receipt"),
-                   dateTime(edtRHCIRECEIPTDATE, edtRHCIRECEIPTTIME, QStringLiteral("RHCIRECEIPTDATE"), QStringLiteral("RHCIRECEIPTTIME")));
-    fields->addRow(QStringLiteral("PhilHealth Accreditation No of HCI"), edtRHCIHCIPHICNO = line(QStringLiteral("RHCIHCIPHICNO")));
-    fields->addRow(QStringLiteral("Name of Health Care Institution"), memRHCIHCI = memo(QStringLiteral("RHCIHCI")));
-    fields->addRow(QStringLiteral("Address of HCI"), memRHCCIADDRESS = memo(QStringLiteral("RHCCIADDRESS")));
-    fields->addRow(QStringLiteral("Name of Receiving Physician"), edtRHCIRECIEVINGPHYSCIAN = line(QStringLiteral("RHCIRECIEVINGPHYSCIAN")));
-    fields->addRow(QStringLiteral("Name of Nurse on Duty"), edtRHCINURSE = line(QStringLiteral("RHCINURSE")));
+                   dateTime(receiptDateBox, receiptTimeEdit, QStringLiteral("RHCIRECEIPTDATE"), QStringLiteral("RHCIRECEIPTTIME")));
+    fields->addRow(QStringLiteral("PhilHealth Accreditation No of HCI"), accreditationEdit = line(QStringLiteral("RHCIHCIPHICNO")));
+    fields->addRow(QStringLiteral("Name of Health Care Institution"), institutionMemo = memo(QStringLiteral("RHCIHCI")));
+    fields->addRow(QStringLiteral("Address of HCI"), institutionAddressMemo = memo(QStringLiteral("RHCCIADDRESS")));
+    fields->addRow(QStringLiteral("Name of Receiving Physician"), receivingPhysicianEdit = line(QStringLiteral("RHCIRECIEVINGPHYSCIAN")));
+    fields->addRow(QStringLiteral("Name of Nurse on Duty"), nurseEdit = line(QStringLiteral("RHCINURSE")));
 
     icdList = new IcdListPanel(dm, session, selection, this);
     auto *columns = new QHBoxLayout;

@@ -9,7 +9,7 @@ class QPlainTextEdit;
 class QTimeEdit;
 class Session;
 class Tdm_1;
-class Tf_brwICD;
+class IcdSelectDialog;
 
 // Tab 13, "Refferal Form": the receiving institution's part of the admission's referral form
 // (qry_refForm) and the admission's coded diagnoses. The referring part is filled from the
@@ -17,11 +17,11 @@ class Tf_brwICD;
 class RefFormTab : public QWidget {
     Q_OBJECT
 public:
-    RefFormTab(Tdm_1 &dm, const Session &session, Tf_brwICD &selection, QWidget *parent = nullptr);
+    RefFormTab(Tdm_1 &dm, const Session &session, IcdSelectDialog &selection, QWidget *parent = nullptr);
 
-    DateBox *edtRFDATE, *edtRHCIRECEIPTDATE;
-    QTimeEdit *edtRFTIME, *edtRHCIRECEIPTTIME;
-    QLineEdit *edtRHCIHCIPHICNO, *edtRHCIRECIEVINGPHYSCIAN, *edtRHCINURSE;
-    QPlainTextEdit *memRHCIHCI, *memRHCCIADDRESS;
+    DateBox *referredDateBox, *receiptDateBox;
+    QTimeEdit *referredTimeEdit, *receiptTimeEdit;
+    QLineEdit *accreditationEdit, *receivingPhysicianEdit, *nurseEdit;
+    QPlainTextEdit *institutionMemo, *institutionAddressMemo;
     IcdListPanel *icdList;
 };

@@ -39,51 +39,51 @@ RefLetterTab::RefLetterTab(Tdm_1 &dm, QWidget *parent) : QWidget(parent), m_dm(d
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    cxButton20 = new QPushButton(QStringLiteral("Copy Info from CF4"), this);
-    cxButton20->setObjectName(QStringLiteral("cxButton20"));
-    cxButton20->setAutoDefault(false);
+    copyFromCf4Button = new QPushButton(QStringLiteral("Copy Info from CF4"), this);
+    copyFromCf4Button->setObjectName(QStringLiteral("copyFromCf4Button"));
+    copyFromCf4Button->setAutoDefault(false);
 
-    memREFFEREDTO = memo(QStringLiteral("Reffered To"), QStringLiteral("REFFEREDTO"), 44);
-    memREFFEREDADDRESS = memo(QStringLiteral("Address"), QStringLiteral("REFFEREDADDRESS"), 44);
-    edtREFFEREDDATE = new DateBox(this);
-    edtREFFEREDDATE->setObjectName(QStringLiteral("edtREFFEREDDATE"));
-    edtREFFEREDDATE->setFixedWidth(110);
-    bind(edtREFFEREDDATE, letter, QStringLiteral("REFFEREDDATE"));
-    memPHYSICALEXAMINATION = memo(QStringLiteral("Physical Examination"), QStringLiteral("PHYSICALEXAMINATION"));
-    memHISTORYOFPRESENTILLNESS = memo(QStringLiteral("History of Present Illness"), QStringLiteral("HISTORYOFPRESENTILLNESS"));
-    memCOURSEINTHEWARD = memo(QStringLiteral("Course in the ward"), QStringLiteral("COURSEINTHEWARD"));
-    memMEDICATIONGIVEN = memo(QStringLiteral("Medicines Given"), QStringLiteral("MEDICATIONGIVEN"));
-    memLABORATORYEXAMINATION = memo(QStringLiteral("Laboratory Physical Examination"), QStringLiteral("LABORATORYEXAMINATION"));
-    memFINALDIAGNOSIS = memo(QStringLiteral("Final Diagnosis"), QStringLiteral("FINALDIAGNOSIS"));
-    memLATESTPHYSICALEXAMINATION = memo(QStringLiteral("Latest Physical Examination"), QStringLiteral("LATESTPHYSICALEXAMINATION"));
-    memPLANS = memo(QStringLiteral("Plans"), QStringLiteral("PLANS"));
-    memREASONFORREFFERAL = memo(QStringLiteral("Reason for Refferal"), QStringLiteral("REASONFORREFFERAL"));
-    edtREFFEREDBY = new QLineEdit(this);
-    edtREFFEREDBY->setObjectName(QStringLiteral("edtREFFEREDBY"));
-    bind(edtREFFEREDBY, letter, QStringLiteral("REFFEREDBY"));
+    referredToMemo = memo(QStringLiteral("Reffered To"), QStringLiteral("REFFEREDTO"), 44);
+    referredAddressMemo = memo(QStringLiteral("Address"), QStringLiteral("REFFEREDADDRESS"), 44);
+    referredDateBox = new DateBox(this);
+    referredDateBox->setObjectName(QStringLiteral("referredDateBox"));
+    referredDateBox->setFixedWidth(110);
+    bind(referredDateBox, letter, QStringLiteral("REFFEREDDATE"));
+    physicalExaminationMemo = memo(QStringLiteral("Physical Examination"), QStringLiteral("PHYSICALEXAMINATION"));
+    historyMemo = memo(QStringLiteral("History of Present Illness"), QStringLiteral("HISTORYOFPRESENTILLNESS"));
+    courseInTheWardMemo = memo(QStringLiteral("Course in the ward"), QStringLiteral("COURSEINTHEWARD"));
+    medicinesGivenMemo = memo(QStringLiteral("Medicines Given"), QStringLiteral("MEDICATIONGIVEN"));
+    laboratoryMemo = memo(QStringLiteral("Laboratory Physical Examination"), QStringLiteral("LABORATORYEXAMINATION"));
+    finalDiagnosisMemo = memo(QStringLiteral("Final Diagnosis"), QStringLiteral("FINALDIAGNOSIS"));
+    latestExaminationMemo = memo(QStringLiteral("Latest Physical Examination"), QStringLiteral("LATESTPHYSICALEXAMINATION"));
+    plansMemo = memo(QStringLiteral("Plans"), QStringLiteral("PLANS"));
+    reasonMemo = memo(QStringLiteral("Reason for Refferal"), QStringLiteral("REASONFORREFFERAL"));
+    referredByEdit = new QLineEdit(this);
+    referredByEdit->setObjectName(QStringLiteral("referredByEdit"));
+    bind(referredByEdit, letter, QStringLiteral("REFFEREDBY"));
 
     auto *top = new QHBoxLayout;
     top->addWidget(heading);
     top->addStretch(1);
-    top->addWidget(cxButton20);
+    top->addWidget(copyFromCf4Button);
     auto *dated = new QHBoxLayout;
     dated->addWidget(new QLabel(QStringLiteral("Reffered Date"), this));
-    dated->addWidget(edtREFFEREDDATE);
+    dated->addWidget(referredDateBox);
     dated->addStretch(1);
     dated->addWidget(new QLabel(QStringLiteral("Reffered By"), this));
-    dated->addWidget(edtREFFEREDBY, 1);
+    dated->addWidget(referredByEdit, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(dated);
     layout->addLayout(grid, 1);
 
-    connect(cxButton20, &QPushButton::clicked, this, guard([this] {
+    connect(copyFromCf4Button, &QPushButton::clicked, this, guard([this] {
                 if (Messages::confirm(QStringLiteral("Copy into from CF4?")))
-                    SaveToREFLETTER();
+                    copyFromCf4();
             }));
 }
 
-void RefLetterTab::SaveToREFLETTER()
+void RefLetterTab::copyFromCf4()
 {
     m_dm.copyLetterFromSummary(m_refid);
 }

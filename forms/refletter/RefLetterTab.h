@@ -18,14 +18,14 @@ public:
 
     void setAdmission(qint64 refid) { m_refid = refid; }
     // "Copy Info from CF4", after the user agrees.
-    void SaveToREFLETTER();
+    void copyFromCf4();
 
-    QPushButton *cxButton20;
-    QPlainTextEdit *memREFFEREDTO, *memREFFEREDADDRESS;
-    DateBox *edtREFFEREDDATE;
-    QPlainTextEdit *memPHYSICALEXAMINATION, *memHISTORYOFPRESENTILLNESS, *memCOURSEINTHEWARD, *memMEDICATIONGIVEN;
-    QPlainTextEdit *memLABORATORYEXAMINATION, *memFINALDIAGNOSIS, *memLATESTPHYSICALEXAMINATION, *memPLANS, *memREASONFORREFFERAL;
-    QLineEdit *edtREFFEREDBY;
+    QPushButton *copyFromCf4Button;
+    QPlainTextEdit *referredToMemo, *referredAddressMemo;
+    DateBox *referredDateBox;
+    QPlainTextEdit *physicalExaminationMemo, *historyMemo, *courseInTheWardMemo, *medicinesGivenMemo;
+    QPlainTextEdit *laboratoryMemo, *finalDiagnosisMemo, *latestExaminationMemo, *plansMemo, *reasonMemo;
+    QLineEdit *referredByEdit;
 
 private:
     Tdm_1 &m_dm;

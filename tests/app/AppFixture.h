@@ -5,8 +5,8 @@
 #include "ScriptedMessages.h"
 #include "Tdm_1.h"
 #include "TestDb.h"
-#include "Tf_Login.h"
-#include "Tf_Main.h"
+#include "LoginDialog.h"
+#include "MainWindow.h"
 #include "ZudApp.h"
 
 #include <QButtonGroup>
@@ -60,10 +60,10 @@ public:
     static ScriptedDialogs::Step signIn(const QString &login, const QString &password)
     {
         return [login, password](QDialog &dialog) {
-            auto &box = static_cast<Tf_Login &>(dialog);
+            auto &box = static_cast<LoginDialog &>(dialog);
             box.edit_username->setText(login);
             box.edit_password->setText(password);
-            QTest::mouseClick(box.cxButtonSave, Qt::LeftButton);
+            QTest::mouseClick(box.loginButton, Qt::LeftButton);
             return dialog.result();
         };
     }
@@ -77,7 +77,7 @@ public:
     {
         auto program = std::make_unique<ZudApp>();
         dialogs.steps << signIn(login, password);
-        program->f_Main->startUp();
+        program->mainWindow->startUp();
         return program;
     }
 
@@ -86,14 +86,14 @@ public:
     void viewPatient(qint64 id)
     {
         const bool discharged = !db.scalar("SELECT DATETIMEDISCHARGED FROM HIS_HOSPITALRECORD WHERE ID = ?", {id}).isNull();
-        main().rgStatus->button(discharged ? 1 : 0)->setChecked(true);
+        main().statusGroup->button(discharged ? 1 : 0)->setChecked(true);
         main().search(QString());
         QVERIFY(dm().brw_IpdList.locate(u"ID", id));
-        main().ViewPat->trigger();
+        main().viewPatientAction->trigger();
     }
 
     Tdm_1 &dm() { return *app->dm_1; }
-    Tf_Main &main() { return *app->f_Main; }
+    MainWindow &main() { return *app->mainWindow; }
 
     TestDb db;
     ScriptedMessages messages;

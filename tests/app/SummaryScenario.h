@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppFixture.h"
-#include "Tf_RFA.h"
+#include "SummaryWindow.h"
 
 #include <QButtonGroup>
 #include <QPlainTextEdit>
@@ -47,12 +47,12 @@ inline qint64 admit(TestDb &db, bool discharged, const QVariantMap &summary = {}
 // Picks the admission in the program's in-patient list and views it, as a double-click does.
 inline void view(ZudApp &program, TestDb &db, qint64 id)
 {
-    Tf_Main &main = *program.f_Main;
+    MainWindow &main = *program.mainWindow;
     const bool discharged = !db.scalar("SELECT DATETIMEDISCHARGED FROM HIS_HOSPITALRECORD WHERE ID = ?", {id}).isNull();
-    main.rgStatus->button(discharged ? 1 : 0)->setChecked(true);
+    main.statusGroup->button(discharged ? 1 : 0)->setChecked(true);
     main.search(QString());
     QVERIFY(program.dm_1->brw_IpdList.locate(u"ID", id));
-    main.ViewPat->trigger();
+    main.viewPatientAction->trigger();
 }
 
 // Types at the end of a memo, key by key.
@@ -73,10 +73,10 @@ enum class Closing { CloseButton, Escape, CloseBox, ProgramExit };
 
 inline void close(ZudApp &program, Closing way)
 {
-    Tf_RFA &window = *program.f_RFA;
+    SummaryWindow &window = *program.summaryWindow;
     switch (way) {
     case Closing::CloseButton:
-        QTest::mouseClick(window.cxButton2, Qt::LeftButton);
+        QTest::mouseClick(window.closeButton, Qt::LeftButton);
         break;
     case Closing::Escape:
         QTest::keyClick(&window, Qt::Key_Escape);
@@ -85,7 +85,7 @@ inline void close(ZudApp &program, Closing way)
         window.windowHandle()->close();
         break;
     case Closing::ProgramExit:
-        program.f_Main->close();
+        program.mainWindow->close();
         break;
     }
 }

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 #include "Cf4ReadinessPanel.h"
 #include "TestInsurer.h"
-#include "Tf_Cf4Export.h"
-#include "Tf_RFA.h"
+#include "Cf4ExportDialog.h"
+#include "SummaryWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -60,7 +60,7 @@ private:
     // Runs zud-cf4 as the doctor with `arguments`; returns its exit code and what it printed.
     std::pair<int, QString> runCommand(const QStringList &arguments);
     void open(qint64 id);
-    Tf_RFA &window() { return *m_fixture->app->f_RFA; }
+    SummaryWindow &window() { return *m_fixture->app->summaryWindow; }
 
     std::unique_ptr<AppFixture> m_fixture;
     TestInsurer m_insurer;
@@ -136,11 +136,11 @@ std::pair<int, QString> TestCf4Export::runCommand(const QStringList &arguments)
 
 void TestCf4Export::open(qint64 id)
 {
-    Tf_Main &main = m_fixture->main();
-    main.rgStatus->button(1)->setChecked(true);
+    MainWindow &main = m_fixture->main();
+    main.statusGroup->button(1)->setChecked(true);
     main.search(QString());
     QVERIFY(m_fixture->dm().brw_IpdList.locate(u"ID", id));
-    main.ViewPat->trigger();
+    main.viewPatientAction->trigger();
     QVERIFY(window().isVisible());
 }
 
@@ -164,8 +164,8 @@ void TestCf4Export::buttonFollowsRightAndPosting()
     const qint64 id = admit(posted);
     m_fixture->start(user, password);
     open(id);
-    QTEST(window().btnExportCf4Xml->isVisibleTo(&window()), "visible");
-    QTEST(window().btnExportCf4Xml->isEnabled(), "enabled");
+    QTEST(window().exportCf4XmlButton->isVisibleTo(&window()), "visible");
+    QTEST(window().exportCf4XmlButton->isEnabled(), "enabled");
 }
 
 void TestCf4Export::postingEnablesTheExport()
@@ -173,10 +173,10 @@ void TestCf4Export::postingEnablesTheExport()
     const qint64 id = admit("N");
     m_fixture->start();
     open(id);
-    QVERIFY(!window().btnExportCf4Xml->isEnabled());
-    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
-    QVERIFY2(window().CF4POSTED->isChecked(), qPrintable(m_fixture->messages.texts().join('|')));
-    QVERIFY(window().btnExportCf4Xml->isEnabled());
+    QVERIFY(!window().exportCf4XmlButton->isEnabled());
+    QTest::mouseClick(window().postedBox, Qt::LeftButton);
+    QVERIFY2(window().postedBox->isChecked(), qPrintable(m_fixture->messages.texts().join('|')));
+    QVERIFY(window().exportCf4XmlButton->isEnabled());
 }
 
 void TestCf4Export::exportFromTheWindow()
@@ -187,18 +187,18 @@ void TestCf4Export::exportFromTheWindow()
     m_fixture->messages.clear();
     const QString path = QDir::current().filePath("claim.xml");
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        auto &box = static_cast<Tf_Cf4Export &>(dialog);
+        auto &box = static_cast<Cf4ExportDialog &>(dialog);
         // The file is named after the admission until the user names another.
-        if (!box.edtFile->text().endsWith(QString("CF4-%1.xml").arg(id)))
+        if (!box.fileEdit->text().endsWith(QString("CF4-%1.xml").arg(id)))
             return int(QDialog::Rejected);
-        box.edtClaimId->setText("CLAIM-77");
-        box.edtTransmittalNo->setText("TR-123");
-        box.edtFile->setText(path);
-        return box.lblCertification->text() == "PCB-CERT-0001" ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        box.claimIdEdit->setText("CLAIM-77");
+        box.transmittalNoEdit->setText("TR-123");
+        box.fileEdit->setText(path);
+        return box.certificationLabel->text() == "PCB-CERT-0001" ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
-    QTest::mouseClick(window().btnExportCf4Xml, Qt::LeftButton);
+    QTest::mouseClick(window().exportCf4XmlButton, Qt::LeftButton);
 
-    QCOMPARE(m_fixture->dialogs.opened, QStringList({"f_Login", "f_Cf4Export"}));
+    QCOMPARE(m_fixture->dialogs.opened, QStringList({"loginDialog", "cf4ExportDialog"}));
     QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Information),
              QStringList{"The CF4 XML file was written:\r\n" + QDir::toNativeSeparators(path)});
     QFile file(path);
@@ -211,7 +211,7 @@ void TestCf4Export::exportFromTheWindow()
     // Cancelling the dialog writes nothing.
     QVERIFY(file.remove());
     m_fixture->dialogs.steps << [](QDialog &) { return int(QDialog::Rejected); };
-    QTest::mouseClick(window().btnExportCf4Xml, Qt::LeftButton);
+    QTest::mouseClick(window().exportCf4XmlButton, Qt::LeftButton);
     QVERIFY(!QFile::exists(path));
 }
 
@@ -222,7 +222,7 @@ void TestCf4Export::refusalFromTheWindowNamesTheMedicine()
     open(id);
     m_fixture->messages.clear();
     m_fixture->dialogs.steps << [](QDialog &) { return int(QDialog::Accepted); };
-    QTest::mouseClick(window().btnExportCf4Xml, Qt::LeftButton);
+    QTest::mouseClick(window().exportCf4XmlButton, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Warning);
     const QString text = m_fixture->messages.shown[0].text;
@@ -246,15 +246,15 @@ void TestCf4Export::exportWithTheAttachmentFromTheWindow()
     const QString path = QDir::current().filePath("claim.xml");
     const auto exportWith = [&](const QString &padding) {
         m_fixture->dialogs.steps << [&, padding](QDialog &dialog) {
-            auto &box = static_cast<Tf_Cf4Export &>(dialog);
-            if (!box.chkEncrypt->isChecked() || !box.chkEncrypt->isEnabled() ||
-                box.lblInsurerCertificate->text() != QDir::toNativeSeparators(QDir::current().filePath("insurer.pem")))
+            auto &box = static_cast<Cf4ExportDialog &>(dialog);
+            if (!box.encryptBox->isChecked() || !box.encryptBox->isEnabled() ||
+                box.insurerCertificateLabel->text() != QDir::toNativeSeparators(QDir::current().filePath("insurer.pem")))
                 return int(QDialog::Rejected);
-            box.edtFile->setText(path);
-            box.cmbPadding->setCurrentIndex(box.cmbPadding->findData(padding));
+            box.fileEdit->setText(path);
+            box.paddingBox->setCurrentIndex(box.paddingBox->findData(padding));
             return int(QDialog::Accepted);
         };
-        QTest::mouseClick(window().btnExportCf4Xml, Qt::LeftButton);
+        QTest::mouseClick(window().exportCf4XmlButton, Qt::LeftButton);
     };
     exportWith("pkcs7");
     QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Information),
@@ -266,11 +266,11 @@ void TestCf4Export::exportWithTheAttachmentFromTheWindow()
     QCOMPARE(TestInsurer::withoutPkcs7(opened.decrypted), xml.readAll());
     // The padding chosen is this workstation's choice from now on.
     m_fixture->dialogs.steps << [](QDialog &dialog) {
-        auto &box = static_cast<Tf_Cf4Export &>(dialog);
-        return box.cmbPadding->currentData().toString() == u"pkcs7" ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        auto &box = static_cast<Cf4ExportDialog &>(dialog);
+        return box.paddingBox->currentData().toString() == u"pkcs7" ? int(QDialog::Rejected) : int(QDialog::Accepted);
     };
-    QTest::mouseClick(window().btnExportCf4Xml, Qt::LeftButton);
-    QCOMPARE(m_fixture->dialogs.opened.last(), "f_Cf4Export");
+    QTest::mouseClick(window().exportCf4XmlButton, Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.opened.last(), "cf4ExportDialog");
     QCOMPARE(m_fixture->messages.shown.size(), 1); // rejected: nothing more said
 }
 
@@ -279,14 +279,14 @@ void TestCf4Export::claimReadinessInTheWindow()
     const qint64 id = admit("N", drugCode, {{"HISTORYOFPRESENTILLNESS", "N/A"}});
     m_fixture->start();
     open(id);
-    Tf_RFA &rfa = window();
+    SummaryWindow &rfa = window();
     // The places the problems name are the window's own tabs.
     for (int tab = 0; tab < 6; ++tab)
-        QCOMPARE(Cf4Place::tabCaption(tab), rfa.cxPageControl1->tabText(tab));
+        QCOMPARE(Cf4Place::tabCaption(tab), rfa.summaryTabs->tabText(tab));
     Cf4ReadinessPanel &panel = *rfa.readinessPanel;
     QVERIFY(!panel.isVisible());
-    QVERIFY(panel.btnClaimReadiness->isVisible());
-    QTest::mouseClick(panel.btnClaimReadiness, Qt::LeftButton);
+    QVERIFY(panel.claimReadinessButton->isVisible());
+    QTest::mouseClick(panel.claimReadinessButton, Qt::LeftButton);
     QVERIFY(panel.isVisible());
     QCOMPARE(panel.lstReadiness->topLevelItemCount(), 1); // a draft: its being no posted summary is no problem here
     QTreeWidgetItem *item = panel.lstReadiness->topLevelItem(0);
@@ -294,18 +294,18 @@ void TestCf4Export::claimReadinessInTheWindow()
     QVERIFY(item->text(1).startsWith("\"N/A\" is not acceptable to the insurer"));
 
     // The row leads to the tab where it is mended.
-    rfa.cxPageControl1->setCurrentIndex(3);
+    rfa.summaryTabs->setCurrentIndex(3);
     emit panel.lstReadiness->itemActivated(item, 0);
-    QCOMPARE(rfa.cxPageControl1->currentIndex(), 0);
+    QCOMPARE(rfa.summaryTabs->currentIndex(), 0);
     // What is typed counts at once: the check saves the draft first.
-    auto *history = rfa.findChild<QPlainTextEdit *>("cxDBMemo23");
+    auto *history = rfa.findChild<QPlainTextEdit *>("historyMemo");
     QVERIFY(history);
     history->setFocus();
     history->selectAll();
     QTest::keyClicks(history, "FEVER FOR 3 DAYS");
-    QTest::mouseClick(panel.btnCheckAgain, Qt::LeftButton);
+    QTest::mouseClick(panel.checkAgainButton, Qt::LeftButton);
     QCOMPARE(panel.lstReadiness->topLevelItemCount(), 0);
-    QVERIFY(panel.lblReadiness->text().startsWith("Claim readiness: nothing PhilHealth would refuse"));
+    QVERIFY(panel.readinessLabel->text().startsWith("Claim readiness: nothing PhilHealth would refuse"));
     // Another patient starts without it.
     rfa.close();
     QVERIFY(!panel.isVisible());

@@ -2,8 +2,8 @@
 #include "DsTab.h"
 #include "SummaryScenario.h"
 #include "TextArrival.h"
-#include "Tf_Preview.h"
-#include "Tf_RFA.h"
+#include "ReportPreview.h"
+#include "SummaryWindow.h"
 
 #include <QAction>
 
@@ -43,7 +43,7 @@ private slots:
 private:
     qint64 admit(const QVariantMap &summary = {});
     void open(qint64 id);
-    Tf_RFA &window() { return *m_fixture->app->f_RFA; }
+    SummaryWindow &window() { return *m_fixture->app->summaryWindow; }
     QPushButton *formButton(int form);
     QVariant stored(const QString &table, const QString &column, qint64 id)
     {
@@ -53,7 +53,7 @@ private:
     template <typename Box>
     Box *box(const QString &name)
     {
-        Box *found = window().cxPageControl1->findChild<Box *>(name);
+        Box *found = window().summaryTabs->findChild<Box *>(name);
         [&] { QVERIFY2(found, qPrintable(name)); }();
         return found;
     }
@@ -93,11 +93,11 @@ void TestFormTabs::open(qint64 id)
 QPushButton *TestFormTabs::formButton(int form)
 {
     switch (form) {
-    case Tf_RFA::DischargeSummary: return window().cxButton16;
-    case Tf_RFA::MedicalAbstract: return window().cxButton17;
-    case Tf_RFA::ClinicalRecord: return window().cxButton18;
-    case Tf_RFA::ObHistory: return window().cxButton19;
-    default: return window().cxButton12;
+    case SummaryWindow::DischargeSummary: return window().dischargeSummaryButton;
+    case SummaryWindow::MedicalAbstract: return window().medicalAbstractButton;
+    case SummaryWindow::ClinicalRecord: return window().clinicalRecordButton;
+    case SummaryWindow::ObHistory: return window().obHistoryButton;
+    default: return window().cf3Button;
     }
 }
 
@@ -133,10 +133,10 @@ void TestFormTabs::formSavedWhenChosenAndShownAgain()
     QTest::mouseClick(formButton(form), Qt::LeftButton);
     QCOMPARE(rows(table), 1);
     QCOMPARE(stored(table, creator, id).toInt(), user);
-    if (form == Tf_RFA::CF3) // the CF4 was still chosen when its tabs were left
+    if (form == SummaryWindow::CF3) // the CF4 was still chosen when its tabs were left
         QVERIFY(stored(table, updater, id).isNull());
 
-    window().cxPageControl1->setCurrentIndex(tab);
+    window().summaryTabs->setCurrentIndex(tab);
     const QString typed = QStringLiteral("ÑIÑO ÁLVAREZ");
     const bool line = typedInto.startsWith("line:");
     const QString name = line ? typedInto.mid(5) : typedInto;
@@ -144,13 +144,13 @@ void TestFormTabs::formSavedWhenChosenAndShownAgain()
         QTest::keyClicks(box<QLineEdit>(name), typed);
     else
         box<QPlainTextEdit>(name)->setPlainText(typed);
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     QCOMPARE(rows(table), 1);
     QCOMPARE(stored(table, name, id).toString(), line ? typed.toUpper() : typed);
     QCOMPARE(stored(table, creator, id).toInt(), user);
     QCOMPARE(stored(table, updater, id).toInt(), user);
 
-    QTest::mouseClick(window().cxButton2, Qt::LeftButton);
+    QTest::mouseClick(window().closeButton, Qt::LeftButton);
     QVERIFY(!window().isVisible());
     open(id);
     QTest::mouseClick(formButton(form), Qt::LeftButton);
@@ -166,14 +166,14 @@ void TestFormTabs::copyAsksFirst_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("copied");
-    QTest::newRow("discharge summary") << 2 << "cxButton6" << "Overwrite Brief Clinical History and Course in the Ward?"
+    QTest::newRow("discharge summary") << 2 << "copyHistoryButton" << "Overwrite Brief Clinical History and Course in the Ward?"
                                        << "HIS_PHICDISCHARGESUMMARY" << "BRIEFCLINICALHISTORY" << "PAINS SINCE DAWN";
-    QTest::newRow("OB history") << 5 << "cxButton11"
+    QTest::newRow("OB history") << 5 << "copyExaminationButton"
                                 << "Overwrite Physical Examination, Vital Signs, OB/GYN History, and History of Present Illness.?"
                                 << "HIS_PHICOB" << "HISTORYOFPRESENTILLNESS" << "PAINS SINCE DAWN";
-    QTest::newRow("medical abstract") << 3 << "cxButton5" << "Overwrite Physical Assessment and Brief History?"
+    QTest::newRow("medical abstract") << 3 << "copyAssessmentButton" << "Overwrite Physical Assessment and Brief History?"
                                       << "HIS_PHICMEDABSTRACT" << "BRIEFHISTORY" << "PAINS SINCE DAWN";
-    QTest::newRow("clinical record") << 4 << "cxButton9" << "Overwrite Past Medical History, Neuro Examination and Vital Signs?"
+    QTest::newRow("clinical record") << 4 << "copyHistoryAndSignsButton" << "Overwrite Past Medical History, Neuro Examination and Vital Signs?"
                                      << "HIS_PHICPCR" << "NOI" << "PAINS SINCE DAWN";
 }
 
@@ -190,7 +190,7 @@ void TestFormTabs::copyAsksFirst()
     open(id);
     QTest::mouseClick(formButton(form), Qt::LeftButton);
     box<QPlainTextEdit>(column)->setPlainText("TYPED BY THE PHYSICIAN");
-    auto *copy = window().cxPageControl1->findChild<QPushButton *>(button);
+    auto *copy = window().summaryTabs->findChild<QPushButton *>(button);
     QVERIFY(copy);
 
     m_fixture->messages.clear();
@@ -211,9 +211,9 @@ void TestFormTabs::copyCutShortIsTold()
     const qint64 id = admit({{"HISTORYOFPRESENTILLNESS", QString(2100, u'H')}});
     m_fixture->start();
     open(id);
-    QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    QTest::mouseClick(window().dischargeSummaryButton, Qt::LeftButton);
     m_fixture->messages.clear();
-    QTest::mouseClick(window().cxPageControl1->findChild<QPushButton *>("cxButton6"), Qt::LeftButton);
+    QTest::mouseClick(window().summaryTabs->findChild<QPushButton *>("copyHistoryButton"), Qt::LeftButton);
     const QStringList warnings = m_fixture->messages.texts(MessageService::Kind::Warning);
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings[0].contains("2. BRIEF CLINICAL HISTORY & PERTINENT P.E."), qPrintable(warnings[0]));
@@ -224,18 +224,18 @@ void TestFormTabs::cf3ChosenAgainCopiesAgain()
     const qint64 id = admit({{"GRAVIDITY", "2"}});
     m_fixture->start();
     open(id);
-    QTest::mouseClick(window().cxButton12, Qt::LeftButton);
+    QTest::mouseClick(window().cf3Button, Qt::LeftButton);
     QCOMPARE(stored("HIS_PHICCF3", "CLIN_GRAVIDA", id).toString(), "2");
     QCOMPARE(box<QLineEdit>("CLIN_GRAVIDA")->text(), "2");
 
     // The summary's obstetric history changes on the CF4's first tab; choosing the CF3 again
     // brings it over once more.
-    QTest::mouseClick(window().cxButton15, Qt::LeftButton);
-    QLineEdit *gravidity = window().cxPageControl1->findChild<QLineEdit *>("cxDBTextEdit15");
+    QTest::mouseClick(window().cf4Button, Qt::LeftButton);
+    QLineEdit *gravidity = window().summaryTabs->findChild<QLineEdit *>("obGravidityBox");
     QVERIFY(gravidity);
     gravidity->selectAll();
     QTest::keyClicks(gravidity, "3");
-    QTest::mouseClick(window().cxButton12, Qt::LeftButton);
+    QTest::mouseClick(window().cf3Button, Qt::LeftButton);
     QCOMPARE(stored("HIS_PHICCF3", "CLIN_GRAVIDA", id).toString(), "3");
     QCOMPARE(box<QLineEdit>("CLIN_GRAVIDA")->text(), "3");
     QCOMPARE(rows("HIS_PHICCF3"), 1);
@@ -246,14 +246,14 @@ void TestFormTabs::boxesHoldTheirColumnsWidth()
     const qint64 id = admit();
     m_fixture->start();
     open(id);
-    QTest::mouseClick(window().cxButton12, Qt::LeftButton);
+    QTest::mouseClick(window().cf3Button, Qt::LeftButton);
     QTest::keyClicks(box<QLineEdit>("TEMP_2"), "37"); // one character wide
     QLineEdit *menarche = box<QLineEdit>("CLIN_C_AOM");
     menarche->insert(QString(150, u'Ñ')); // as a paste
-    window().cxPageControl1->setCurrentIndex(12);
+    window().summaryTabs->setCurrentIndex(12);
     box<QPlainTextEdit>("PERINEALWOUNDCARE_REMARKS")->insertPlainText(QString(600, u'É'));
     m_fixture->messages.clear();
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     QCOMPARE(stored("HIS_PHICCF3", "TEMP_2", id).toString(), "3");
     QCOMPARE(stored("HIS_PHICCF3", "CLIN_C_AOM", id).toString(), QString(100, u'Ñ'));
     QCOMPARE(stored("HIS_PHICCF3", "PERINEALWOUNDCARE_REMARKS", id).toString(), QString(500, u'É'));
@@ -265,9 +265,9 @@ void TestFormTabs::chiefComplaintFixedOncePosted()
     m_fixture->start();
     for (const auto &[id, fixed] : {std::pair{draft, false}, std::pair{posted, true}}) {
         open(id);
-        QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+        QTest::mouseClick(window().dischargeSummaryButton, Qt::LeftButton);
         QCOMPARE(window().dsTab->chiefComplaint->isReadOnly(), fixed);
-        QTest::mouseClick(window().cxButton2, Qt::LeftButton);
+        QTest::mouseClick(window().closeButton, Qt::LeftButton);
     }
 }
 
@@ -284,7 +284,7 @@ void TestFormTabs::readOnlyBoxesTakeNoText()
     const qint64 id = admit({{"CF4POSTED", "Y"}});
     m_fixture->start();
     open(id);
-    QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    QTest::mouseClick(window().dischargeSummaryButton, Qt::LeftButton);
     QPlainTextEdit *complaint = window().dsTab->chiefComplaint;
     QVERIFY(complaint->isReadOnly());
     complaint->setFocus();
@@ -299,12 +299,12 @@ void TestFormTabs::readOnlyBoxesTakeNoText()
 void TestFormTabs::choosingAnotherFormSavesTheOneLeft_data()
 {
     QTest::addColumn<QString>("next"); // a form button, or a referral menu item
-    QTest::newRow("another hospital form") << "cxButton17";
-    QTest::newRow("CF3") << "cxButton12";
-    QTest::newRow("CF4") << "cxButton15";
+    QTest::newRow("another hospital form") << "medicalAbstractButton";
+    QTest::newRow("CF3") << "cf3Button";
+    QTest::newRow("CF4") << "cf4Button";
     QTest::newRow("referral form") << "RefferalForm";
     QTest::newRow("referral letter") << "RefferalLetter";
-    QTest::newRow("the same form again") << "cxButton16";
+    QTest::newRow("the same form again") << "dischargeSummaryButton";
 }
 
 void TestFormTabs::choosingAnotherFormSavesTheOneLeft()
@@ -313,7 +313,7 @@ void TestFormTabs::choosingAnotherFormSavesTheOneLeft()
     const qint64 id = admit();
     m_fixture->start();
     open(id);
-    QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    QTest::mouseClick(window().dischargeSummaryButton, Qt::LeftButton);
     SummaryScenario::typeInto(box<QPlainTextEdit>("PERTINENTLABFINDINGS"), "CBC NORMAL");
     if (auto *button = window().findChild<QPushButton *>(next))
         QTest::mouseClick(button, Qt::LeftButton);
@@ -335,20 +335,20 @@ void TestFormTabs::refusedSaveKeepsTheFormChosen()
     const qint64 id = admit();
     m_fixture->start();
     open(id);
-    QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    QTest::mouseClick(window().dischargeSummaryButton, Qt::LeftButton);
     SummaryScenario::typeInto(box<QPlainTextEdit>("PERTINENTLABFINDINGS"), "CBC NORMAL");
     m_fixture->db.refuseWrites("HIS_PHICDISCHARGESUMMARY");
     m_fixture->messages.clear();
-    QTest::mouseClick(window().cxButton17, Qt::LeftButton);
+    QTest::mouseClick(window().medicalAbstractButton, Qt::LeftButton);
     const QStringList errors = m_fixture->messages.texts(MessageService::Kind::Error);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].startsWith("Saving the discharge summary: "), qPrintable(errors[0]));
-    QCOMPARE(window().report, int(Tf_RFA::DischargeSummary));
+    QCOMPARE(window().report, int(SummaryWindow::DischargeSummary));
     QCOMPARE(box<QPlainTextEdit>("PERTINENTLABFINDINGS")->toPlainText(), "CBC NORMAL");
 
     m_fixture->db.allowWrites("HIS_PHICDISCHARGESUMMARY");
-    QTest::mouseClick(window().cxButton17, Qt::LeftButton);
-    QCOMPARE(window().report, int(Tf_RFA::MedicalAbstract));
+    QTest::mouseClick(window().medicalAbstractButton, Qt::LeftButton);
+    QCOMPARE(window().report, int(SummaryWindow::MedicalAbstract));
     QCOMPARE(stored("HIS_PHICDISCHARGESUMMARY", "PERTINENTLABFINDINGS", id).toString(), "CBC NORMAL");
 }
 
@@ -370,7 +370,7 @@ void TestFormTabs::closingAsksForTheTypedForm()
     const qint64 id = admit();
     m_fixture->start();
     open(id);
-    QTest::mouseClick(window().cxButton19, Qt::LeftButton); // OB history
+    QTest::mouseClick(window().obHistoryButton, Qt::LeftButton); // OB history
     box<QPlainTextEdit>("PRENATALHISTORY")->setPlainText("REGULAR CHECK-UPS");
     m_fixture->messages.clear();
     m_fixture->messages.choices << answer;
@@ -401,8 +401,8 @@ void TestFormTabs::closingAsksForEveryTypedForm()
     const qint64 id = admit();
     m_fixture->start();
     open(id);
-    QTest::mouseClick(window().cxButton19, Qt::LeftButton); // OB history: its row is stored
-    QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+    QTest::mouseClick(window().obHistoryButton, Qt::LeftButton); // OB history: its row is stored
+    QTest::mouseClick(window().dischargeSummaryButton, Qt::LeftButton);
     SummaryScenario::typeInto(box<QPlainTextEdit>("PERTINENTLABFINDINGS"), "CBC NORMAL");
     box<QPlainTextEdit>("PRENATALHISTORY")->setPlainText("REGULAR CHECK-UPS");
     m_fixture->messages.clear();
@@ -438,11 +438,11 @@ void TestFormTabs::printShowsTheChosenForm()
     QTest::mouseClick(formButton(form), Qt::LeftButton);
     PagePlan plan;
     m_fixture->dialogs.steps << [&plan](QDialog &dialog) {
-        plan = static_cast<Tf_Preview &>(dialog).plan();
+        plan = static_cast<ReportPreview &>(dialog).plan();
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
-    QCOMPARE(m_fixture->dialogs.opened.last(), "f_Preview");
+    QTest::mouseClick(window().printButton, Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.opened.last(), "reportPreview");
     QCOMPARE(plan.title, title);
     QCOMPARE(plan.sheets.size(), sheets);
 }

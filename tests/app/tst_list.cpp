@@ -2,7 +2,7 @@
 #include "InpatientGrid.h"
 #include "ReadablePalette.h"
 #include "SpanBar.h"
-#include "Tf_RFA.h"
+#include "SummaryWindow.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -87,7 +87,7 @@ qint64 TestList::admit(const QVariantMap &values)
 
 void TestList::showMain()
 {
-    Tf_Main &main = m_fixture->main();
+    MainWindow &main = m_fixture->main();
     main.resize(1280, 720);
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -95,7 +95,7 @@ void TestList::showMain()
 
 void TestList::clickHeader(int section)
 {
-    QHeaderView *header = m_fixture->main().cxGrid1DBTableView1->horizontalHeader();
+    QHeaderView *header = m_fixture->main().inpatientTable->horizontalHeader();
     const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
 }
@@ -111,11 +111,11 @@ QStringList TestList::listedNames()
 
 void TestList::searchFor(const QString &text, int filterItem, bool discharged)
 {
-    Tf_Main &main = m_fixture->main();
-    main.cbFilter->setCurrentIndex(filterItem);
-    main.rgStatus->button(discharged ? 1 : 0)->setChecked(true);
-    main.edtSearch->setText(text);
-    QTest::mouseClick(main.btnSearch, Qt::LeftButton);
+    MainWindow &main = m_fixture->main();
+    main.filterBox->setCurrentIndex(filterItem);
+    main.statusGroup->button(discharged ? 1 : 0)->setChecked(true);
+    main.searchEdit->setText(text);
+    QTest::mouseClick(main.searchButton, Qt::LeftButton);
 }
 
 void TestList::admittedAndDischargedWithinTheRange()
@@ -159,12 +159,12 @@ void TestList::postingStateColoursAndCounts()
     m_fixture->db.insert("HIS_PHICCF4", {{"HOSPITALRECORDID", nullDraft}});
     m_fixture->start();
 
-    Tf_Main &main = m_fixture->main();
-    QCOMPARE(main.lblEmpty->text(), "Empty (1)");
-    QCOMPARE(main.lblDraft->text(), "Draft (2)");
-    QCOMPARE(main.lblPosted->text(), "Posted (1)");
+    MainWindow &main = m_fixture->main();
+    QCOMPARE(main.emptyLegend->text(), "Empty (1)");
+    QCOMPARE(main.draftLegend->text(), "Draft (2)");
+    QCOMPARE(main.postedLegend->text(), "Posted (1)");
 
-    QAbstractItemModel *model = main.cxGrid1DBTableView1->model();
+    QAbstractItemModel *model = main.inpatientTable->model();
     QHash<QString, std::pair<QVariant, QVariant>> looks; // name → background, icon
     for (int row = 0; row < model->rowCount(); ++row) {
         const QString name = model->index(row, InpatientGrid::PatientName).data().toString();
@@ -242,7 +242,7 @@ void TestList::calculatedFields()
 void TestList::dispositionColumnOnlyForDischarged()
 {
     m_fixture->start();
-    QTableView *grid = m_fixture->main().cxGrid1DBTableView1;
+    QTableView *grid = m_fixture->main().inpatientTable;
     QVERIFY(grid->isColumnHidden(InpatientGrid::Disposition));
     searchFor("", 0, true);
     QVERIFY(!grid->isColumnHidden(InpatientGrid::Disposition));
@@ -256,11 +256,11 @@ void TestList::reselectsTheLastOpenedAdmission()
     const qint64 second = admit({{"LASTNAME", "SECOND"}});
     admit({{"LASTNAME", "THIRD"}});
     m_fixture->start();
-    Tf_Main &main = m_fixture->main();
+    MainWindow &main = m_fixture->main();
     main.hospid = qint32(second);
     searchFor("");
     QCOMPARE(m_fixture->dm().brw_IpdList["LASTNAME"].asString(), "SECOND");
-    QCOMPARE(main.cxGrid1DBTableView1->currentIndex().row(), 1);
+    QCOMPARE(main.inpatientTable->currentIndex().row(), 1);
 }
 
 void TestList::rangeIsWhatTheDateBoxesShow()
@@ -268,31 +268,31 @@ void TestList::rangeIsWhatTheDateBoxesShow()
     admit({{"LASTNAME", "THIS MONTH"}, {"DATETIMEADMITTED", QDateTime(QDate(today.year(), today.month(), 1), QTime(8, 0))}});
     admit({{"LASTNAME", "YEAR AGO"}, {"DATETIMEADMITTED", QDateTime(today.addYears(-1), QTime(8, 0))}});
     m_fixture->start();
-    Tf_Main &main = m_fixture->main();
+    MainWindow &main = m_fixture->main();
     showMain();
     QCOMPARE(listedNames(), QStringList{"THIS MONTH"});
 
     // Typed after a click into the month: the start a year and a month back.
     const QDate typed = today.addYears(-1).addMonths(-1);
-    auto *text = main.deFrom->findChild<QLineEdit *>();
+    auto *text = main.fromDateBox->findChild<QLineEdit *>();
     QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
-    QTest::keyClicks(main.deFrom, typed.toString("MMddyyyy"));
-    QCOMPARE(main.deFrom->date(), typed);
+    QTest::keyClicks(main.fromDateBox, typed.toString("MMddyyyy"));
+    QCOMPARE(main.fromDateBox->date(), typed);
     searchFor("");
-    QCOMPARE(main.deFrom->date(), typed); // the search keeps what the box shows
+    QCOMPARE(main.fromDateBox->date(), typed); // the search keeps what the box shows
     QCOMPARE(listedNames(), QStringList({"YEAR AGO", "THIS MONTH"})); // newest admission record first
 
     // Stepped with the arrow keys: the end a year earlier leaves out this month.
-    main.deTo->setFocus();
-    main.deTo->setCurrentSection(QDateTimeEdit::YearSection);
-    QTest::keyClick(main.deTo, Qt::Key_Down);
-    QCOMPARE(main.deTo->date().year(), today.year() - 1);
+    main.toDateBox->setFocus();
+    main.toDateBox->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(main.toDateBox, Qt::Key_Down);
+    QCOMPARE(main.toDateBox->date().year(), today.year() - 1);
     searchFor("");
     QCOMPARE(listedNames(), QStringList{"YEAR AGO"});
-    QCOMPARE(main.d2, QDateTime(main.deTo->date(), QTime(23, 59, 59, 999)));
+    QCOMPARE(main.d2, QDateTime(main.toDateBox->date(), QTime(23, 59, 59, 999)));
 
     // Picked from the calendar.
-    main.deFrom->calendarWidget()->setSelectedDate(today.addYears(-1).addDays(1));
+    main.fromDateBox->calendarWidget()->setSelectedDate(today.addYears(-1).addDays(1));
     searchFor("");
     QVERIFY(listedNames().isEmpty());
     QCOMPARE(main.d1, today.addYears(-1).addDays(1).startOfDay());
@@ -302,16 +302,16 @@ void TestList::autoRefreshComesTwentySecondsLater()
 {
     admit({{"LASTNAME", "EARLY"}});
     m_fixture->start();
-    Tf_Main &main = m_fixture->main();
+    MainWindow &main = m_fixture->main();
     admit({{"LASTNAME", "LATE"}});
-    main.chkAutoRefresh->setChecked(true);
-    QVERIFY(main.tmr_Refresh->isActive());
-    QCOMPARE(main.tmr_Refresh->interval(), 20000);
+    main.autoRefreshBox->setChecked(true);
+    QVERIFY(main.refreshTimer->isActive());
+    QCOMPARE(main.refreshTimer->interval(), 20000);
     QCOMPARE(listedNames(), QStringList{"EARLY"}); // not at once
-    main.tmr_Refresh->setInterval(10);              // the test does not wait the 20 seconds
+    main.refreshTimer->setInterval(10);              // the test does not wait the 20 seconds
     QTRY_COMPARE(listedNames(), QStringList({"LATE", "EARLY"}));
-    main.chkAutoRefresh->setChecked(false);
-    QVERIFY(!main.tmr_Refresh->isActive());
+    main.autoRefreshBox->setChecked(false);
+    QVERIFY(!main.refreshTimer->isActive());
 }
 
 void TestList::noListWithoutSignedInUser()
@@ -321,8 +321,8 @@ void TestList::noListWithoutSignedInUser()
     m_fixture->dm().db_1.open(m_fixture->db.settings());
     m_fixture->main().search(QString());
     QVERIFY(!m_fixture->dm().brw_IpdList.isActive());
-    QCOMPARE(m_fixture->main().lblEmpty->text(), "Empty (0)");
-    QCOMPARE(m_fixture->main().lblPosted->text(), "Posted (0)");
+    QCOMPARE(m_fixture->main().emptyLegend->text(), "Empty (0)");
+    QCOMPARE(m_fixture->main().postedLegend->text(), "Posted (0)");
 }
 
 void TestList::databaseErrorDuringSearch()
@@ -358,22 +358,22 @@ void TestList::viewPatientPositionsTheAdmission()
     m_fixture->db.insert("HIS_ROOMLIST", {{"ID", 1}, {"NAME", "WARD 3"}});
     m_fixture->db.insert("HIS_ROOMRECORD", {{"HOSPITALRECORDID", id}, {"ROOMLISTID", 1}});
     m_fixture->start();
-    Tf_Main &main = m_fixture->main();
-    main.chkAutoRefresh->setChecked(true);
-    const QModelIndex cell = main.cxGrid1DBTableView1->model()->index(0, InpatientGrid::PatientName);
-    emit main.cxGrid1DBTableView1->doubleClicked(cell);
+    MainWindow &main = m_fixture->main();
+    main.autoRefreshBox->setChecked(true);
+    const QModelIndex cell = main.inpatientTable->model()->index(0, InpatientGrid::PatientName);
+    emit main.inpatientTable->doubleClicked(cell);
 
     Tdm_1 &dm = m_fixture->dm();
     QCOMPARE(main.hospid, id);
-    QVERIFY(!main.tmr_Refresh->isActive());
+    QVERIFY(!main.refreshTimer->isActive());
     QCOMPARE(dm.brw_Patient["ID"].asLargeInt(), id);
     QCOMPARE(dm.qry_RoomRec["ROOM"].asString(), "WARD 3");
     QCOMPARE(dm.qry_HospRec.state(), AbstractDataset::State::Edit);
     QCOMPARE(dm.qry_HospRec["CHIEFCOMPLAINT"].asString(), "FEVER");
     QCOMPARE(dm.brw_ZUD.recordCount(), 1); // the one physician user
     // The summary window opened on it, and the new summary is already written.
-    QVERIFY(m_fixture->app->f_RFA->isVisible());
-    QCOMPARE(m_fixture->app->f_RFA->refid, id);
+    QVERIFY(m_fixture->app->summaryWindow->isVisible());
+    QCOMPARE(m_fixture->app->summaryWindow->refid, id);
     QCOMPARE(dm.qry_RFA.state(), AbstractDataset::State::Edit);
     QCOMPARE(m_fixture->db.scalar("SELECT OBAPPLICABLE FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", {id}).toString(), "Y");
     QVERIFY(m_fixture->messages.shown.isEmpty());
@@ -394,11 +394,11 @@ void TestList::rowsKeepTheirStateAfterViewPatient()
     m_fixture->start();
     Tdm_1 &dm = m_fixture->dm();
     QVERIFY(dm.brw_IpdList.locate(u"ID", opened));
-    m_fixture->main().ViewPatExecute();
-    QVERIFY(m_fixture->app->f_RFA->isVisible());
+    m_fixture->main().viewPatient();
+    QVERIFY(m_fixture->app->summaryWindow->isVisible());
     QCOMPARE(dm.brw_RFA.recordCount(), 0); // narrowed to the opened admission, which had no summary yet
 
-    QAbstractItemModel *model = m_fixture->main().cxGrid1DBTableView1->model();
+    QAbstractItemModel *model = m_fixture->main().inpatientTable->model();
     QHash<QString, QString> states;
     for (int row = 0; row < model->rowCount(); ++row) {
         states.insert(model->index(row, InpatientGrid::PatientName).data().toString().section(',', 0, 0),
@@ -408,7 +408,7 @@ void TestList::rowsKeepTheirStateAfterViewPatient()
         QCOMPARE(states.value(QString("POSTED %1").arg(i)), "Y");
     QCOMPARE(states.value("DRAFT"), "N");
     QCOMPARE(states.value("OPENED"), "E"); // as the search found it
-    m_fixture->app->f_RFA->close();
+    m_fixture->app->summaryWindow->close();
 }
 
 void TestList::searchReadsOnlyWhatTheListNeeds()
@@ -424,14 +424,14 @@ void TestList::searchReadsOnlyWhatTheListNeeds()
     QVERIFY2(summaries.startsWith("SELECT CF4.ID, CF4.HOSPITALRECORDID, CF4.CF4POSTED\nFROM HIS_PHICCF4 CF4"), qPrintable(summaries));
     QCOMPARE(dm.brw_RFA["HOSPITALRECORDID"].asLargeInt(), id);
     QVERIFY(dm.brw_RFA["HISTORYOFPRESENTILLNESS"].isNull()); // not fetched
-    QCOMPARE(m_fixture->main().lblDraft->text(), "Draft (1)");
+    QCOMPARE(m_fixture->main().draftLegend->text(), "Draft (1)");
 
     // View Patient reads the whole summary again.
-    m_fixture->main().ViewPatExecute();
+    m_fixture->main().viewPatient();
     QCOMPARE(sent.filter(QRegularExpression("^SELECT CF4\\.\\*\\nFROM HIS_PHICCF4 CF4\\n")).size(), 1);
     QCOMPARE(dm.brw_RFA["HISTORYOFPRESENTILLNESS"].asString(), "FEVER");
     QCOMPARE(dm.qry_RFA["HISTORYOFPRESENTILLNESS"].asString(), "FEVER");
-    m_fixture->app->f_RFA->close();
+    m_fixture->app->summaryWindow->close();
 }
 
 void TestList::viewPatientOnAnAdmissionGoneSinceTheList()
@@ -442,13 +442,13 @@ void TestList::viewPatientOnAnAdmissionGoneSinceTheList()
     m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CANCELLED = 'Y' WHERE ID = ?", {gone});
     Tdm_1 &dm = m_fixture->dm();
     QVERIFY(dm.brw_IpdList.locate(u"ID", gone));
-    const QModelIndex cell = m_fixture->main().cxGrid1DBTableView1->currentIndex();
-    emit m_fixture->main().cxGrid1DBTableView1->doubleClicked(cell);
+    const QModelIndex cell = m_fixture->main().inpatientTable->currentIndex();
+    emit m_fixture->main().inpatientTable->doubleClicked(cell);
 
     QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Information),
              QStringList{"This admission is no longer available: it was cancelled or removed after the list was loaded. "
                          "The list is refreshed."});
-    QVERIFY(!m_fixture->app->f_RFA->isVisible());
+    QVERIFY(!m_fixture->app->summaryWindow->isVisible());
     QVERIFY(!dm.qry_HospRec.isEditing());
     QCOMPARE(listedNames(), QStringList{"STAYS"});
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_HOSPITALRECORD").toInt(), 2);
@@ -466,7 +466,7 @@ void TestList::rowsGrowAsTheyComeIntoView()
     admit({{"LASTNAME", "SHORT"}, {"ADMITINGDIAGNOSIS", "FEVER"}}); // the newest: listed first
     m_fixture->start();
     showMain();
-    QTableView *grid = m_fixture->main().cxGrid1DBTableView1;
+    QTableView *grid = m_fixture->main().inpatientTable;
     const int unmeasured = grid->verticalHeader()->defaultSectionSize();
     QTRY_VERIFY(grid->rowHeight(1) > 2 * grid->rowHeight(0)); // the long diagnosis wraps and its row grows
     QCOMPARE(grid->rowHeight(150), unmeasured);              // far out of view: not measured yet
@@ -489,9 +489,9 @@ void TestList::sortArrowAndFilterSign()
     }
     m_fixture->start();
     showMain();
-    Tf_Main &main = m_fixture->main();
-    QHeaderView *header = main.cxGrid1DBTableView1->horizontalHeader();
-    QAbstractItemModel *model = main.cxGrid1DBTableView1->model();
+    MainWindow &main = m_fixture->main();
+    QHeaderView *header = main.inpatientTable->horizontalHeader();
+    QAbstractItemModel *model = main.inpatientTable->model();
     const auto shownNames = [model] {
         QStringList names;
         for (int row = 0; row < model->rowCount(); ++row)
@@ -528,13 +528,13 @@ void TestList::enterOpensThePatient()
     const qint64 second = admit({{"LASTNAME", "SECOND"}});
     m_fixture->start();
     showMain();
-    QTableView *grid = m_fixture->main().cxGrid1DBTableView1;
+    QTableView *grid = m_fixture->main().inpatientTable;
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Down); // from the newest to the one before
     QTest::keyClick(grid, Qt::Key_Return);
-    QVERIFY(m_fixture->app->f_RFA->isVisible());
-    QCOMPARE(m_fixture->app->f_RFA->refid, second - 1);
-    m_fixture->app->f_RFA->close();
+    QVERIFY(m_fixture->app->summaryWindow->isVisible());
+    QCOMPARE(m_fixture->app->summaryWindow->refid, second - 1);
+    m_fixture->app->summaryWindow->close();
 }
 
 // Contrast of text on its background as WCAG reckons it: (L1 + 0.05) / (L2 + 0.05).

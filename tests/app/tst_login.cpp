@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "Tf_ChangePassword.h"
+#include "ChangePasswordDialog.h"
 
 #include <QAction>
 #include <QLabel>
@@ -33,7 +33,7 @@ private slots:
     void endingUnattendedLeavesTheOpenDialog();
 
 private:
-    Tf_Login &login() { return *m_fixture->app->f_Login; }
+    LoginDialog &login() { return *m_fixture->app->loginDialog; }
     std::unique_ptr<AppFixture> m_fixture;
 };
 
@@ -77,7 +77,7 @@ void TestLogin::signInSetsTheFactsAndRights()
     login().prepare();
     login().edit_username->setText(user);
     login().edit_password->setText(password);
-    QTest::mouseClick(login().cxButtonSave, Qt::LeftButton);
+    QTest::mouseClick(login().loginButton, Qt::LeftButton);
 
     QCOMPARE(login().result(), int(QDialog::Accepted));
     QVERIFY(m_fixture->messages.shown.isEmpty());
@@ -88,8 +88,8 @@ void TestLogin::signInSetsTheFactsAndRights()
     QCOMPARE(session.username, name);
     QCOMPARE(session.pfid, pfid);
     QCOMPARE(m_fixture->main().statusUser->text(), "User : " + name);
-    QCOMPARE(m_fixture->main().Users1->isEnabled(), usersMenu);
-    QCOMPARE(m_fixture->main().Unpost->isEnabled(), unpost);
+    QCOMPARE(m_fixture->main().usersAction->isEnabled(), usersMenu);
+    QCOMPARE(m_fixture->main().unpostAction->isEnabled(), unpost);
     QCOMPARE(m_fixture->dm().postCF4, unpost);
     QCOMPARE(m_fixture->dm().pharmacyLoc, pharmacy);
     QVERIFY(m_fixture->dm().isSignedIn());
@@ -116,7 +116,7 @@ void TestLogin::failedSignInKeepsTheDialogOpen()
     login().setResult(QDialog::Rejected);
     login().edit_username->setText(user);
     login().edit_password->setText(password);
-    QTest::mouseClick(login().cxButtonSave, Qt::LeftButton);
+    QTest::mouseClick(login().loginButton, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(), QStringList{"Please try again. User Name and Password are case sensitive."});
     QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Information);
     QCOMPARE(login().result(), int(QDialog::Rejected));
@@ -185,16 +185,16 @@ void TestLogin::changePassword()
         login().edit_username->setText(user);
         login().edit_password->setText(oldPassword);
         m_fixture->dialogs.steps << [](QDialog &dialog) {
-            auto &change = static_cast<Tf_ChangePassword &>(dialog);
-            change.cxTextEdit1->setText("n3w-pass");
-            change.cxTextEdit2->setText("n3w-pass");
+            auto &change = static_cast<ChangePasswordDialog &>(dialog);
+            change.newPasswordEdit->setText("n3w-pass");
+            change.confirmPasswordEdit->setText("n3w-pass");
             QFocusEvent focusOut(QEvent::FocusOut);
-            QCoreApplication::sendEvent(change.cxTextEdit2, &focusOut);
-            QTest::mouseClick(change.cxButton1, Qt::LeftButton);
+            QCoreApplication::sendEvent(change.confirmPasswordEdit, &focusOut);
+            QTest::mouseClick(change.changeButton, Qt::LeftButton);
             return dialog.result();
         };
         QTest::keyClick(login().edit_password, Qt::Key_F3);
-        QCOMPARE(m_fixture->app->f_ChangePassword->windowTitle(), "Change your password");
+        QCOMPARE(m_fixture->app->changePasswordDialog->windowTitle(), "Change your password");
         QCOMPARE(m_fixture->messages.texts(), QStringList{"You have successfully changed your password."});
         QCOMPARE(m_fixture->db.scalar("SELECT LOGINPASSWORD FROM USERADMIN WHERE LOGINNAME = ?", {user}).toString(), "n3w-pass");
     }
@@ -215,32 +215,32 @@ void TestLogin::changePasswordOfUnknownUser()
 
 void TestLogin::confirmationMustMatch()
 {
-    Tf_ChangePassword &change = *m_fixture->app->f_ChangePassword;
+    ChangePasswordDialog &change = *m_fixture->app->changePasswordDialog;
     const QString mismatch = "Confirm password does not match. Please enter again.";
     change.prepare();
     change.show();
     QVERIFY(QTest::qWaitForWindowActive(&change));
-    QVERIFY(!change.cxButton1->isEnabled());
-    change.cxTextEdit1->setFocus();
-    QTest::keyClicks(change.cxTextEdit1, "secret1");
-    QVERIFY(!change.cxButton1->isEnabled());
-    change.cxTextEdit2->setFocus();
+    QVERIFY(!change.changeButton->isEnabled());
+    change.newPasswordEdit->setFocus();
+    QTest::keyClicks(change.newPasswordEdit, "secret1");
+    QVERIFY(!change.changeButton->isEnabled());
+    change.confirmPasswordEdit->setFocus();
     QVERIFY(m_fixture->messages.shown.isEmpty()); // only leaving the confirmation complains
-    QTest::keyClicks(change.cxTextEdit2, "secret2");
-    change.cxTextEdit1->setFocus();
+    QTest::keyClicks(change.confirmPasswordEdit, "secret2");
+    change.newPasswordEdit->setFocus();
     QCOMPARE(m_fixture->messages.texts(), QStringList{mismatch});
-    QVERIFY(!change.cxButton1->isEnabled());
+    QVERIFY(!change.changeButton->isEnabled());
 
     // Made equal, the button is enabled at once, without leaving the box.
-    change.cxTextEdit2->setFocus();
-    QTest::keyClick(change.cxTextEdit2, Qt::Key_Backspace);
-    QTest::keyClicks(change.cxTextEdit2, "1");
-    QVERIFY(change.cxButton1->isEnabled());
-    QCOMPARE(change.cxTextEdit1->maxLength(), 10); // a longer password would never sign in
+    change.confirmPasswordEdit->setFocus();
+    QTest::keyClick(change.confirmPasswordEdit, Qt::Key_Backspace);
+    QTest::keyClicks(change.confirmPasswordEdit, "1");
+    QVERIFY(change.changeButton->isEnabled());
+    QCOMPARE(change.newPasswordEdit->maxLength(), 10); // a longer password would never sign in
 
     // The focus leaving the dialog with a mismatch says nothing.
-    QTest::keyClicks(change.cxTextEdit2, "9");
-    QVERIFY(!change.cxButton1->isEnabled());
+    QTest::keyClicks(change.confirmPasswordEdit, "9");
+    QVERIFY(!change.changeButton->isEnabled());
     m_fixture->messages.clear();
     QWidget other;
     other.show();
@@ -258,26 +258,26 @@ void TestLogin::unconfirmedPasswordIsNeverTaken()
     login().edit_username->setText("doctor");
     login().edit_password->setText("doc1");
     m_fixture->dialogs.steps << [](QDialog &dialog) {
-        auto &change = static_cast<Tf_ChangePassword &>(dialog);
+        auto &change = static_cast<ChangePasswordDialog &>(dialog);
         change.show();
         if (!QTest::qWaitForWindowActive(&change))
             return int(QDialog::Rejected);
-        change.cxTextEdit1->setFocus();
-        QTest::keyClicks(change.cxTextEdit1, "first1");
-        change.cxTextEdit2->setFocus();
-        QTest::keyClicks(change.cxTextEdit2, "first1");
+        change.newPasswordEdit->setFocus();
+        QTest::keyClicks(change.newPasswordEdit, "first1");
+        change.confirmPasswordEdit->setFocus();
+        QTest::keyClicks(change.confirmPasswordEdit, "first1");
         // The new password changed, the box not left: the button (and so its Alt+C) takes nothing.
-        change.cxTextEdit1->setFocus();
-        change.cxTextEdit1->selectAll();
-        QTest::keyClicks(change.cxTextEdit1, "other2");
-        QTest::mouseClick(change.cxButton1, Qt::LeftButton);
+        change.newPasswordEdit->setFocus();
+        change.newPasswordEdit->selectAll();
+        QTest::keyClicks(change.newPasswordEdit, "other2");
+        QTest::mouseClick(change.changeButton, Qt::LeftButton);
         if (change.isHidden() || change.result() == QDialog::Accepted)
             return int(QDialog::Accepted); // taken: the fault
         // Confirmed as it now reads, the button takes it.
-        change.cxTextEdit2->setFocus();
-        change.cxTextEdit2->selectAll();
-        QTest::keyClicks(change.cxTextEdit2, "other2");
-        QTest::mouseClick(change.cxButton1, Qt::LeftButton);
+        change.confirmPasswordEdit->setFocus();
+        change.confirmPasswordEdit->selectAll();
+        QTest::keyClicks(change.confirmPasswordEdit, "other2");
+        QTest::mouseClick(change.changeButton, Qt::LeftButton);
         return change.result();
     };
     QTest::keyClick(login().edit_password, Qt::Key_F3);
@@ -294,10 +294,10 @@ void TestLogin::refusedPasswordChange()
         login().edit_username->setText("doctor");
         login().edit_password->setText("doc1");
         m_fixture->dialogs.steps << [password](QDialog &dialog) {
-            auto &change = static_cast<Tf_ChangePassword &>(dialog);
-            change.cxTextEdit1->setText(password);
-            change.cxTextEdit2->setText(password);
-            QTest::mouseClick(change.cxButton1, Qt::LeftButton);
+            auto &change = static_cast<ChangePasswordDialog &>(dialog);
+            change.newPasswordEdit->setText(password);
+            change.confirmPasswordEdit->setText(password);
+            QTest::mouseClick(change.changeButton, Qt::LeftButton);
             return dialog.result();
         };
         QTest::keyClick(login().edit_password, Qt::Key_F3);
@@ -385,27 +385,27 @@ void TestLogin::logOffShowsNothingOfTheUserWhoLeft()
                                                 {"DATETIMEADMITTED", now.addDays(-2)}});
     m_fixture->app.reset();
     m_fixture->start("doctor", "doc1");
-    Tf_Main &main = m_fixture->main();
+    MainWindow &main = m_fixture->main();
     QCOMPARE(m_fixture->dm().brw_IpdList.recordCount(), 1);
 
     int rowsBehindLogin = -1;
     QString statusBehindLogin = "not shown";
     bool menusBehindLogin = true;
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        rowsBehindLogin = main.cxGrid1DBTableView1->model()->rowCount();
+        rowsBehindLogin = main.inpatientTable->model()->rowCount();
         statusBehindLogin = main.statusUser->text();
-        menusBehindLogin = main.Users1->isEnabled() || main.Unpost->isEnabled() || main.CheckDatabase1->isEnabled();
+        menusBehindLogin = main.usersAction->isEnabled() || main.unpostAction->isEnabled() || main.checkDatabaseAction->isEnabled();
         return AppFixture::signIn("admin", "admin1")(dialog);
     };
-    main.Logoff1->trigger();
+    main.logOffAction->trigger();
     QCOMPARE(rowsBehindLogin, 0);
     QCOMPARE(statusBehindLogin, QString());
     QVERIFY(!menusBehindLogin);
     // The one who signs in gets the rights of their own and the list again.
     QCOMPARE(main.statusUser->text(), "User : ADMIN ONLY");
-    QVERIFY(main.Users1->isEnabled());
-    QVERIFY(!main.Unpost->isEnabled());
-    QCOMPARE(main.cxGrid1DBTableView1->model()->rowCount(), 1);
+    QVERIFY(main.usersAction->isEnabled());
+    QVERIFY(!main.unpostAction->isEnabled());
+    QCOMPARE(main.inpatientTable->model()->rowCount(), 1);
 }
 
 void TestLogin::endingUnattendedLeavesTheOpenDialog_data()

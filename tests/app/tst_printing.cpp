@@ -2,9 +2,9 @@
 #include "PdfPages.h"
 #include "PrinterOffset.h"
 #include "ReasonTab.h"
-#include "Tf_Preview.h"
-#include "Tf_RFA.h"
-#include "Tf_Report.h"
+#include "ReportPreview.h"
+#include "SummaryWindow.h"
+#include "ReportHolder.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
@@ -40,13 +40,13 @@ private slots:
 private:
     qint64 admit(const QVariantMap &summary = {{"CF4POSTED", "N"}});
     void open(qint64 id);
-    Tf_RFA &window() { return *m_fixture->app->f_RFA; }
+    SummaryWindow &window() { return *m_fixture->app->summaryWindow; }
     QVariant stored(const QString &sql, qint64 id) { return m_fixture->db.scalar(sql, {id}); }
     // A dialog step that keeps the preview's plan and closes the preview.
     ScriptedDialogs::Step keepPreview(PagePlan &plan)
     {
         return [&plan](QDialog &dialog) {
-            plan = static_cast<Tf_Preview &>(dialog).plan();
+            plan = static_cast<ReportPreview &>(dialog).plan();
             return int(QDialog::Rejected);
         };
     }
@@ -106,7 +106,7 @@ void TestPrinting::viewPatientOpensTheFormsAndTheNotice()
     QCOMPARE(dm.qry_OB.state(), AbstractDataset::State::Edit);
     QCOMPARE(dm.qry_OB[u"EDC"].asString(), "MAY 2021");
     QCOMPARE(dm.qry_CF3[u"DEVORIENTATION"].asString(), "N"); // a new admission's CF3
-    const MemTable &notice = m_fixture->app->f_Report->tb_medicine;
+    const MemTable &notice = m_fixture->app->reportHolder->tb_medicine;
     QCOMPARE(notice.state(), AbstractDataset::State::Insert);
     QVERIFY(notice[u"NOTICE"].isNull());
 }
@@ -116,13 +116,13 @@ void TestPrinting::printSavesWhatIsShownThenPreviews()
     const qint64 id = admit();
     m_fixture->start();
     open(id);
-    window().reasonTab->findChild<QPlainTextEdit *>("cxDBMemo23")->setPlainText("FEVER FOR THREE DAYS");
+    window().reasonTab->findChild<QPlainTextEdit *>("historyMemo")->setPlainText("FEVER FOR THREE DAYS");
     m_fixture->messages.clear();
     PagePlan plan;
     m_fixture->dialogs.steps << keepPreview(plan);
-    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
+    QTest::mouseClick(window().printButton, Qt::LeftButton);
 
-    QCOMPARE(m_fixture->dialogs.opened.last(), "f_Preview");
+    QCOMPARE(m_fixture->dialogs.opened.last(), "reportPreview");
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
     QCOMPARE(stored("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", id).toString(), "FEVER FOR THREE DAYS");
     QCOMPARE(plan.title, "frp_CF4");
@@ -152,13 +152,13 @@ void TestPrinting::previewNamesTheBoxesThatContinue()
     QString shown;
     bool visible = false;
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        const QLabel *label = static_cast<Tf_Preview &>(dialog).lblContinued;
+        const QLabel *label = static_cast<ReportPreview &>(dialog).continuedLabel;
         shown = label->text();
         visible = label->isVisibleTo(&dialog);
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
-    QCOMPARE(m_fixture->dialogs.opened.last(), "f_Preview");
+    QTest::mouseClick(window().printButton, Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.opened.last(), "reportPreview");
     QCOMPARE(visible, !note.isEmpty());
     if (visible)
         QCOMPARE(shown, note);
@@ -169,11 +169,11 @@ void TestPrinting::refusedSaveStopsThePrint()
     const qint64 id = admit();
     m_fixture->start();
     open(id);
-    window().reasonTab->findChild<QPlainTextEdit *>("cxDBMemo23")->setPlainText("TYPED BEFORE PRINTING");
+    window().reasonTab->findChild<QPlainTextEdit *>("historyMemo")->setPlainText("TYPED BEFORE PRINTING");
     m_fixture->db.refuseWrites("HIS_PHICCF4", {"UPDATE"});
     m_fixture->messages.clear();
-    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
-    QVERIFY(!m_fixture->dialogs.opened.contains("f_Preview"));
+    QTest::mouseClick(window().printButton, Qt::LeftButton);
+    QVERIFY(!m_fixture->dialogs.opened.contains("reportPreview"));
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Error);
     QVERIFY(m_fixture->messages.shown[0].text.contains(TestDb::refusalText("HIS_PHICCF4")));
@@ -182,8 +182,8 @@ void TestPrinting::refusedSaveStopsThePrint()
     m_fixture->db.allowWrites("HIS_PHICCF4");
     PagePlan plan;
     m_fixture->dialogs.steps << keepPreview(plan);
-    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
-    QCOMPARE(m_fixture->dialogs.opened.last(), "f_Preview");
+    QTest::mouseClick(window().printButton, Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.opened.last(), "reportPreview");
     QCOMPARE(stored("SELECT COUNT(*) FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", id).toInt(), 1);
     QCOMPARE(stored("SELECT HISTORYOFPRESENTILLNESS FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", id).toString(), "TYPED BEFORE PRINTING");
 }
@@ -196,7 +196,7 @@ void TestPrinting::previewExportsAndPrints()
     const QString exported = m_settings.filePath("exported.pdf"), printed = m_settings.filePath("printed.pdf");
     ScriptedDialogs &dialogs = m_fixture->dialogs;
     dialogs.steps << [&](QDialog &dialog) {
-        auto &preview = static_cast<Tf_Preview &>(dialog);
+        auto &preview = static_cast<ReportPreview &>(dialog);
         dialogs.steps.prepend([&](QDialog &files) {
             static_cast<QFileDialog &>(files).selectFile(exported);
             return int(QDialog::Accepted);
@@ -210,8 +210,8 @@ void TestPrinting::previewExportsAndPrints()
         preview.actPrint->trigger();
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
-    QCOMPARE(dialogs.opened.mid(dialogs.opened.indexOf("f_Preview")), QStringList({"f_Preview", "exportDialog", "printDialog"}));
+    QTest::mouseClick(window().printButton, Qt::LeftButton);
+    QCOMPARE(dialogs.opened.mid(dialogs.opened.indexOf("reportPreview")), QStringList({"reportPreview", "exportDialog", "printDialog"}));
     for (const QString &file : {exported, printed}) {
         const auto pages = PdfPages::words(file);
         QCOMPARE(pages.size(), 2);
@@ -229,7 +229,7 @@ void TestPrinting::printDialogChoosesSheetsAndCopies()
     int lastSheet = 0;
     bool pageSetupOffered = true;
     dialogs.steps << [&](QDialog &dialog) {
-        auto &preview = static_cast<Tf_Preview &>(dialog);
+        auto &preview = static_cast<ReportPreview &>(dialog);
         pageSetupOffered = preview.findChild<QAction *>("actPageSetup") != nullptr;
         // Sheet 1 of the two, twice.
         dialogs.steps.prepend([&](QDialog &print) {
@@ -245,7 +245,7 @@ void TestPrinting::printDialogChoosesSheetsAndCopies()
         preview.actPrint->trigger();
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
+    QTest::mouseClick(window().printButton, Qt::LeftButton);
     QVERIFY(!pageSetupOffered); // each form prints on its own paper
     QCOMPARE(lastSheet, 2);
     const auto pages = PdfPages::words(printed);
@@ -263,8 +263,8 @@ void TestPrinting::formSavedOnceAfterItIsChosen()
     m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CHIEFCOMPLAINT = 'FEVER' WHERE ID = ?", {id});
     m_fixture->start();
     open(id);
-    QTest::mouseClick(window().cxButton18, Qt::LeftButton); // Patient's Clinical Record: tabs 9 and 10
-    QCOMPARE(window().cxPageControl1->currentIndex(), 9);
+    QTest::mouseClick(window().clinicalRecordButton, Qt::LeftButton); // Patient's Clinical Record: tabs 9 and 10
+    QCOMPARE(window().summaryTabs->currentIndex(), 9);
     // Saved with the admission's chief complaint, which every save copies in.
     QCOMPARE(stored("SELECT CHIEFCOMP FROM HIS_PHICPCR WHERE HOSPRECID = ?", id).toString(), "FEVER");
     QCOMPARE(stored("SELECT UPDATEDBY FROM HIS_PHICPCR WHERE HOSPRECID = ?", id).toInt(), m_fixture->app->session.userid);
@@ -272,13 +272,13 @@ void TestPrinting::formSavedOnceAfterItIsChosen()
     // The first tab change after the choice saves the record; later ones do not, until a form
     // is chosen again.
     const int before = clockReadings();
-    window().cxPageControl1->setCurrentIndex(10);
+    window().summaryTabs->setCurrentIndex(10);
     QCOMPARE(clockReadings() - before, 1);
-    window().cxPageControl1->setCurrentIndex(9);
+    window().summaryTabs->setCurrentIndex(9);
     QCOMPARE(clockReadings() - before, 1);
-    QTest::mouseClick(window().cxButton18, Qt::LeftButton);
+    QTest::mouseClick(window().clinicalRecordButton, Qt::LeftButton);
     const int chosenAgain = clockReadings();
-    window().cxPageControl1->setCurrentIndex(10);
+    window().summaryTabs->setCurrentIndex(10);
     QCOMPARE(clockReadings() - chosenAgain, 1);
 }
 
@@ -288,10 +288,10 @@ void TestPrinting::saveButtonAlsoSavesTheChosenForm()
     m_fixture->db.insert("HIS_PHICOB", {{"HOSPRECID", id}, {"AOG", "30 WEEKS"}});
     m_fixture->start();
     open(id);
-    QTest::mouseClick(window().cxButton19, Qt::LeftButton); // OB history and PE
+    QTest::mouseClick(window().obHistoryButton, Qt::LeftButton); // OB history and PE
     m_fixture->dm().qry_OB[u"AOG"] = "38 WEEKS";
     m_fixture->messages.clear();
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(), QStringList{"Saved successfully"}); // the posted summary is not saved
     QCOMPARE(stored("SELECT AOG FROM HIS_PHICOB WHERE HOSPRECID = ?", id).toString(), "38 WEEKS");
     QCOMPARE(stored("SELECT UPDATEDBYID FROM HIS_PHICOB WHERE HOSPRECID = ?", id).toInt(), m_fixture->app->session.userid);
@@ -302,14 +302,14 @@ void TestPrinting::printerOffsetFromTheSettingsMenu()
     m_fixture->start();
     PrinterOffset::save({});
     m_fixture->dialogs.steps << [](QDialog &dialog) {
-        auto &offset = static_cast<Tf_PrinterOffset &>(dialog);
-        offset.edtHorizontal->setValue(4.5);
-        offset.edtVertical->setValue(-25); // beyond the limit: the box stops at it
+        auto &offset = static_cast<PrinterOffsetDialog &>(dialog);
+        offset.horizontalEdit->setValue(4.5);
+        offset.verticalEdit->setValue(-25); // beyond the limit: the box stops at it
         offset.accept();
         return int(QDialog::Accepted);
     };
-    m_fixture->main().PrinterOffset1->trigger();
-    QCOMPARE(m_fixture->dialogs.opened.last(), "f_PrinterOffset");
+    m_fixture->main().printerOffsetAction->trigger();
+    QCOMPARE(m_fixture->dialogs.opened.last(), "printerOffsetDialog");
     QCOMPARE(PrinterOffset::load(), QPointF(4.5, -20));
 }
 

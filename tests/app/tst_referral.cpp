@@ -7,10 +7,10 @@
 #include "RefFormTab.h"
 #include "RefLetterTab.h"
 #include "ReportOutput.h"
-#include "Tf_Preview.h"
-#include "Tf_RFA.h"
-#include "Tf_Report.h"
-#include "Tf_brwICD.h"
+#include "ReportPreview.h"
+#include "SummaryWindow.h"
+#include "ReportHolder.h"
+#include "IcdSelectDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -57,8 +57,8 @@ private:
     qint64 admit(bool posted = false);
     void open(qint64 id);
     void choose(const char *action) { window().findChild<QAction *>(action)->trigger(); }
-    Tf_RFA &window() { return *m_fixture->app->f_RFA; }
-    Tf_brwICD &selection() { return *m_fixture->app->f_brwICD; }
+    SummaryWindow &window() { return *m_fixture->app->summaryWindow; }
+    IcdSelectDialog &selection() { return *m_fixture->app->icdSelectDialog; }
     IcdListPanel &diagnoses() { return *window().refFormTab->icdList; }
     Tdm_1 &dm() { return m_fixture->dm(); }
     QVariant stored(const QString &sql, qint64 id) { return m_fixture->db.scalar(sql, {id}); }
@@ -70,7 +70,7 @@ private:
     ScriptedDialogs::Step keepPreview(PagePlan &plan)
     {
         return [&plan](QDialog &dialog) {
-            plan = static_cast<Tf_Preview &>(dialog).plan();
+            plan = static_cast<ReportPreview &>(dialog).plan();
             return int(QDialog::Rejected);
         };
     }
@@ -145,10 +145,10 @@ std::set<QString> TestReferral::listedCodes()
 ScriptedDialogs::Step TestReferral::pick(const QString &filter)
 {
     return [filter](QDialog &dialog) {
-        auto &window = static_cast<Tf_brwICD &>(dialog);
-        QTest::keyClicks(window.cxButtonEdit2, filter);
-        QTest::keyClick(window.cxButtonEdit2, Qt::Key_F3);
-        QTest::mouseClick(window.btnOK, Qt::LeftButton);
+        auto &window = static_cast<IcdSelectDialog &>(dialog);
+        QTest::keyClicks(window.filterEdit, filter);
+        QTest::keyClick(window.filterEdit, Qt::Key_F3);
+        QTest::mouseClick(window.okButton, Qt::LeftButton);
         return dialog.result();
     };
 }
@@ -157,7 +157,7 @@ PagePlan TestReferral::print()
 {
     PagePlan plan;
     m_fixture->dialogs.steps << keepPreview(plan);
-    QTest::mouseClick(window().cxButton8, Qt::LeftButton);
+    QTest::mouseClick(window().printButton, Qt::LeftButton);
     return plan;
 }
 
@@ -195,33 +195,33 @@ void TestReferral::catalogueSearch()
     QFETCH(QString, typed);
     QFETCH(QStringList, codes);
     m_fixture->start();
-    Tf_brwICD &window = selection();
-    window.FormShow();
-    window.cxComboBox1->setCurrentIndex(by);
-    QTest::keyClicks(window.cxButtonEdit2, typed);
-    QCOMPARE(window.cxButtonEdit2->text(), typed.toUpper());
-    QTest::keyClick(window.cxButtonEdit2, Qt::Key_F3);
+    IcdSelectDialog &window = selection();
+    window.prepareShowing();
+    window.searchByBox->setCurrentIndex(by);
+    QTest::keyClicks(window.filterEdit, typed);
+    QCOMPARE(window.filterEdit->text(), typed.toUpper());
+    QTest::keyClick(window.filterEdit, Qt::Key_F3);
     QCOMPARE(listedCodes(), std::set<QString>(codes.cbegin(), codes.cend()));
     // The glyph button runs the same search.
     dm().brw_icdcode.close();
-    window.cxButtonEdit2->findChild<QAction *>("searchGlyph")->trigger();
+    window.filterEdit->findChild<QAction *>("searchGlyph")->trigger();
     QCOMPARE(listedCodes(), std::set<QString>(codes.cbegin(), codes.cend()));
 }
 
 void TestReferral::selectionWindowShowsAndSearches()
 {
     m_fixture->start();
-    Tf_brwICD &window = selection();
-    window.FormShow(); // the first time: the whole catalogue by code
+    IcdSelectDialog &window = selection();
+    window.prepareShowing(); // the first time: the whole catalogue by code
     QCOMPARE(listedCodes().size(), std::size_t(10));
-    window.cxComboBox1->setCurrentIndex(1);
-    QTest::keyClicks(window.cxButtonEdit2, "pneumonia");
+    window.searchByBox->setCurrentIndex(1);
+    QTest::keyClicks(window.filterEdit, "pneumonia");
     // Shown again: searched with the text left over (by the choice left over), then "Code" and
     // an empty box.
-    window.FormShow();
+    window.prepareShowing();
     QCOMPARE(listedCodes(), std::set<QString>{"J18.9"});
-    QCOMPARE(window.cxComboBox1->currentText(), "Code");
-    QVERIFY(window.cxButtonEdit2->text().isEmpty());
+    QCOMPARE(window.searchByBox->currentText(), "Code");
+    QVERIFY(window.filterEdit->text().isEmpty());
     QCOMPARE(window.windowTitle(), "Select ICD");
 }
 
@@ -231,7 +231,7 @@ void TestReferral::diagnosesAddedRefusedAndDeleted()
     m_fixture->start();
     open(id);
     choose("RefferalForm");
-    QCOMPARE(window().cxPageControl1->currentIndex(), 13);
+    QCOMPARE(window().summaryTabs->currentIndex(), 13);
     const auto records = [&](const QString &condition) {
         return stored("SELECT COUNT(*) FROM HIS_ICDRECORD WHERE HOSPITALRECORDID = ? AND " + condition, id).toInt();
     };
@@ -240,19 +240,19 @@ void TestReferral::diagnosesAddedRefusedAndDeleted()
 
     // Delete on an empty list asks nothing.
     messages.clear();
-    QTest::mouseClick(diagnoses().btnDelete, Qt::LeftButton);
+    QTest::mouseClick(diagnoses().deleteButton, Qt::LeftButton);
     QVERIFY(messages.shown.isEmpty());
 
     // Cancel adds nothing.
     dialogs.steps << [](QDialog &) { return int(QDialog::Rejected); };
-    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QTest::mouseClick(diagnoses().addButton, Qt::LeftButton);
     QCOMPARE(records("1 = 1"), 0);
     QCOMPARE(dm().qry_icdrecord.recordCount(), 0);
 
     // Two codes, two records; the same code again is refused.
     dialogs.steps << pick("J18") << pick("G20") << pick("J18");
     for (int i = 0; i < 3; ++i)
-        QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+        QTest::mouseClick(diagnoses().addButton, Qt::LeftButton);
     QCOMPARE(messages.texts(MessageService::Kind::Information), QStringList{"Diagnosis already exist"});
     QCOMPARE(records("CANCELLED = 'N'"), 2);
     QCOMPARE(records("CREATEDBY = " + QString::number(m_fixture->app->session.userid) + " AND CREATEDDATETIME IS NOT NULL"), 2);
@@ -264,10 +264,10 @@ void TestReferral::diagnosesAddedRefusedAndDeleted()
     // No keeps it; Yes marks it cancelled with who and when, and the list drops it.
     QVERIFY(dm().qry_icdrecord.locate(u"CODE", "J18.9"));
     messages.answers = {false, true};
-    QTest::mouseClick(diagnoses().btnDelete, Qt::LeftButton);
+    QTest::mouseClick(diagnoses().deleteButton, Qt::LeftButton);
     QCOMPARE(records("CANCELLED = 'N'"), 2);
     QVERIFY(dm().qry_icdrecord.locate(u"CODE", "J18.9"));
-    QTest::mouseClick(diagnoses().btnDelete, Qt::LeftButton);
+    QTest::mouseClick(diagnoses().deleteButton, Qt::LeftButton);
     QCOMPARE(messages.texts(MessageService::Kind::Confirmation),
              QStringList({"Continue to delete this record?", "Continue to delete this record?"}));
     QCOMPARE(records("CANCELLED = 'Y' AND CODE = 'J18.9' AND CANCELLEDDATETIME IS NOT NULL AND CANCELLEDBY = " +
@@ -279,7 +279,7 @@ void TestReferral::diagnosesAddedRefusedAndDeleted()
 
     // A cancelled code may be coded again.
     dialogs.steps << pick("J18");
-    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QTest::mouseClick(diagnoses().addButton, Qt::LeftButton);
     QCOMPARE(records("CANCELLED = 'N'"), 2);
 }
 
@@ -298,13 +298,13 @@ void TestReferral::selectionLeftWithoutOkAddsNothing()
     choose("RefferalForm");
     int result = -2;
     m_fixture->dialogs.steps << [path, &result](QDialog &dialog) {
-        auto &window = static_cast<Tf_brwICD &>(dialog);
-        QTest::keyClicks(window.cxButtonEdit2, "J18");
-        QTest::keyClick(window.cxButtonEdit2, Qt::Key_F3);
-        result = leave(dialog, path, window.btnCancel);
+        auto &window = static_cast<IcdSelectDialog &>(dialog);
+        QTest::keyClicks(window.filterEdit, "J18");
+        QTest::keyClick(window.filterEdit, Qt::Key_F3);
+        result = leave(dialog, path, window.cancelButton);
         return result;
     };
-    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QTest::mouseClick(diagnoses().addButton, Qt::LeftButton);
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(m_fixture->dialogs.unexpected.isEmpty());
     QCOMPARE(stored("SELECT COUNT(*) FROM HIS_ICDRECORD WHERE HOSPITALRECORDID = ?", id).toInt(), 0);
@@ -320,7 +320,7 @@ void TestReferral::refusedDiagnosisWriteRetriesOnce()
     m_fixture->db.refuseWrites("HIS_ICDRECORD");
     m_fixture->messages.clear();
     m_fixture->dialogs.steps << pick("A001");
-    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QTest::mouseClick(diagnoses().addButton, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QCOMPARE(m_fixture->messages.shown[0].kind, MessageService::Kind::Error);
     QVERIFY(m_fixture->messages.shown[0].text.contains(TestDb::refusalText("HIS_ICDRECORD")));
@@ -328,7 +328,7 @@ void TestReferral::refusedDiagnosisWriteRetriesOnce()
 
     m_fixture->db.allowWrites("HIS_ICDRECORD");
     m_fixture->dialogs.steps << pick("A001");
-    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
+    QTest::mouseClick(diagnoses().addButton, Qt::LeftButton);
     QCOMPARE(stored("SELECT COUNT(*) FROM HIS_ICDRECORD WHERE HOSPITALRECORDID = ?", id).toInt(), 1);
     QCOMPARE(dm().qry_icdrecord.recordCount(), 1);
 }
@@ -339,7 +339,7 @@ void TestReferral::referralFormSavedReopenedAndUpdated()
     m_fixture->start();
     open(id);
     choose("RefferalForm");
-    QCOMPARE(window().cxButton8->text(), "Print Refferal Form");
+    QCOMPARE(window().printButton->text(), "Print Refferal Form");
     // The pre-fill: the patient, the attending physician and the referring hospital.
     const Dataset &form = dm().qry_refForm;
     QCOMPARE(form.state(), AbstractDataset::State::Insert);
@@ -353,9 +353,9 @@ void TestReferral::referralFormSavedReopenedAndUpdated()
     QVERIFY(!form[u"RFDATE"].isNull() && !form[u"RFTIME"].isNull());
 
     RefFormTab &tab = *window().refFormTab;
-    tab.memRHCIHCI->setPlainText("SOUTHERN PHILIPPINES MEDICAL CENTER");
-    QTest::keyClicks(tab.edtRHCINURSE, "Ñora Dalisay");
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    tab.institutionMemo->setPlainText("SOUTHERN PHILIPPINES MEDICAL CENTER");
+    QTest::keyClicks(tab.nurseEdit, "Ñora Dalisay");
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     const QString rows = "SELECT COUNT(*) FROM HIS_REFFERALFORM WHERE HOSPRECID = ?";
     QCOMPARE(stored(rows, id).toInt(), 1);
     const int user = m_fixture->app->session.userid;
@@ -371,11 +371,11 @@ void TestReferral::referralFormSavedReopenedAndUpdated()
     QVERIFY(!window().isVisible());
     open(id);
     QCOMPARE(form.state(), AbstractDataset::State::Edit);
-    QCOMPARE(tab.memRHCIHCI->toPlainText(), "SOUTHERN PHILIPPINES MEDICAL CENTER");
+    QCOMPARE(tab.institutionMemo->toPlainText(), "SOUTHERN PHILIPPINES MEDICAL CENTER");
     choose("RefferalForm");
-    tab.memRHCCIADDRESS->setPlainText("J.P. LAUREL AVE., DAVAO CITY");
+    tab.institutionAddressMemo->setPlainText("J.P. LAUREL AVE., DAVAO CITY");
     QTest::qWait(20); // a later server time than the creation's
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     QCOMPARE(stored(rows, id).toInt(), 1);
     QCOMPARE(stored("SELECT CREATEDBY FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toInt(), user);
     QCOMPARE(stored("SELECT CREATEDDATETIME FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toDateTime(), created);
@@ -404,8 +404,8 @@ void TestReferral::choosingTheFormAgainKeepsItsDate()
     QCOMPARE(form[u"PIPATIENTNAME"].asString(), "DELA CRUZ, JUAN SANTOS");
     QCOMPARE(form[u"RFHCI"].asString(), "DAVAO DOCTORS HOSPITAL");
     // The boxes show the kept date and time.
-    QCOMPARE(window().refFormTab->edtRFDATE->date(), chosen.date());
-    QCOMPARE(window().refFormTab->edtRFTIME->time(), at);
+    QCOMPARE(window().refFormTab->referredDateBox->date(), chosen.date());
+    QCOMPARE(window().refFormTab->referredTimeEdit->time(), at);
 }
 
 void TestReferral::newestReferralRowIsTheOneEdited()
@@ -427,16 +427,16 @@ void TestReferral::refusedReferralSaveRetriesOnce()
     m_fixture->start();
     open(id);
     choose("RefferalLetter");
-    window().refLetterTab->memREFFEREDTO->setPlainText("DR. ANDRES BONIFACIO");
+    window().refLetterTab->referredToMemo->setPlainText("DR. ANDRES BONIFACIO");
     m_fixture->db.refuseWrites("HIS_REFFERALLETTER");
     m_fixture->messages.clear();
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     QVERIFY(m_fixture->messages.texts(MessageService::Kind::Error).join('|').contains(TestDb::refusalText("HIS_REFFERALLETTER")));
     QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 0);
-    QCOMPARE(window().refLetterTab->memREFFEREDTO->toPlainText(), "DR. ANDRES BONIFACIO"); // kept on screen
+    QCOMPARE(window().refLetterTab->referredToMemo->toPlainText(), "DR. ANDRES BONIFACIO"); // kept on screen
 
     m_fixture->db.allowWrites("HIS_REFFERALLETTER");
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 1);
     QCOMPARE(stored("SELECT REFFEREDTO FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toString(), "DR. ANDRES BONIFACIO");
 }
@@ -447,12 +447,12 @@ void TestReferral::unsavedReferralEditsAreAskedForOnClose()
     m_fixture->start();
     open(id);
     choose("RefferalForm");
-    QTest::keyClicks(window().refFormTab->edtRHCINURSE, "NURSE JOY");
+    QTest::keyClicks(window().refFormTab->nurseEdit, "NURSE JOY");
     // Choosing the letter saves the form being left.
     choose("RefferalLetter");
     QCOMPARE(stored("SELECT RHCINURSE FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "NURSE JOY");
     QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 0);
-    window().refLetterTab->memREFFEREDTO->setPlainText("DR. ANDRES BONIFACIO");
+    window().refLetterTab->referredToMemo->setPlainText("DR. ANDRES BONIFACIO");
 
     // Closing asks; Cancel keeps the window open, Yes saves what was typed.
     ScriptedMessages &messages = m_fixture->messages;
@@ -470,7 +470,7 @@ void TestReferral::unsavedReferralEditsAreAskedForOnClose()
     // No drops it; opening without touching the referrals asks nothing.
     open(id);
     choose("RefferalForm");
-    window().refFormTab->edtRHCINURSE->setText("NOT KEPT");
+    window().refFormTab->nurseEdit->setText("NOT KEPT");
     messages.choices = {1};
     window().close();
     QCOMPARE(stored("SELECT RHCINURSE FROM HIS_REFFERALFORM WHERE HOSPRECID = ?", id).toString(), "NURSE JOY");
@@ -491,7 +491,7 @@ void TestReferral::prefillAloneIsNotTyping()
     messages.clear();
     choose("RefferalForm");
     choose("RefferalLetter");
-    QTest::mouseClick(window().cxButton15, Qt::LeftButton);
+    QTest::mouseClick(window().cf4Button, Qt::LeftButton);
     window().close();
     QVERIFY(!window().isVisible());
     QVERIFY2(messages.texts(MessageService::Kind::Confirmation).isEmpty(), qPrintable(messages.texts().join('|')));
@@ -500,7 +500,7 @@ void TestReferral::prefillAloneIsNotTyping()
 
     open(id);
     choose("RefferalForm");
-    QTest::keyClicks(window().refFormTab->edtRHCINURSE, "NURSE JOY");
+    QTest::keyClicks(window().refFormTab->nurseEdit, "NURSE JOY");
     choose("RefferalForm");
     messages.clear();
     messages.choices = {2};
@@ -518,9 +518,9 @@ void TestReferral::postedSummaryStillSavesTheReferral()
     open(id);
     const QVariant summaryStamp = stored("SELECT UPDATEDDATETIME FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", id);
     choose("RefferalLetter");
-    window().refLetterTab->memPLANS->setPlainText("FOR ICU ADMISSION");
+    window().refLetterTab->plansMemo->setPlainText("FOR ICU ADMISSION");
     m_fixture->messages.clear();
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(), QStringList{"Saved successfully"});
     QCOMPARE(stored("SELECT PLANS FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toString(), "FOR ICU ADMISSION");
     QCOMPARE(stored("SELECT UPDATEDDATETIME FROM HIS_PHICCF4 WHERE HOSPITALRECORDID = ?", id), summaryStamp);
@@ -536,14 +536,14 @@ void TestReferral::referralFormPrintsOnItsLines()
     PagePlan plan = print();
     QCOMPARE(plan.title, "frp_RefForm");
     QCOMPARE(plan.sheets.size(), 1);
-    const MemTable &row = m_fixture->app->f_Report->tb_refForm;
+    const MemTable &row = m_fixture->app->reportHolder->tb_refForm;
     QVERIFY(row[u"ICD10CODE"].asString().isEmpty());
     QVERIFY(row[u"DIAGNOSIS"].asString().isEmpty());
 
     m_fixture->dialogs.steps << pick("J18") << pick("G20");
-    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
-    QTest::mouseClick(diagnoses().btnAdd, Qt::LeftButton);
-    window().refFormTab->memRHCIHCI->setPlainText("SOUTHERN PHILIPPINES MEDICAL CENTER");
+    QTest::mouseClick(diagnoses().addButton, Qt::LeftButton);
+    QTest::mouseClick(diagnoses().addButton, Qt::LeftButton);
+    window().refFormTab->institutionMemo->setPlainText("SOUTHERN PHILIPPINES MEDICAL CENTER");
     plan = print();
     QCOMPARE(row[u"ICD10CODE"].asString(), "\r\n J18.9\r\n G20");
     QCOMPARE(row[u"DIAGNOSIS"].asString(), "\r\n PNEUMONIA, UNSPECIFIED\r\n PARKINSON'S DISEASE");
@@ -667,11 +667,11 @@ void TestReferral::longReceivingAddressPrintsWhole()
     m_fixture->start();
     open(id);
     choose("RefferalForm");
-    window().refFormTab->memRHCCIADDRESS->setPlainText(address);
+    window().refFormTab->institutionAddressMemo->setPlainText(address);
     m_fixture->messages.clear();
     const PagePlan plan = print();
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
-    QCOMPARE(m_fixture->app->f_Report->tb_refForm[u"RHCIADDRESSOFHCI"].asString(), address);
+    QCOMPARE(m_fixture->app->reportHolder->tb_refForm[u"RHCIADDRESSOFHCI"].asString(), address);
     QCOMPARE(plan.sheets.size(), sheets);
     // Every word of it printed, in order; what its line could not hold goes on under its caption.
     const QString file = m_dir.filePath("address.pdf");
@@ -702,7 +702,7 @@ void TestReferral::letterCopiesFromTheSummaryOnlyAfterYes()
     m_fixture->start();
     open(id);
     choose("RefferalLetter");
-    QCOMPARE(window().cxPageControl1->currentIndex(), 14);
+    QCOMPARE(window().summaryTabs->currentIndex(), 14);
     const Dataset &letter = dm().qry_refLetter;
     QCOMPARE(letter[u"PATIENTNAME"].asString(), "DELA CRUZ, JUAN SANTOS");
     QCOMPARE(letter[u"HOSPNO"].asString(), QString::number(id));
@@ -713,15 +713,15 @@ void TestReferral::letterCopiesFromTheSummaryOnlyAfterYes()
     QVERIFY(!letter[u"REFFEREDDATE"].isNull());
 
     RefLetterTab &tab = *window().refLetterTab;
-    tab.memCOURSEINTHEWARD->setPlainText("TYPED BY HAND");
+    tab.courseInTheWardMemo->setPlainText("TYPED BY HAND");
     m_fixture->messages.answers = {false};
-    QTest::mouseClick(tab.cxButton20, Qt::LeftButton);
+    QTest::mouseClick(tab.copyFromCf4Button, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Confirmation).last(), "Copy into from CF4?");
     QCOMPARE(letter[u"COURSEINTHEWARD"].asString(), "TYPED BY HAND");
     QVERIFY(letter[u"PHYSICALEXAMINATION"].isNull());
     QVERIFY(letter[u"FINALDIAGNOSIS"].isNull());
 
-    QTest::mouseClick(tab.cxButton20, Qt::LeftButton);
+    QTest::mouseClick(tab.copyFromCf4Button, Qt::LeftButton);
     QCOMPARE(letter[u"HISTORYOFPRESENTILLNESS"].asString(), "COUGH FOR A WEEK");
     QCOMPARE(letter[u"FINALDIAGNOSIS"].asString(), "COMMUNITY ACQUIRED PNEUMONIA");
     QCOMPARE(letter[u"COURSEINTHEWARD"].asString(), "03/01/2021-\nCBC, CHEST X-RAY\n03/02/2021-\nSTART CEFTRIAXONE 1 G IV\n");
@@ -732,7 +732,7 @@ void TestReferral::letterCopiesFromTheSummaryOnlyAfterYes()
     QCOMPARE(exam[1], "Chest/Lungs: Rales/crackles/rhonchi, Wheezes, AT BASES");
     QCOMPARE(exam[2], "CVS: Essentially Normal"); // its others text left out
     QCOMPARE(exam[5], "SKIN/EXTREMITIES: Clubbing, Cold clammy");
-    QCOMPARE(tab.memHISTORYOFPRESENTILLNESS->toPlainText(), "COUGH FOR A WEEK"); // shown at once
+    QCOMPARE(tab.historyMemo->toPlainText(), "COUGH FOR A WEEK"); // shown at once
     // Copied, not saved.
     QCOMPARE(stored("SELECT COUNT(*) FROM HIS_REFFERALLETTER WHERE HOSPRECID = ?", id).toInt(), 0);
 }
@@ -744,9 +744,9 @@ void TestReferral::letterPrintsWhatIsShown()
     open(id);
     choose("RefferalLetter");
     RefLetterTab &tab = *window().refLetterTab;
-    tab.memREFFEREDTO->setPlainText("DR. ANDRES BONIFACIO");
-    tab.memPLANS->setPlainText(QStringList(40, "MONITOR VITAL SIGNS EVERY HOUR").join('\n'));
-    tab.edtREFFEREDBY->setText("DR. JOSE RIZAL");
+    tab.referredToMemo->setPlainText("DR. ANDRES BONIFACIO");
+    tab.plansMemo->setPlainText(QStringList(40, "MONITOR VITAL SIGNS EVERY HOUR").join('\n'));
+    tab.referredByEdit->setText("DR. JOSE RIZAL");
     m_fixture->messages.clear();
     PagePlan plan = print();
     QCOMPARE(plan.title, "frp_RefLetter");

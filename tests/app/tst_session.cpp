@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 #include "ReasonTab.h"
 #include "SummaryScenario.h"
-#include "Tf_Charges.h"
-#include "Tf_Meds.h"
-#include "Tf_Preview.h"
-#include "Tf_Report.h"
-#include "Tf_RFA.h"
-#include "Tf_UserTemp.h"
-#include "Tf_Users.h"
-#include "Tf_brwICD.h"
+#include "MedicineChargesDialog.h"
+#include "DrugCatalogueDialog.h"
+#include "ReportPreview.h"
+#include "ReportHolder.h"
+#include "SummaryWindow.h"
+#include "CredentialsDialog.h"
+#include "UsersWindow.h"
+#include "IcdSelectDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,8 +45,8 @@ private slots:
     void addedLoginSignsInAsTyped();
 
 private:
-    Tf_RFA &summary() { return *m_fixture->app->f_RFA; }
-    Tf_Users &users() { return *m_fixture->app->f_Users; }
+    SummaryWindow &summary() { return *m_fixture->app->summaryWindow; }
+    UsersWindow &users() { return *m_fixture->app->usersWindow; }
     // The program's windows on the screen besides the main window.
     QStringList shownWindows() const;
     int userCount() { return m_fixture->db.scalar("SELECT COUNT(*) FROM USERADMIN").toInt(); }
@@ -68,7 +68,7 @@ QStringList TestSession::shownWindows() const
 {
     QStringList shown;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window != m_fixture->app->f_Main.get())
+        if (window->isVisible() && window != m_fixture->app->mainWindow.get())
             shown << (window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : window->objectName());
     }
     return shown;
@@ -96,19 +96,19 @@ void TestSession::logOffLeavesNothingOfTheSession()
     const int usersBefore = userCount();
     if (left == LeftOpen::Users) {
         m_fixture->start("admin", "admin1");
-        m_fixture->main().Users1->trigger();
+        m_fixture->main().usersAction->trigger();
         QVERIFY(users().isVisible());
     } else {
         m_fixture->start("doctor", "doc1");
         SummaryScenario::view(*m_fixture->app, m_fixture->db, id);
         QVERIFY(summary().isOpen());
         if (left == LeftOpen::TypedSummary)
-            typeInto(summary().reasonTab->cxDBMemo23, " AND COUGH");
+            typeInto(summary().reasonTab->historyMemo, " AND COUGH");
         // A modal window over the summary, as its own button leaves it waiting.
-        QDialog *modal = left == LeftOpen::Catalogue      ? static_cast<QDialog *>(m_fixture->app->f_Meds.get())
-                         : left == LeftOpen::Charges      ? static_cast<QDialog *>(m_fixture->app->f_Charges.get())
-                         : left == LeftOpen::IcdSelection ? static_cast<QDialog *>(m_fixture->app->f_brwICD.get())
-                         : left == LeftOpen::Preview      ? static_cast<QDialog *>(&m_fixture->app->f_Report->preview())
+        QDialog *modal = left == LeftOpen::Catalogue      ? static_cast<QDialog *>(m_fixture->app->drugCatalogueDialog.get())
+                         : left == LeftOpen::Charges      ? static_cast<QDialog *>(m_fixture->app->medicineChargesDialog.get())
+                         : left == LeftOpen::IcdSelection ? static_cast<QDialog *>(m_fixture->app->icdSelectDialog.get())
+                         : left == LeftOpen::Preview      ? static_cast<QDialog *>(&m_fixture->app->reportHolder->preview())
                                                           : nullptr;
         if (modal) {
             modal->open();
@@ -122,10 +122,10 @@ void TestSession::logOffLeavesNothingOfTheSession()
     int rowsBehindLogin = -1;
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
         windowsBehindLogin = shownWindows();
-        rowsBehindLogin = m_fixture->main().cxGrid1DBTableView1->model()->rowCount();
+        rowsBehindLogin = m_fixture->main().inpatientTable->model()->rowCount();
         return AppFixture::signIn("o'hara", "it's")(dialog);
     };
-    m_fixture->main().Logoff1->trigger();
+    m_fixture->main().logOffAction->trigger();
 
     QCOMPARE(windowsBehindLogin, QStringList());
     QCOMPARE(rowsBehindLogin, 0);
@@ -145,21 +145,21 @@ void TestSession::logOffLeavesNothingOfTheSession()
     users().search();
     users().addUser();
     users().editUser();
-    QTest::mouseClick(users().cxButton3, Qt::LeftButton);
+    QTest::mouseClick(users().addButton, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(Kind::Warning), QStringList(5, administratorOnly));
     QVERIFY(!users().isVisible());
-    QVERIFY(!m_fixture->dialogs.opened.contains("f_UserTemp"));
+    QVERIFY(!m_fixture->dialogs.opened.contains("credentialsDialog"));
     QCOMPARE(userCount(), usersBefore);
     QVERIFY(!m_fixture->dm().qry_Users.isActive());
     m_fixture->messages.clear();
 
     // So do the summary's print and export, and the unposting of the list.
-    m_fixture->main().rgStatus->button(1)->setChecked(true);
+    m_fixture->main().statusGroup->button(1)->setChecked(true);
     m_fixture->main().search(QString());
     QVERIFY(m_fixture->dm().brw_IpdList.locate(u"ID", id));
-    summary().cxButton8Click();
-    emit summary().btnExportCf4Xml->clicked();
-    m_fixture->main().UnpostExecute();
+    summary().printSelectedForm();
+    emit summary().exportCf4XmlButton->clicked();
+    m_fixture->main().unpostSelected();
     QCOMPARE(m_fixture->messages.texts(Kind::Warning), QStringList(3, postingOnly));
     QCOMPARE(m_fixture->dialogs.unexpected, QStringList());
 }
@@ -169,38 +169,38 @@ void TestSession::summaryKeptOpenStopsTheLogOff()
     const qint64 id = SummaryScenario::admit(m_fixture->db, true, {{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "FEVER"}});
     m_fixture->start("doctor", "doc1");
     SummaryScenario::view(*m_fixture->app, m_fixture->db, id);
-    typeInto(summary().reasonTab->cxDBMemo23, " AND COUGH");
-    const int rows = m_fixture->main().cxGrid1DBTableView1->model()->rowCount();
+    typeInto(summary().reasonTab->historyMemo, " AND COUGH");
+    const int rows = m_fixture->main().inpatientTable->model()->rowCount();
     m_fixture->messages.clear();
     m_fixture->messages.choices = {2}; // Cancel
 
-    m_fixture->main().Logoff1->trigger();
+    m_fixture->main().logOffAction->trigger();
     QCOMPARE(m_fixture->messages.texts(), QStringList{"Save changes to the clinical summary?"});
-    QCOMPARE(m_fixture->dialogs.opened, QStringList{"f_Login"}); // the first sign-in only
+    QCOMPARE(m_fixture->dialogs.opened, QStringList{"loginDialog"}); // the first sign-in only
     QVERIFY(summary().isOpen());
     QVERIFY(summary().isVisible());
     QCOMPARE(m_fixture->app->session.username, "DR. JOSE RIZAL");
-    QVERIFY(m_fixture->main().Unpost->isEnabled());
-    QCOMPARE(m_fixture->main().cxGrid1DBTableView1->model()->rowCount(), rows);
-    QCOMPARE(summary().reasonTab->cxDBMemo23->toPlainText(), "FEVER AND COUGH");
+    QVERIFY(m_fixture->main().unpostAction->isEnabled());
+    QCOMPARE(m_fixture->main().inpatientTable->model()->rowCount(), rows);
+    QCOMPARE(summary().reasonTab->historyMemo->toPlainText(), "FEVER AND COUGH");
 }
 
 void TestSession::exitClosesTheSummaryFirst()
 {
     const qint64 id = SummaryScenario::admit(m_fixture->db, true, {{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "FEVER"}});
     m_fixture->start("admin", "admin1");
-    m_fixture->main().Users1->trigger();
+    m_fixture->main().usersAction->trigger();
     QVERIFY(users().isVisible());
     m_fixture->dialogs.steps << AppFixture::signIn("doctor", "doc1");
-    m_fixture->main().Logoff1->trigger();
+    m_fixture->main().logOffAction->trigger();
     SummaryScenario::view(*m_fixture->app, m_fixture->db, id);
-    typeInto(summary().reasonTab->cxDBMemo23, " AND COUGH");
+    typeInto(summary().reasonTab->historyMemo, " AND COUGH");
     m_fixture->messages.clear();
     m_fixture->messages.answers = {true};  // exit? Yes
     m_fixture->messages.choices = {0};     // save? Yes
     QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
 
-    m_fixture->main().ExitApplication1->trigger();
+    m_fixture->main().exitAction->trigger();
     QCOMPARE(m_fixture->messages.texts(), QStringList({"Do you want to exit application?", "Save changes to the clinical summary?"}));
     QCOMPARE(ending.count(), 1);
     QCOMPARE(shownWindows(), QStringList());
@@ -217,12 +217,12 @@ void TestSession::summaryActionsAskForTheRights()
     QVERIFY(summary().isOpen());
     m_fixture->messages.clear();
 
-    summary().chooseForm(Tf_RFA::DischargeSummary);
-    QCOMPARE(summary().report, int(Tf_RFA::CF4));
-    summary().CF4POSTED->setChecked(true);
-    summary().PostExecute();
-    QVERIFY(!summary().CF4POSTED->isChecked());
-    summary().cxButton8Click();
+    summary().chooseForm(SummaryWindow::DischargeSummary);
+    QCOMPARE(summary().report, int(SummaryWindow::CF4));
+    summary().postedBox->setChecked(true);
+    summary().postSummary();
+    QVERIFY(!summary().postedBox->isChecked());
+    summary().printSelectedForm();
     QCOMPARE(m_fixture->messages.texts(Kind::Warning),
              QStringList({"Pharmacy access covers the drugs and medicines only.", postingOnly, postingOnly}));
     QCOMPARE(SummaryScenario::stored(m_fixture->db, "CF4POSTED", id).toString(), "N");
@@ -234,9 +234,9 @@ void TestSession::summaryActionsAskForTheRights()
 void TestSession::savingCredentialsAsksForTheRightAgain()
 {
     m_fixture->start("admin", "admin1");
-    m_fixture->main().Users1->trigger();
+    m_fixture->main().usersAction->trigger();
     const int row = [&] {
-        QAbstractItemModel *model = users().cxGrid1DBTableView1->model();
+        QAbstractItemModel *model = users().usersTable->model();
         for (int index = 0; index < model->rowCount(); ++index) {
             if (model->index(index, 1).data().toString() == "QUOTED NAME")
                 return index;
@@ -244,15 +244,15 @@ void TestSession::savingCredentialsAsksForTheRightAgain()
         return -1;
     }();
     QVERIFY(row >= 0);
-    users().cxGrid1DBTableView1->selectRow(row);
+    users().usersTable->selectRow(row);
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        auto &box = static_cast<Tf_UserTemp &>(dialog);
+        auto &box = static_cast<CredentialsDialog &>(dialog);
         m_fixture->app->session.signOut();
-        box.cxDBCheckBox2->setChecked(true); // "Post Record"
-        QTest::mouseClick(box.cxButton3, Qt::LeftButton);
+        box.postRecordBox->setChecked(true); // "Post Record"
+        QTest::mouseClick(box.saveButton, Qt::LeftButton);
         return dialog.result();
     };
-    QTest::mouseClick(users().cxButton1, Qt::LeftButton);
+    QTest::mouseClick(users().editButton, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(Kind::Warning), QStringList{administratorOnly});
     QCOMPARE(m_fixture->db.scalar("SELECT UNPOSTZUD FROM USERADMIN WHERE NAME = 'QUOTED NAME'").toString(), "N");
     QVERIFY(m_fixture->db.scalar("SELECT UPDATEDBY FROM USERADMIN WHERE NAME = 'QUOTED NAME'").isNull());
@@ -263,17 +263,17 @@ void TestSession::savingCredentialsAsksForTheRightAgain()
 void TestSession::addedLoginSignsInAsTyped()
 {
     m_fixture->start("admin", "admin1");
-    m_fixture->main().Users1->trigger();
+    m_fixture->main().usersAction->trigger();
     m_fixture->dialogs.steps << [](QDialog &dialog) {
-        auto &box = static_cast<Tf_UserTemp &>(dialog);
+        auto &box = static_cast<CredentialsDialog &>(dialog);
         box.show();
-        QTest::keyClicks(box.cxDBTextEdit1, "drtest");
-        QTest::keyClicks(box.cxDBTextEdit2, "Pw9");
-        QTest::keyClicks(box.cxDBTextEdit3, "dr test");
-        QTest::mouseClick(box.cxButton3, Qt::LeftButton);
+        QTest::keyClicks(box.userNameEdit, "drtest");
+        QTest::keyClicks(box.passwordEdit, "Pw9");
+        QTest::keyClicks(box.nameEdit, "dr test");
+        QTest::mouseClick(box.saveButton, Qt::LeftButton);
         return dialog.result();
     };
-    QTest::mouseClick(users().cxButton3, Qt::LeftButton);
+    QTest::mouseClick(users().addButton, Qt::LeftButton);
     QCOMPARE(m_fixture->db.scalar("SELECT LOGINNAME FROM USERADMIN WHERE NAME = 'DR TEST'").toString(), "DRTEST");
 
     // The login dialog stays open after a refusal: both tries are made in it.
@@ -281,7 +281,7 @@ void TestSession::addedLoginSignsInAsTyped()
         AppFixture::signIn("drtest", "pw9")(dialog); // the password compares exactly
         return AppFixture::signIn("drtest", "Pw9")(dialog);
     };
-    m_fixture->main().Logoff1->trigger();
+    m_fixture->main().logOffAction->trigger();
     QCOMPARE(m_fixture->messages.texts(), QStringList{"Please try again. User Name and Password are case sensitive."});
     QCOMPARE(m_fixture->app->session.username, "DR TEST");
 }

@@ -66,7 +66,7 @@ void TestStartup::missingConfigWarnsAndKeepsRunning()
     ScriptedDialogs dialogs;
     {
         ZudApp app;
-        app.f_Main->startUp();
+        app.mainWindow->startUp();
         QCOMPARE(messages.shown.size(), 2);
         QCOMPARE(messages.shown[0].kind, MessageService::Kind::Warning);
         QCOMPARE(messages.shown[0].text, "Config.txt not found. Please create a config textfile.");
@@ -74,7 +74,7 @@ void TestStartup::missingConfigWarnsAndKeepsRunning()
         QCOMPARE(messages.shown[1].kind, MessageService::Kind::Error);
         QVERIFY2(messages.shown[1].text.contains("FreeTDS"), qPrintable(messages.shown[1].text));
         QVERIFY(dialogs.opened.isEmpty());
-        QVERIFY(app.f_Main->Logoff1->isEnabled());
+        QVERIFY(app.mainWindow->logOffAction->isEnabled());
     }
     QDir::setCurrent(previous);
 }
@@ -92,12 +92,12 @@ void TestStartup::unreachableDatabaseShowsTheDriversMessage()
     ScriptedDialogs dialogs;
     {
         ZudApp app;
-        app.f_Main->startUp();
+        app.mainWindow->startUp();
         QCOMPARE(messages.texts(MessageService::Kind::Error).size(), 1);
         QVERIFY2(messages.shown[0].text.contains("Unable to connect"), qPrintable(messages.shown[0].text));
         QVERIFY(!messages.shown[0].text.contains("4190835")); // the password never shows
         QVERIFY(dialogs.opened.isEmpty());
-        QVERIFY(!app.f_Main->tmr_Update->isActive());
+        QVERIFY(!app.mainWindow->updateTimer->isActive());
     }
     QDir::setCurrent(previous);
 }
@@ -107,29 +107,29 @@ void TestStartup::startsOnTheDatabaseOfConfig()
     AppFixture fixture;
     fixture.start();
     QVERIFY2(fixture.messages.shown.isEmpty(), qPrintable(fixture.messages.texts().join('|')));
-    Tf_Main &main = fixture.main();
+    MainWindow &main = fixture.main();
     // The build stamp: the build's date-time as digits (14 of them), set when the program was built.
     const QString stamp = main.dateUpdated.toString("MMddyyyyHHmmss");
     QCOMPARE(main.windowTitle(), "DAVAO DOCTORS HOSPITAL Zudmarin CF4 Template V1.02 Build " + stamp);
-    QCOMPARE(fixture.app->f_Login->windowTitle(), "Zudmarin CF4 Template V1.02 " + stamp);
-    QCOMPARE(fixture.dialogs.opened, QStringList{"f_Login"});
-    QVERIFY(main.tmr_Update->isActive());
-    QCOMPARE(main.tmr_Update->interval(), 1000000);
-    QVERIFY(!main.tmr_Refresh->isActive());
+    QCOMPARE(fixture.app->loginDialog->windowTitle(), "Zudmarin CF4 Template V1.02 " + stamp);
+    QCOMPARE(fixture.dialogs.opened, QStringList{"loginDialog"});
+    QVERIFY(main.updateTimer->isActive());
+    QCOMPARE(main.updateTimer->interval(), 1000000);
+    QVERIFY(!main.refreshTimer->isActive());
     QVERIFY(main.dateUpdated.isValid());
     QCOMPARE(main.dateUpdated, BuildInfo::dateTime());
     const QDateTime now = QDateTime::currentDateTime();
     QCOMPARE(main.d1, defaultRangeStart(now));
-    QCOMPARE(main.deFrom->date(), defaultRangeStart(now).date());
-    QCOMPARE(main.deTo->date(), defaultRangeEnd(now).date());
-    QCOMPARE(main.cbFilter->currentText(), "LASTNAME");
-    QCOMPARE(main.rgStatus->checkedId(), 0);
-    QVERIFY(!main.TrayIcon1->isVisible());
+    QCOMPARE(main.fromDateBox->date(), defaultRangeStart(now).date());
+    QCOMPARE(main.toDateBox->date(), defaultRangeEnd(now).date());
+    QCOMPARE(main.filterBox->currentText(), "LASTNAME");
+    QCOMPARE(main.statusGroup->checkedId(), 0);
+    QVERIFY(!main.trayIcon->isVisible());
     // Every window exists from the start, hidden.
     const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const char *name : {"f_ChangePassword", "f_Login", "f_RFA", "f_DoctorOrder", "f_Progress", "f_Report", "f_Meds",
-                             "f_Freq", "f_Route", "f_Users", "f_UserTemp", "f_Charges", "f_ChangeLogs",
-                             "f_UnpostRemarks", "f_brwICD"}) {
+    for (const char *name : {"changePasswordDialog", "loginDialog", "summaryWindow", "doctorOrderDialog", "progressWindow", "reportHolder", "drugCatalogueDialog",
+                             "addFrequencyDialog", "addRouteDialog", "usersWindow", "credentialsDialog", "medicineChargesDialog", "changeLogsDialog",
+                             "unpostRemarksDialog", "icdSelectDialog"}) {
         const auto found = std::any_of(windows.cbegin(), windows.cend(),
                                        [&](QWidget *window) { return window->objectName() == name && !window->isVisible(); });
         QVERIFY2(found, name);
@@ -142,9 +142,9 @@ void TestStartup::exitAsksFirst()
     fixture.start();
     QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
     fixture.messages.answers = {false, true};
-    fixture.main().ExitApplication1->trigger();
+    fixture.main().exitAction->trigger();
     QCOMPARE(ending.count(), 0);
-    fixture.main().ExitApplication1->trigger();
+    fixture.main().exitAction->trigger();
     QCOMPARE(ending.count(), 1);
     QCOMPARE(fixture.messages.texts(MessageService::Kind::Confirmation),
              QStringList(2, "Do you want to exit application?"));
@@ -210,7 +210,7 @@ void TestStartup::checkDatabaseForAdministrators()
     QFETCH(bool, allowed);
     AppFixture fixture;
     fixture.start(login, password);
-    QAction *check = fixture.main().CheckDatabase1;
+    QAction *check = fixture.main().checkDatabaseAction;
     QCOMPARE(check->text(), "Check Database");
     QCOMPARE(check->isEnabled(), allowed);
     if (!allowed)
@@ -222,7 +222,7 @@ void TestStartup::checkDatabaseForAdministrators()
     };
     const qint64 summaries = fixture.db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toLongLong();
     check->trigger();
-    QCOMPARE(fixture.dialogs.opened.last(), "f_CheckDatabase");
+    QCOMPARE(fixture.dialogs.opened.last(), "checkDatabaseDialog");
     QVERIFY2(shown.contains("PASS  Connected: " + TestDb::engineName()), qPrintable(shown));
     QVERIFY2(shown.endsWith("Result: PASSED, 0 warning(s)"), qPrintable(shown));
     QCOMPARE(fixture.db.scalar("SELECT COUNT(*) FROM HIS_PHICCF4").toLongLong(), summaries);

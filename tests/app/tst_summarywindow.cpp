@@ -80,7 +80,7 @@ private:
     qint64 admit(bool discharged, const QVariantMap &summary = {}) { return SummaryScenario::admit(m_fixture->db, discharged, summary); }
     void open(qint64 id);
     void close(Closing way);
-    Tf_RFA &window() { return *m_fixture->app->f_RFA; }
+    SummaryWindow &window() { return *m_fixture->app->summaryWindow; }
     QVariant stored(const QString &column, qint64 id) { return SummaryScenario::stored(m_fixture->db, column, id); }
     QVariant admission(const QString &column, qint64 id)
     {
@@ -140,9 +140,9 @@ void TestSummaryWindow::openingInsertsTheSummaryAtOnce()
     QCOMPARE(stored("RECORDHOLDERNAME", id).toString(), "DR. JOSE RIZAL");
     QCOMPARE(stored("RECORDHOLDERIP", id).toString(), GetIPAddress());
     QCOMPARE(stored("RECORDHOLDERTIME", id), stored("CREATEDDATETIME", id));
-    QCOMPARE(window().cxLabel37->text(), QString("(ER) %1-DELA CRUZ, JUAN PONCE").arg(id));
-    QVERIFY(window().cxLabel102->isVisibleTo(&window()));
-    QCOMPARE(window().cxPageControl1->currentIndex(), 0);
+    QCOMPARE(window().patientLabel->text(), QString("(ER) %1-DELA CRUZ, JUAN PONCE").arg(id));
+    QVERIFY(window().dischargedLabel->isVisibleTo(&window()));
+    QCOMPARE(window().summaryTabs->currentIndex(), 0);
 
     window().close();
     open(id); // the same summary again: held again, not updated (nothing was changed)
@@ -164,7 +164,7 @@ void TestSummaryWindow::saveWritesTheCopiesAndKeepsOneRow()
     summary[u"PAIN_SITE"] = "EPIGASTRIC";
     summary[u"SKINMUSCLES"] = "Y";
     for (int press = 0; press < 2; ++press)
-        QTest::mouseClick(window().btnSave, Qt::LeftButton);
+        QTest::mouseClick(window().saveButton, Qt::LeftButton);
 
     // The Save button saves the medicine record first, with its message.
     const QString drugsSaved = QStringLiteral("Updating medicine record complete.\r\n\r\n1 medicine line(s) saved.");
@@ -186,7 +186,7 @@ void TestSummaryWindow::failedSaveShowsOnlyTheError()
     open(id);
     m_fixture->db.refuseWrites("HIS_PHICCF4", {"UPDATE"});
     m_fixture->messages.clear();
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     // The medicine record saved; the summary did not, and nothing claims it did.
     QCOMPARE(m_fixture->messages.shown.size(), 2);
     QCOMPARE(m_fixture->messages.shown[0].text, "Updating medicine record complete.\r\n\r\n1 medicine line(s) saved.");
@@ -200,9 +200,9 @@ void TestSummaryWindow::postingRefusedForAPatientStillAdmitted()
     m_fixture->start("doctor", "doc1");
     open(id);
     m_fixture->messages.clear();
-    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(window().postedBox, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(), QStringList{"Patient is not yet discharged! Cannot post CF4 at the moment."});
-    QVERIFY(!window().CF4POSTED->isChecked());
+    QVERIFY(!window().postedBox->isChecked());
     QCOMPARE(stored("CF4POSTED", id).toString(), "N");
 }
 
@@ -214,12 +214,12 @@ void TestSummaryWindow::postingStopsAtTheFirstIncompleteTab()
     m_fixture->start("doctor", "doc1");
     open(id);
     m_fixture->messages.clear();
-    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(window().postedBox, Qt::LeftButton);
     // Tab 1's warning, then the refusal; the tabs after it are not examined.
     QCOMPARE(m_fixture->messages.texts(), QStringList({"Required to check atleast one signs/symptoms",
                                                        "Pls. fill in all required fields! Cannot post CF4 at the moment."}));
     QCOMPARE(m_fixture->messages.shown[0].caption, "PERTINENT SIGNS AND SYMPTOMS");
-    QVERIFY(!window().CF4POSTED->isChecked());
+    QVERIFY(!window().postedBox->isChecked());
     QCOMPARE(stored("CF4POSTED", id).toString(), "N");
 }
 
@@ -230,11 +230,11 @@ void TestSummaryWindow::postingNotConfirmedLeavesADraft()
     open(id);
     m_fixture->messages.clear();
     m_fixture->messages.answers = {false};
-    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(window().postedBox, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(MessageService::Kind::Confirmation),
              QStringList{"Note: No changes can be made after posting. Do you want to continue?"});
-    QVERIFY(!window().CF4POSTED->isChecked());
-    QVERIFY(window().CF4POSTED->isEnabled());
+    QVERIFY(!window().postedBox->isChecked());
+    QVERIFY(window().postedBox->isEnabled());
     QCOMPARE(stored("CF4POSTED", id).toString(), "N");
     QVERIFY(stored("CF4POSTEDBY", id).isNull());
 }
@@ -245,7 +245,7 @@ void TestSummaryWindow::postingConfirmed()
     m_fixture->start("doctor", "doc1");
     open(id);
     m_fixture->messages.clear();
-    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(window().postedBox, Qt::LeftButton);
 
     QCOMPARE(m_fixture->messages.texts(), QStringList({"Note: No changes can be made after posting. Do you want to continue?",
                                                        "Patient Clinical Summary has been posted successfully!"}));
@@ -255,11 +255,11 @@ void TestSummaryWindow::postingConfirmed()
     QCOMPARE(stored("PERTINENTMEDHISTORY", id).toString(), "ASTHMA; ");
     QCOMPARE(m_fixture->db.scalar("SELECT CF4POSTED FROM HIS_HOSPITALRECORD WHERE ID = ?", {id}).toString(), "Y");
     // The tabs are read-only now.
-    QVERIFY(window().CF4POSTED->isChecked());
-    QVERIFY(!window().CF4POSTED->isEnabled());
-    QVERIFY(!window().reasonTab->cxDBMemo23->isEnabled());
-    QVERIFY(!window().drugsTab->Update->isEnabled());
-    QCOMPARE(window().cxPageControl1->currentIndex(), 0);
+    QVERIFY(window().postedBox->isChecked());
+    QVERIFY(!window().postedBox->isEnabled());
+    QVERIFY(!window().reasonTab->historyMemo->isEnabled());
+    QVERIFY(!window().drugsTab->saveRecordButton->isEnabled());
+    QCOMPARE(window().summaryTabs->currentIndex(), 0);
 }
 
 void TestSummaryWindow::afterSaveAPostingAlsoSaysUpdated()
@@ -267,9 +267,9 @@ void TestSummaryWindow::afterSaveAPostingAlsoSaysUpdated()
     const qint64 id = admit(true, completeSummary());
     m_fixture->start("doctor", "doc1");
     open(id);
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     m_fixture->messages.clear();
-    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(window().postedBox, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(), QStringList({"Updated successfully",
                                                        "Note: No changes can be made after posting. Do you want to continue?",
                                                        "Patient Clinical Summary has been posted successfully!"}));
@@ -293,27 +293,27 @@ void TestSummaryWindow::postedSummaryIsNeverWritten()
     const qint64 id = admit(true, posted);
     m_fixture->start("doctor", "doc1");
     open(id);
-    window().cxPageControl1->setCurrentIndex(1);
-    QVERIFY(!window().signsTab->PAIN_SITE->isEnabled());
-    QVERIFY(!window().signsTab->PERTINENT_OTHERS_STATE->isEnabled());
+    window().summaryTabs->setCurrentIndex(1);
+    QVERIFY(!window().signsTab->painSiteEdit->isEnabled());
+    QVERIFY(!window().signsTab->othersEdit->isEnabled());
     const QVariant updated = stored("UPDATEDDATETIME", id);
     m_fixture->dm().qry_RFA[u"PAIN_SITE"] = "CHANGED";
     m_fixture->messages.clear();
     QTest::qWait(5); // a later save would stamp a later time
 
     if (path == "Save") {
-        QTest::mouseClick(window().btnSave, Qt::LeftButton);
+        QTest::mouseClick(window().saveButton, Qt::LeftButton);
         QCOMPARE(m_fixture->messages.texts(), QStringList{"Saved successfully"});
     } else if (path == "tab change") {
-        window().cxPageControl1->setCurrentIndex(2);
+        window().summaryTabs->setCurrentIndex(2);
     } else if (path == "form button") {
-        QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+        QTest::mouseClick(window().dischargeSummaryButton, Qt::LeftButton);
     } else if (path == "ZUD choice") {
         m_fixture->dialogs.steps << AppFixture::signIn("doctor", "doc1");
-        QTest::mouseClick(window().cxButton13, Qt::LeftButton);
-        QVERIFY(!window().cxDBLookupComboBox1->isEnabled());
-        window().cxDBLookupComboBox1->setCurrentIndex(0);
-        emit window().cxDBLookupComboBox1->activated(0);
+        QTest::mouseClick(window().overrideButton, Qt::LeftButton);
+        QVERIFY(!window().zudBox->isEnabled());
+        window().zudBox->setCurrentIndex(0);
+        emit window().zudBox->activated(0);
     } else {
         close(Closing::CloseButton);
         QVERIFY(m_fixture->messages.shown.isEmpty()); // nothing to ask about
@@ -359,9 +359,9 @@ void TestSummaryWindow::rightsShapeTheWindow()
     const qint64 id = admit(true);
     m_fixture->start(user, password);
     open(id);
-    QTabWidget *tabs = window().cxPageControl1;
-    QCOMPARE(window().CF4POSTED->isVisibleTo(&window()), postingRight);
-    QCOMPARE(window().cxButton8->isVisibleTo(&window()), postingRight);
+    QTabWidget *tabs = window().summaryTabs;
+    QCOMPARE(window().postedBox->isVisibleTo(&window()), postingRight);
+    QCOMPARE(window().printButton->isVisibleTo(&window()), postingRight);
     QStringList visible;
     for (int tab = 0; tab < tabs->count(); ++tab) {
         if (tabs->isTabVisible(tab))
@@ -374,8 +374,8 @@ void TestSummaryWindow::rightsShapeTheWindow()
         QCOMPARE(visible.size(), 6);
         QCOMPARE(visible.last(), "Drugs and Medicine");
     }
-    const QList<QWidget *> formButtons = {window().cxButton16, window().cxButton17, window().cxButton18,
-                                          window().cxButton19, window().cxButton12, window().cxButton14};
+    const QList<QWidget *> formButtons = {window().dischargeSummaryButton, window().medicalAbstractButton, window().clinicalRecordButton,
+                                          window().obHistoryButton, window().cf3Button, window().referralButton};
     for (QWidget *button : formButtons)
         QCOMPARE(button->isVisibleTo(&window()), !pharmacyOnly);
 }
@@ -412,11 +412,11 @@ void TestSummaryWindow::zudUserChosenOnlyAfterAnOverride()
     const qint64 id = admit(true);
     m_fixture->start("admin", "admin1");
     open(id);
-    QComboBox *zud = window().cxDBLookupComboBox1;
+    QComboBox *zud = window().zudBox;
     QVERIFY(!zud->isEnabled());
     // The override signs someone in (here the physician), then opens the choice.
     m_fixture->dialogs.steps << AppFixture::signIn("doctor", "doc1");
-    QTest::mouseClick(window().cxButton13, Qt::LeftButton);
+    QTest::mouseClick(window().overrideButton, Qt::LeftButton);
     QCOMPARE(m_fixture->app->session.username, "DR. JOSE RIZAL");
     QVERIFY(zud->isEnabled());
     QCOMPARE(zud->count(), 1); // the active users linked to a physician
@@ -425,7 +425,7 @@ void TestSummaryWindow::zudUserChosenOnlyAfterAnOverride()
     QCOMPARE(stored("ZUDNAME", id).toString(), "DR. JOSE RIZAL");
     QCOMPARE(stored("ZUDID", id).toLongLong(), m_fixture->db.scalar("SELECT ID FROM USERADMIN WHERE LOGINNAME = 'doctor'").toLongLong());
     // Every save locks the choice again.
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     QVERIFY(!zud->isEnabled());
 }
 
@@ -445,13 +445,13 @@ void TestSummaryWindow::everyWayOfClosingRunsTheCloseSequence()
     QFETCH(int, way);
     const qint64 id = admit(true, {{"CF4POSTED", "N"}});
     m_fixture->start("doctor", "doc1");
-    Tf_Main &main = m_fixture->main();
-    main.chkAutoRefresh->setChecked(true);
+    MainWindow &main = m_fixture->main();
+    main.autoRefreshBox->setChecked(true);
     open(id);
-    QVERIFY(!main.tmr_Refresh->isActive()); // paused while the summary is open
+    QVERIFY(!main.refreshTimer->isActive()); // paused while the summary is open
     // The admission's mirror went astray meanwhile; closing mirrors the summary again.
     m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CF4POSTED = 'X' WHERE ID = ?", {id});
-    QSignalSpy closed(&window(), &Tf_RFA::closed);
+    QSignalSpy closed(&window(), &SummaryWindow::closed);
     QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
     m_fixture->messages.clear();
 
@@ -460,7 +460,7 @@ void TestSummaryWindow::everyWayOfClosingRunsTheCloseSequence()
     QCOMPARE(closed.count(), 1);
     QVERIFY(stored("RECORDHOLDERID", id).isNull());
     QCOMPARE(admission("CF4POSTED", id).toString(), "N");
-    QVERIFY(main.tmr_Refresh->isActive()); // the list takes over again
+    QVERIFY(main.refreshTimer->isActive()); // the list takes over again
     QVERIFY(m_fixture->messages.shown.isEmpty());
     QCOMPARE(ending.count(), way == int(Closing::ProgramExit) ? 1 : 0);
 }
@@ -490,7 +490,7 @@ void TestSummaryWindow::unsavedTypingIsSettledOnClosing()
     m_fixture->start("doctor", "doc1");
     open(id);
     QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
-    typeInto(window().reasonTab->cxDBMemo23, " AND COUGH");
+    typeInto(window().reasonTab->historyMemo, " AND COUGH");
     m_fixture->messages.clear();
     m_fixture->messages.choices = {answer};
 
@@ -501,7 +501,7 @@ void TestSummaryWindow::unsavedTypingIsSettledOnClosing()
     QCOMPARE(window().isVisible(), staysOpen);
     QCOMPARE(stored("RECORDHOLDERID", id).isNull(), !staysOpen);
     if (staysOpen)
-        QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FEVER AND COUGH");
+        QCOMPARE(window().reasonTab->historyMemo->toPlainText(), "FEVER AND COUGH");
     QCOMPARE(ending.count(), way == int(Closing::ProgramExit) && !staysOpen ? 1 : 0);
 }
 
@@ -521,10 +521,10 @@ void TestSummaryWindow::endingUnattendedSavesOrKeepsTheTyping()
     const qint64 id = admit(true, {{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "FEVER"}});
     m_fixture->start("doctor", "doc1");
     open(id);
-    typeInto(window().reasonTab->cxDBMemo23, " AND COUGH");
+    typeInto(window().reasonTab->historyMemo, " AND COUGH");
     const bool formRefused = refused == "HIS_PHICDISCHARGESUMMARY";
     if (formRefused) {
-        window().selectForm(Tf_RFA::DischargeSummary);
+        window().selectForm(SummaryWindow::DischargeSummary);
         typeInto(window().dsTab->courseInTheWard, "AFEBRILE ON DAY 3");
     }
     if (!refused.isEmpty())
@@ -547,9 +547,9 @@ void TestSummaryWindow::endingUnattendedSavesOrKeepsTheTyping()
     open(id);
     QCOMPARE(m_fixture->messages.offered.value(0), QStringList({"Restore", "Discard", "Later"}));
     QVERIFY(!KeptTyping::read(id));
-    QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FEVER AND COUGH");
+    QCOMPARE(window().reasonTab->historyMemo->toPlainText(), "FEVER AND COUGH");
     if (formRefused)
-        QCOMPARE(window().report, int(Tf_RFA::DischargeSummary));
+        QCOMPARE(window().report, int(SummaryWindow::DischargeSummary));
     m_fixture->messages.choices = {0, 0};
     close(Closing::CloseButton);
     QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER AND COUGH");
@@ -574,33 +574,33 @@ void TestSummaryWindow::viewingAnotherPatientClosesTheOpenOneFirst()
     const qint64 doctor = m_fixture->app->session.userid;
     Tdm_1 &dm = m_fixture->dm();
     open(first);
-    typeInto(window().reasonTab->cxDBMemo23, "FIRST PATIENT");
+    typeInto(window().reasonTab->historyMemo, "FIRST PATIENT");
     m_fixture->messages.clear();
     m_fixture->messages.choices = {answer};
 
     QVERIFY(dm.brw_IpdList.locate(u"ID", second));
-    m_fixture->main().ViewPat->trigger();
+    m_fixture->main().viewPatientAction->trigger();
     QCOMPARE(m_fixture->messages.texts(), QStringList{"Save changes to the clinical summary?"});
     const qint64 shown = answer == 0 ? second : first;
     QVERIFY(window().isVisible());
-    QCOMPARE(window().cxLabel37->text(), QString("(ER) %1-DELA CRUZ, JUAN PONCE").arg(shown));
+    QCOMPARE(window().patientLabel->text(), QString("(ER) %1-DELA CRUZ, JUAN PONCE").arg(shown));
     QCOMPARE(window().ordersTab->refid(), shown);
     QCOMPARE(dm.qry_RFA[u"HOSPITALRECORDID"].asLargeInt(), shown);
     QCOMPARE(stored("RECORDHOLDERID", shown).toLongLong(), doctor);
     if (answer == 0) {
         QCOMPARE(stored("HISTORYOFPRESENTILLNESS", first).toString(), "FIRST PATIENT");
         QVERIFY(stored("RECORDHOLDERID", first).isNull());
-        QVERIFY(window().reasonTab->cxDBMemo23->toPlainText().isEmpty());
+        QVERIFY(window().reasonTab->historyMemo->toPlainText().isEmpty());
     } else {
         QVERIFY(stored("HISTORYOFPRESENTILLNESS", first).isNull());
-        QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FIRST PATIENT");
+        QCOMPARE(window().reasonTab->historyMemo->toPlainText(), "FIRST PATIENT");
         QCOMPARE(summaries(second), 0);
     }
 
     // The admission already open only comes to the front.
     m_fixture->messages.clear();
     QVERIFY(dm.brw_IpdList.locate(u"ID", shown));
-    m_fixture->main().ViewPat->trigger();
+    m_fixture->main().viewPatientAction->trigger();
     QVERIFY(m_fixture->messages.shown.isEmpty());
     QVERIFY(window().isVisible());
     QCOMPARE(stored("RECORDHOLDERID", shown).toLongLong(), doctor);
@@ -614,7 +614,7 @@ void TestSummaryWindow::closeSequenceGoesOnAfterAFailedStep()
     changeAMedicineLine(); // one the database will not take
     m_fixture->db.refuseWrites("HIS_PHICDRUGS", {"UPDATE"});
     m_fixture->db.exec("UPDATE HIS_HOSPITALRECORD SET CF4POSTED = 'X' WHERE ID = ?", {id});
-    QSignalSpy closed(&window(), &Tf_RFA::closed);
+    QSignalSpy closed(&window(), &SummaryWindow::closed);
     m_fixture->messages.clear();
 
     close(Closing::CloseButton);
@@ -657,7 +657,7 @@ void TestSummaryWindow::closingAfterAnOverrideReleasesTheHold()
     m_fixture->start("doctor", "doc1");
     open(id);
     m_fixture->dialogs.steps << AppFixture::signIn("admin", "admin1");
-    QTest::mouseClick(window().cxButton13, Qt::LeftButton);
+    QTest::mouseClick(window().overrideButton, Qt::LeftButton);
     QCOMPARE(m_fixture->app->session.username, "ADMIN ONLY");
     close(Closing::CloseButton);
     QVERIFY(stored("RECORDHOLDERID", id).isNull());
@@ -671,13 +671,13 @@ void TestSummaryWindow::declinedPostingKeepsTheSummaryEditable()
     m_fixture->start("doctor", "doc1");
     open(id);
     m_fixture->messages.answers = {false};
-    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(window().postedBox, Qt::LeftButton);
     m_fixture->messages.clear();
 
-    QPlainTextEdit *history = window().reasonTab->cxDBMemo23;
+    QPlainTextEdit *history = window().reasonTab->historyMemo;
     typeInto(history, " WITH CHILLS");
     QCOMPARE(history->toPlainText(), "FEVER FOR 3 DAYS WITH CHILLS");
-    window().cxPageControl1->setCurrentIndex(1);
+    window().summaryTabs->setCurrentIndex(1);
     QVERIFY2(m_fixture->messages.texts(Kind::Error).isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
     QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER FOR 3 DAYS WITH CHILLS");
 }
@@ -703,18 +703,18 @@ void TestSummaryWindow::refusedSaveIsRetried()
     const qint64 id = admit(true, {{"CF4POSTED", "N"}, {"HISTORYOFPRESENTILLNESS", "FEVER"}});
     m_fixture->start("doctor", "doc1");
     open(id);
-    typeInto(window().reasonTab->cxDBMemo22, " AND COLDS");
-    typeInto(window().reasonTab->cxDBMemo23, " AND COUGH");
+    typeInto(window().reasonTab->chiefComplaintMemo, " AND COLDS");
+    typeInto(window().reasonTab->historyMemo, " AND COUGH");
     const QVariant stamp = stored("UPDATEDDATETIME", id);
     m_fixture->db.refuseWrites(table);
     const auto act = [&] {
         m_fixture->messages.clear();
         if (path == "Save") {
-            QTest::mouseClick(window().btnSave, Qt::LeftButton);
+            QTest::mouseClick(window().saveButton, Qt::LeftButton);
         } else if (path == "tab change") {
-            window().cxPageControl1->setCurrentIndex(window().cxPageControl1->currentIndex() == 1 ? 2 : 1);
+            window().summaryTabs->setCurrentIndex(window().summaryTabs->currentIndex() == 1 ? 2 : 1);
         } else if (path == "form button") {
-            QTest::mouseClick(window().cxButton16, Qt::LeftButton);
+            QTest::mouseClick(window().dischargeSummaryButton, Qt::LeftButton);
         } else {
             m_fixture->messages.choices = {0}; // save the changes
             close(Closing::CloseButton);
@@ -730,10 +730,10 @@ void TestSummaryWindow::refusedSaveIsRetried()
     QCOMPARE(admission("CHIEFCOMPLAINT", id).toString(), "FEVER");
     QCOMPARE(stored("UPDATEDDATETIME", id), stamp);
     QVERIFY(window().isVisible());
-    QCOMPARE(window().reasonTab->cxDBMemo22->toPlainText(), "FEVER AND COLDS");
+    QCOMPARE(window().reasonTab->chiefComplaintMemo->toPlainText(), "FEVER AND COLDS");
     // Typing goes on where it was.
-    typeInto(window().reasonTab->cxDBMemo23, " AGAIN");
-    QCOMPARE(window().reasonTab->cxDBMemo23->toPlainText(), "FEVER AND COUGH AGAIN");
+    typeInto(window().reasonTab->historyMemo, " AGAIN");
+    QCOMPARE(window().reasonTab->historyMemo->toPlainText(), "FEVER AND COUGH AGAIN");
 
     m_fixture->db.allowWrites(table);
     act();
@@ -755,7 +755,7 @@ void TestSummaryWindow::refusedFirstSaveInsertsOnceOnRetry()
 
     m_fixture->db.allowWrites("HIS_PHICCF4");
     m_fixture->messages.clear();
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     QVERIFY2(m_fixture->messages.texts(Kind::Error).isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
     QVERIFY(m_fixture->messages.texts(Kind::Information).contains("Created successfully"));
     QCOMPARE(summaries(id), 1);
@@ -783,25 +783,25 @@ void TestSummaryWindow::refusedPostingLeavesADraft()
         m_fixture->db.refuseWrites("HIS_HOSPITALRECORD", {"UPDATE"});
     }
     m_fixture->messages.clear();
-    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(window().postedBox, Qt::LeftButton);
 
     QCOMPARE(m_fixture->messages.texts(Kind::Error).size(), 1);
     QVERIFY(!m_fixture->messages.texts().contains("Patient Clinical Summary has been posted successfully!"));
-    QVERIFY(!window().CF4POSTED->isChecked());
-    QVERIFY(window().CF4POSTED->isEnabled());
-    QVERIFY(window().reasonTab->cxDBMemo23->isEnabled());
+    QVERIFY(!window().postedBox->isChecked());
+    QVERIFY(window().postedBox->isEnabled());
+    QVERIFY(window().reasonTab->historyMemo->isEnabled());
     QCOMPARE(stored("CF4POSTED", id).toString(), "N");
     QVERIFY(stored("CF4POSTEDBY", id).isNull());
     QCOMPARE(admission("CF4POSTED", id).toString(), "N");
     // Still a draft: Save writes it as one.
     m_fixture->messages.clear();
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     QVERIFY(m_fixture->messages.texts(Kind::Information).contains("Updated successfully"));
     QVERIFY(m_fixture->messages.texts(Kind::Error).isEmpty());
 
     m_fixture->db.allowWrites(summaryRefused ? "HIS_PHICCF4" : "HIS_HOSPITALRECORD");
     m_fixture->messages.clear();
-    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(window().postedBox, Qt::LeftButton);
     QVERIFY(m_fixture->messages.texts().contains("Patient Clinical Summary has been posted successfully!"));
     QCOMPARE(stored("CF4POSTED", id).toString(), "Y");
     QCOMPARE(admission("CF4POSTED", id).toString(), "Y");
@@ -814,8 +814,8 @@ void TestSummaryWindow::refusedZudChoiceIsRetried()
     m_fixture->start("admin", "admin1");
     open(id);
     m_fixture->dialogs.steps << AppFixture::signIn("doctor", "doc1");
-    QTest::mouseClick(window().cxButton13, Qt::LeftButton);
-    QComboBox *zud = window().cxDBLookupComboBox1;
+    QTest::mouseClick(window().overrideButton, Qt::LeftButton);
+    QComboBox *zud = window().zudBox;
     const auto choose = [&] {
         m_fixture->messages.clear();
         zud->setCurrentIndex(0);
@@ -841,13 +841,13 @@ void TestSummaryWindow::choosingCf3LeavesTheCf4TabByItsRule()
     const qint64 id = admit(true, noSigns);
     m_fixture->start("doctor", "doc1");
     open(id);
-    window().cxPageControl1->setCurrentIndex(1);
+    window().summaryTabs->setCurrentIndex(1);
     m_fixture->messages.clear();
-    QTest::mouseClick(window().cxButton12, Qt::LeftButton);
+    QTest::mouseClick(window().cf3Button, Qt::LeftButton);
     // The signs tab is left while the CF4 is still the form: its check warns.
     QCOMPARE(m_fixture->messages.texts(Kind::Warning), QStringList{"Required to check atleast one signs/symptoms"});
-    QCOMPARE(window().report, int(Tf_RFA::CF3));
-    QCOMPARE(window().cxPageControl1->currentIndex(), 11);
+    QCOMPARE(window().report, int(SummaryWindow::CF3));
+    QCOMPARE(window().summaryTabs->currentIndex(), 11);
 }
 
 void TestSummaryWindow::referralMenuKeepsTheSaveMessage()
@@ -855,10 +855,10 @@ void TestSummaryWindow::referralMenuKeepsTheSaveMessage()
     const qint64 id = admit(true, completeSummary());
     m_fixture->start("doctor", "doc1");
     open(id);
-    QTest::mouseClick(window().btnSave, Qt::LeftButton);
+    QTest::mouseClick(window().saveButton, Qt::LeftButton);
     window().findChild<QAction *>("RefferalLetter")->trigger();
     m_fixture->messages.clear();
-    QTest::mouseClick(window().CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(window().postedBox, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts().value(0), "Updated successfully");
 }
 

@@ -5,8 +5,8 @@
 #include "RecordConflict.h"
 #include "RefLetterTab.h"
 #include "SummaryScenario.h"
-#include "Tf_DoctorOrder.h"
-#include "Tf_Preview.h"
+#include "DoctorOrderDialog.h"
+#include "ReportPreview.h"
 #include "Workstation.h"
 
 #include <QAction>
@@ -73,7 +73,7 @@ private:
     }
     qint64 userId(const QString &login) { return m_fixture->db.scalar("SELECT ID FROM USERADMIN WHERE LOGINNAME = ?", {login}).toLongLong(); }
     QVariant stored(const QString &column, qint64 id) { return SummaryScenario::stored(m_fixture->db, column, id); }
-    static void save(ZudApp &program) { QTest::mouseClick(program.f_RFA->btnSave, Qt::LeftButton); }
+    static void save(ZudApp &program) { QTest::mouseClick(program.summaryWindow->saveButton, Qt::LeftButton); }
     // The physician (with the posting right) here, the administrator on the second workstation.
     void startTwoWorkstations()
     {
@@ -115,7 +115,7 @@ void TestTwoWorkstations::savingOverAnotherWorkstationsChangeAsks()
     // The second only opened the summary: the first's save overwrites nothing of it, unasked.
     messages.clear();
     QTest::qWait(2); // saves a clock tick apart
-    typeInto(first.f_RFA->reasonTab->cxDBMemo23, " A-EDIT");
+    typeInto(first.summaryWindow->reasonTab->historyMemo, " A-EDIT");
     save(first);
     QVERIFY(messages.texts(Kind::Confirmation).isEmpty());
     QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER A-EDIT");
@@ -124,7 +124,7 @@ void TestTwoWorkstations::savingOverAnotherWorkstationsChangeAsks()
     messages.clear();
     messages.choices = {choice};
     QTest::qWait(2);
-    typeInto(second.f_RFA->reasonTab->cxDBMemo23, " B-EDIT");
+    typeInto(second.summaryWindow->reasonTab->historyMemo, " B-EDIT");
     save(second);
     const QStringList asked = messages.texts(Kind::Confirmation);
     QCOMPARE(asked.size(), 1);
@@ -133,7 +133,7 @@ void TestTwoWorkstations::savingOverAnotherWorkstationsChangeAsks()
                  asked[0].contains("since you opened it"),
              qPrintable(asked[0]));
     QCOMPARE(messages.offered.value(0), QStringList({"Overwrite", "Reload", "Cancel"}));
-    QPlainTextEdit *secondHistory = second.f_RFA->reasonTab->cxDBMemo23;
+    QPlainTextEdit *secondHistory = second.summaryWindow->reasonTab->historyMemo;
     switch (choice) {
     case 0:
         QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER B-EDIT");
@@ -160,8 +160,8 @@ void TestTwoWorkstations::savingAFormOverAnotherWorkstationsChangeAsks_data()
 {
     QTest::addColumn<int>("form");
     QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel
-    for (const auto &[name, form] : {std::pair{"discharge summary", int(Tf_RFA::DischargeSummary)},
-                                     std::pair{"referral letter", int(Tf_RFA::ReferralLetter)}}) {
+    for (const auto &[name, form] : {std::pair{"discharge summary", int(SummaryWindow::DischargeSummary)},
+                                     std::pair{"referral letter", int(SummaryWindow::ReferralLetter)}}) {
         QTest::addRow("%s, overwrite", name) << form << 0;
         QTest::addRow("%s, reload", name) << form << 1;
         QTest::addRow("%s, cancel", name) << form << 2;
@@ -173,7 +173,7 @@ void TestTwoWorkstations::savingAFormOverAnotherWorkstationsChangeAsks()
 {
     QFETCH(int, form);
     QFETCH(int, choice);
-    const bool letter = form == Tf_RFA::ReferralLetter;
+    const bool letter = form == SummaryWindow::ReferralLetter;
     const QString table = letter ? "HIS_REFFERALLETTER" : "HIS_PHICDISCHARGESUMMARY";
     const QString column = letter ? "PLANS" : "COURSEINTHEWARD";
     const QString updater = letter ? "UPDATEDBY" : "UPDATEDBYID";
@@ -184,14 +184,14 @@ void TestTwoWorkstations::savingAFormOverAnotherWorkstationsChangeAsks()
     ZudApp &first = *m_fixture->app, &second = *m_other;
     ScriptedMessages &messages = m_fixture->messages;
     const auto memoOf = [&](ZudApp &program) {
-        return letter ? program.f_RFA->refLetterTab->memPLANS : program.f_RFA->dsTab->courseInTheWard;
+        return letter ? program.summaryWindow->refLetterTab->plansMemo : program.summaryWindow->dsTab->courseInTheWard;
     };
     for (ZudApp *program : {&first, &second}) {
         view(*program, m_fixture->db, id);
         if (letter)
-            program->f_RFA->findChild<QAction *>("RefferalLetter")->trigger();
+            program->summaryWindow->findChild<QAction *>("RefferalLetter")->trigger();
         else
-            program->f_RFA->selectForm(form);
+            program->summaryWindow->selectForm(form);
     }
 
     messages.clear();
@@ -240,10 +240,10 @@ void TestTwoWorkstations::startingARecordAnotherWorkstationStartedFindsIt_data()
     QTest::addColumn<int>("choice"); // 0 Overwrite, 1 Reload, 2 Cancel; -1 not asked
     // Choosing a hospital form saves it: the second's choice finds the first's row, and nothing
     // typed on the second is in the way.
-    QTest::newRow("discharge summary") << int(Tf_RFA::DischargeSummary) << -1;
-    QTest::newRow("referral letter, overwrite") << int(Tf_RFA::ReferralLetter) << 0;
-    QTest::newRow("referral letter, reload") << int(Tf_RFA::ReferralLetter) << 1;
-    QTest::newRow("referral letter, cancel") << int(Tf_RFA::ReferralLetter) << 2;
+    QTest::newRow("discharge summary") << int(SummaryWindow::DischargeSummary) << -1;
+    QTest::newRow("referral letter, overwrite") << int(SummaryWindow::ReferralLetter) << 0;
+    QTest::newRow("referral letter, reload") << int(SummaryWindow::ReferralLetter) << 1;
+    QTest::newRow("referral letter, cancel") << int(SummaryWindow::ReferralLetter) << 2;
 }
 
 // Both workstations open an admission that has no row of the record yet, and both start it: the
@@ -252,7 +252,7 @@ void TestTwoWorkstations::startingARecordAnotherWorkstationStartedFindsIt()
 {
     QFETCH(int, form);
     QFETCH(int, choice);
-    const bool letter = form == Tf_RFA::ReferralLetter;
+    const bool letter = form == SummaryWindow::ReferralLetter;
     const QString table = letter ? "HIS_REFFERALLETTER" : "HIS_PHICDISCHARGESUMMARY";
     const QString column = letter ? "PLANS" : "COURSEINTHEWARD";
     const qint64 id = admit(m_fixture->db, true, {{"CF4POSTED", "N"}});
@@ -263,13 +263,13 @@ void TestTwoWorkstations::startingARecordAnotherWorkstationStartedFindsIt()
     ZudApp &first = *m_fixture->app, &second = *m_other;
     ScriptedMessages &messages = m_fixture->messages;
     const auto memoOf = [&](ZudApp &program) {
-        return letter ? program.f_RFA->refLetterTab->memPLANS : program.f_RFA->dsTab->courseInTheWard;
+        return letter ? program.summaryWindow->refLetterTab->plansMemo : program.summaryWindow->dsTab->courseInTheWard;
     };
     const auto start = [&](ZudApp &program) {
         if (letter)
-            program.f_RFA->findChild<QAction *>("RefferalLetter")->trigger();
+            program.summaryWindow->findChild<QAction *>("RefferalLetter")->trigger();
         else
-            program.f_RFA->selectForm(form);
+            program.summaryWindow->selectForm(form);
     };
     for (ZudApp *program : {&first, &second})
         view(*program, m_fixture->db, id);
@@ -361,12 +361,12 @@ void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks()
     ScriptedMessages &messages = m_fixture->messages;
     for (ZudApp *program : {&first, &second}) {
         view(*program, m_fixture->db, id);
-        program->f_RFA->ordersTab->search();
+        program->summaryWindow->ordersTab->search();
     }
     QString reshown; // the order text of a dialog shown again
     const auto typing = [](const QString &text) {
         return [text](QDialog &dialog) {
-            QPlainTextEdit *memo = static_cast<Tf_DoctorOrder &>(dialog).cxDBMemo1;
+            QPlainTextEdit *memo = static_cast<DoctorOrderDialog &>(dialog).orderMemo;
             typeInto(memo, text);
             return int(QDialog::Accepted);
         };
@@ -374,7 +374,7 @@ void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks()
 
     QTest::qWait(2);
     m_fixture->dialogs.steps << typing(" A-EDIT");
-    QTest::mouseClick(first.f_RFA->ordersTab->editOrder, Qt::LeftButton);
+    QTest::mouseClick(first.summaryWindow->ordersTab->editOrderButton, Qt::LeftButton);
     QCOMPARE(storedOrder("DOCTORSORDER").toString(), "CBC A-EDIT");
 
     messages.clear();
@@ -383,11 +383,11 @@ void TestTwoWorkstations::savingAnOrderOverAnotherWorkstationsChangeAsks()
     m_fixture->dialogs.steps << typing(" B-EDIT");
     if (choice == 2) {
         m_fixture->dialogs.steps << [&reshown](QDialog &dialog) {
-            reshown = static_cast<Tf_DoctorOrder &>(dialog).cxDBMemo1->toPlainText();
+            reshown = static_cast<DoctorOrderDialog &>(dialog).orderMemo->toPlainText();
             return int(QDialog::Rejected);
         };
     }
-    QTest::mouseClick(second.f_RFA->ordersTab->editOrder, Qt::LeftButton);
+    QTest::mouseClick(second.summaryWindow->ordersTab->editOrderButton, Qt::LeftButton);
     const QStringList asked = messages.texts(Kind::Confirmation);
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].startsWith("Changed on another workstation by DR. JOSE RIZAL at ") && asked[0].contains("since you opened it"),
@@ -449,14 +449,14 @@ void TestTwoWorkstations::savingTheMedicineRecordOverAnotherWorkstationsChangeAs
                                        {u"NOGENERIC", "N"}, {u"QTY", 3.0}, {u"COST", 8.0}, {u"DOSAGE", "500 MG"}})
         firstLines[field] = value;
     firstLines.post();
-    QTest::mouseClick(first.f_RFA->drugsTab->Update, Qt::LeftButton);
+    QTest::mouseClick(first.summaryWindow->drugsTab->saveRecordButton, Qt::LeftButton);
     QVERIFY(messages.texts(Kind::Confirmation).isEmpty()); // the second only loaded the record
     QCOMPARE(live("DOSSAGE"), QStringList({"1 TAB", "500 MG"}));
 
     messages.clear();
     messages.choices = {choice};
     setFirstDosage(second, "2 TABS");
-    QTest::mouseClick(second.f_RFA->drugsTab->Update, Qt::LeftButton);
+    QTest::mouseClick(second.summaryWindow->drugsTab->saveRecordButton, Qt::LeftButton);
     const QStringList asked = messages.texts(Kind::Confirmation);
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].startsWith("Changed on another workstation since you opened it."), qPrintable(asked[0]));
@@ -495,7 +495,7 @@ void TestTwoWorkstations::savingTheMedicineRecordOverAnotherWorkstationsChangeAs
     messages.clear();
     messages.choices = {2};
     const QStringList before = live("DOSSAGE");
-    QTest::mouseClick(second.f_RFA->drugsTab->Update, Qt::LeftButton);
+    QTest::mouseClick(second.summaryWindow->drugsTab->saveRecordButton, Qt::LeftButton);
     QCOMPARE(messages.texts(Kind::Confirmation).size(), choice == 2 ? 1 : 0);
     QCOMPARE(live("DOSSAGE"), before);
 }
@@ -516,22 +516,22 @@ void TestTwoWorkstations::closingOverAnotherWorkstationsMedicineLinesAsks()
         return m_fixture->db.scalar("SELECT DOSSAGE FROM HIS_PHICDRUGS WHERE HOSPID = ? AND CANCELLED = 'N'", {double(id)}).toString();
     };
     setFirstDosage(first, "1 TAB");
-    QTest::mouseClick(first.f_RFA->drugsTab->Update, Qt::LeftButton);
+    QTest::mouseClick(first.summaryWindow->drugsTab->saveRecordButton, Qt::LeftButton);
     QCOMPARE(stored(), "1 TAB");
 
     setFirstDosage(second, "2 TABS");
     messages.clear();
     messages.choices = {2}; // Cancel
-    second.f_RFA->close();
+    second.summaryWindow->close();
     QCOMPARE(messages.texts(Kind::Confirmation).size(), 1);
-    QVERIFY(second.f_RFA->isOpen());
+    QVERIFY(second.summaryWindow->isOpen());
     QCOMPARE(second.dm_1->tb_Drugs[u"DOSAGE"].asString(), "2 TABS");
     QCOMPARE(stored(), "1 TAB");
 
     messages.clear();
     messages.choices = {0}; // Overwrite
-    second.f_RFA->close();
-    QVERIFY(!second.f_RFA->isOpen());
+    second.summaryWindow->close();
+    QVERIFY(!second.summaryWindow->isOpen());
     QCOMPARE(stored(), "2 TABS");
     QVERIFY(messages.texts(Kind::Error).isEmpty());
 }
@@ -574,13 +574,13 @@ void TestTwoWorkstations::openingAndClosingChangesNothing()
     const QStringList before = rows();
     m_fixture->start("doctor", "doc1");
     view(*m_fixture->app, m_fixture->db, id);
-    Tf_RFA &window = *m_fixture->app->f_RFA;
-    for (QPushButton *button : {window.cxButton16, window.cxButton17, window.cxButton18, window.cxButton19, window.cxButton12})
+    SummaryWindow &window = *m_fixture->app->summaryWindow;
+    for (QPushButton *button : {window.dischargeSummaryButton, window.medicalAbstractButton, window.clinicalRecordButton, window.obHistoryButton, window.cf3Button})
         QTest::mouseClick(button, Qt::LeftButton);
-    window.cxPageControl1->setCurrentIndex(12);
-    QTest::mouseClick(window.cxButton15, Qt::LeftButton);
+    window.summaryTabs->setCurrentIndex(12);
+    QTest::mouseClick(window.cf4Button, Qt::LeftButton);
     for (int tab = 1; tab <= 5; ++tab)
-        window.cxPageControl1->setCurrentIndex(tab);
+        window.summaryTabs->setCurrentIndex(tab);
     QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), userId("doctor"));
     m_fixture->messages.choices = {1}; // not a question about typing: only the referral pre-fill would ask
     window.close();
@@ -600,13 +600,13 @@ void TestTwoWorkstations::summaryPostedElsewhereIsNotWritten()
     ScriptedMessages &messages = m_fixture->messages;
     view(other, m_fixture->db, id);
     view(poster, m_fixture->db, id);
-    QTest::mouseClick(poster.f_RFA->CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(poster.summaryWindow->postedBox, Qt::LeftButton);
     QCOMPARE(stored("CF4POSTED", id).toString(), "Y");
 
     messages.clear();
-    QPlainTextEdit *history = other.f_RFA->reasonTab->cxDBMemo23;
+    QPlainTextEdit *history = other.summaryWindow->reasonTab->historyMemo;
     typeInto(history, " WORSE");
-    other.f_RFA->cxPageControl1->setCurrentIndex(1); // a silent save
+    other.summaryWindow->summaryTabs->setCurrentIndex(1); // a silent save
     const QStringList warnings = messages.texts(Kind::Warning);
     QVERIFY2(!warnings.isEmpty() && warnings[0].startsWith("This clinical summary was posted by DR. JOSE RIZAL at "),
              qPrintable(messages.texts().join('|')));
@@ -615,11 +615,11 @@ void TestTwoWorkstations::summaryPostedElsewhereIsNotWritten()
     // Shown as posted: the stored text, read-only.
     QCOMPARE(history->toPlainText(), "FEVER FOR 3 DAYS");
     QVERIFY(!history->isEnabled());
-    QVERIFY(other.f_RFA->CF4POSTED->isChecked());
+    QVERIFY(other.summaryWindow->postedBox->isChecked());
     QCOMPARE(QApplication::clipboard()->text(), "FEVER FOR 3 DAYS WORSE");
 
     // Its closing mirrors the posted summary, not its own stale copy.
-    other.f_RFA->close();
+    other.summaryWindow->close();
     QCOMPARE(m_fixture->db.scalar("SELECT CF4POSTED FROM HIS_HOSPITALRECORD WHERE ID = ?", {id}).toString(), "Y");
     QCOMPARE(stored("HISTORYOFPRESENTILLNESS", id).toString(), "FEVER FOR 3 DAYS");
 }
@@ -641,20 +641,20 @@ void TestTwoWorkstations::printAfterReloadReadsTheStoredRecord()
     m_fixture->db.insert("HIS_DOCTORSORDER", {{"HOSPITALRECNO", double(id)}, {"CANCELLED", "N"}, {"VALIDATE", "Y"}, {"ORDERTYPE", "D"},
                                               {"DOCTORSORDER", "MAY GO HOME"}, {"DATEORDERED", QDateTime::currentDateTime()}});
     view(poster, m_fixture->db, id);
-    QTest::mouseClick(poster.f_RFA->CF4POSTED, Qt::LeftButton);
+    QTest::mouseClick(poster.summaryWindow->postedBox, Qt::LeftButton);
     QCOMPARE(stored("CF4POSTED", id).toString(), "Y");
 
     // The other's save finds it posted and shows it as posted; its print is of the stored record.
     messages.clear();
-    typeInto(other.f_RFA->reasonTab->cxDBMemo23, " WORSE");
-    other.f_RFA->cxPageControl1->setCurrentIndex(1);
-    QVERIFY(other.f_RFA->CF4POSTED->isChecked());
+    typeInto(other.summaryWindow->reasonTab->historyMemo, " WORSE");
+    other.summaryWindow->summaryTabs->setCurrentIndex(1);
+    QVERIFY(other.summaryWindow->postedBox->isChecked());
     PagePlan plan;
     m_fixture->dialogs.steps << [&plan](QDialog &dialog) {
-        plan = static_cast<Tf_Preview &>(dialog).plan();
+        plan = static_cast<ReportPreview &>(dialog).plan();
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(other.f_RFA->cxButton8, Qt::LeftButton);
+    QTest::mouseClick(other.summaryWindow->printButton, Qt::LeftButton);
     QVERIFY2(plan.title == "frp_CF4", qPrintable(messages.texts().join('|').simplified()));
     QStringList printed;
     for (const PlannedSheet &sheet : plan.sheets) {
@@ -676,7 +676,7 @@ void TestTwoWorkstations::stampsNameTheLatestWriter()
     m_fixture->db.exec("UPDATE HIS_PHICCF4 SET RECORDHOLDERID = NULL, RECORDHOLDERNAME = NULL, RECORDHOLDERIP = NULL, "
                        "RECORDHOLDERTIME = NULL WHERE HOSPITALRECORDID = ?",
                        {id});
-    typeInto(m_fixture->app->f_RFA->reasonTab->cxDBMemo23, "FEVER");
+    typeInto(m_fixture->app->summaryWindow->reasonTab->historyMemo, "FEVER");
     save(*m_fixture->app);
     QCOMPARE(stored("UPDATEDBY", id).toLongLong(), userId("doctor"));
     QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), userId("doctor"));
@@ -696,9 +696,9 @@ void TestTwoWorkstations::closingReleasesOnlyTheOwnHold()
     save(*m_fixture->app); // the summary is held by the doctor again
     QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), userId("doctor"));
 
-    m_other->f_RFA->close();
+    m_other->summaryWindow->close();
     QCOMPARE(stored("RECORDHOLDERID", id).toLongLong(), userId("doctor"));
-    m_fixture->app->f_RFA->close();
+    m_fixture->app->summaryWindow->close();
     QVERIFY(stored("RECORDHOLDERID", id).isNull());
 }
 
@@ -719,7 +719,7 @@ void TestTwoWorkstations::signingInClearsThisWorkstationsHolds()
     // The override signs in again while a summary is open here: that summary stays held.
     view(*m_fixture->app, m_fixture->db, openHere);
     m_fixture->dialogs.steps << AppFixture::signIn("doctor", "doc1");
-    QTest::mouseClick(m_fixture->app->f_RFA->cxButton13, Qt::LeftButton);
+    QTest::mouseClick(m_fixture->app->summaryWindow->overrideButton, Qt::LeftButton);
     QCOMPARE(stored("RECORDHOLDERID", openHere).toLongLong(), userId("doctor"));
     QCOMPARE(stored("RECORDHOLDERID", heldElsewhere).toLongLong(), userId("admin"));
 }

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "ClosePaths.h"
-#include "Tf_RFA.h"
-#include "Tf_UnpostRemarks.h"
+#include "SummaryWindow.h"
+#include "UnpostRemarksDialog.h"
 #include "Typing.h"
 
 #include <QAction>
@@ -89,21 +89,21 @@ qint64 TestUnpost::admit(const QString &lastName, const QVariant &posted)
 
 void TestUnpost::unpost(qint64 id)
 {
-    Tf_Main &main = m_fixture->main();
-    main.rgStatus->button(1)->setChecked(true);
-    main.search(main.edtSearch->text());
+    MainWindow &main = m_fixture->main();
+    main.statusGroup->button(1)->setChecked(true);
+    main.search(main.searchEdit->text());
     QVERIFY(m_fixture->dm().brw_IpdList.locate(u"ID", id));
-    QVERIFY(main.Unpost->isEnabled());
-    main.Unpost->trigger();
+    QVERIFY(main.unpostAction->isEnabled());
+    main.unpostAction->trigger();
 }
 
 ScriptedDialogs::Step TestUnpost::remarksStep(const QString &remarks)
 {
     return [remarks](QDialog &dialog) {
-        auto &box = static_cast<Tf_UnpostRemarks &>(dialog);
-        box.cxMemo1->insertPlainText(remarks);
+        auto &box = static_cast<UnpostRemarksDialog &>(dialog);
+        box.remarksMemo->insertPlainText(remarks);
         box.show();
-        QTest::mouseClick(box.cxButton1, Qt::LeftButton);
+        QTest::mouseClick(box.unpostButton, Qt::LeftButton);
         return dialog.result();
     };
 }
@@ -124,23 +124,23 @@ void TestUnpost::unpostingTurnsTheRowDraft()
     const qint64 id = admit("SANTOS", "Y");
     admit("OTHER", "Y");
     m_fixture->start("doctor", "doc1");
-    Tf_Main &main = m_fixture->main();
-    main.rgStatus->button(1)->setChecked(true);
+    MainWindow &main = m_fixture->main();
+    main.statusGroup->button(1)->setChecked(true);
     main.search(QString());
-    QCOMPARE(main.lblPosted->text(), "Posted (2)");
-    QCOMPARE(main.lblDraft->text(), "Draft (0)");
+    QCOMPARE(main.postedLegend->text(), "Posted (2)");
+    QCOMPARE(main.draftLegend->text(), "Draft (0)");
 
     QString caption, shownRemarks = "not shown";
     const QString remarks = "  Wrong dosage entered,\nto be corrected  ";
-    m_fixture->app->f_UnpostRemarks->cxMemo1->setPlainText("LEFT FROM BEFORE");
+    m_fixture->app->unpostRemarksDialog->remarksMemo->setPlainText("LEFT FROM BEFORE");
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
         caption = dialog.windowTitle();
-        shownRemarks = static_cast<Tf_UnpostRemarks &>(dialog).cxMemo1->toPlainText();
+        shownRemarks = static_cast<UnpostRemarksDialog &>(dialog).remarksMemo->toPlainText();
         return remarksStep(remarks)(dialog);
     };
     unpost(id);
 
-    QCOMPARE(m_fixture->dialogs.opened, QStringList({"f_Login", "f_UnpostRemarks"}));
+    QCOMPARE(m_fixture->dialogs.opened, QStringList({"loginDialog", "unpostRemarksDialog"}));
     QCOMPARE(caption, QString("(ER) %1-SANTOS, MARIA REYES").arg(id));
     QCOMPARE(shownRemarks, QString()); // emptied for each unposting
     QCOMPARE(m_fixture->messages.texts(), QStringList{unposted});
@@ -159,8 +159,8 @@ void TestUnpost::unpostingTurnsTheRowDraft()
     QVERIFY(admission("CF4POSTEDBY", id).isNull());
     QVERIFY(admission("CF4POSTEDDATETIME", id).isNull());
     // The list is searched again: the row turns yellow and one count moves.
-    QCOMPARE(main.lblPosted->text(), "Posted (1)");
-    QCOMPARE(main.lblDraft->text(), "Draft (1)");
+    QCOMPARE(main.postedLegend->text(), "Posted (1)");
+    QCOMPARE(main.draftLegend->text(), "Draft (1)");
     QCOMPARE(m_fixture->dm().brw_IpdList[u"ID"].asLargeInt(), id); // still the current row
     QCOMPARE(m_fixture->dm().brw_IpdList[u"CF4POSTED"].asString(), "N");
 }
@@ -176,9 +176,9 @@ void TestUnpost::leavingWithoutRemarksChangesNothing()
     const qint64 id = admit("SANTOS", "Y");
     m_fixture->start("doctor", "doc1");
     m_fixture->dialogs.steps << [path](QDialog &dialog) {
-        auto &box = static_cast<Tf_UnpostRemarks &>(dialog);
-        box.cxMemo1->setPlainText("A GOOD REASON");
-        return leave(dialog, path, box.cxButton2);
+        auto &box = static_cast<UnpostRemarksDialog &>(dialog);
+        box.remarksMemo->setPlainText("A GOOD REASON");
+        return leave(dialog, path, box.closeButton);
     };
     unpost(id);
     QVERIFY(m_fixture->dialogs.unexpected.isEmpty());
@@ -221,7 +221,7 @@ void TestUnpost::onlyAPostedSummaryIsUnposted()
     m_fixture->start("doctor", "doc1");
     unpost(id);
     QCOMPARE(m_fixture->messages.texts(Kind::Information), QStringList{"Record is still unposted!"});
-    QCOMPARE(m_fixture->dialogs.opened, QStringList{"f_Login"}); // no remarks asked for
+    QCOMPARE(m_fixture->dialogs.opened, QStringList{"loginDialog"}); // no remarks asked for
     QCOMPARE(summary("CF4POSTED", id), posted.isNull() ? QVariant() : posted);
 }
 
@@ -241,20 +241,20 @@ void TestUnpost::itemFollowsThePostingRight()
     QFETCH(QString, password);
     QFETCH(bool, enabled);
     m_fixture->start(login, password);
-    Tf_Main &main = m_fixture->main();
-    QVERIFY(main.cxGrid1DBTableView1->actions().contains(main.Unpost));
-    QCOMPARE(main.Unpost->isEnabled(), enabled);
+    MainWindow &main = m_fixture->main();
+    QVERIFY(main.inpatientTable->actions().contains(main.unpostAction));
+    QCOMPARE(main.unpostAction->isEnabled(), enabled);
 
     // The action asks for the right itself (a disabled item is not all that stands in the way).
     const qint64 id = admit("SANTOS", "Y");
-    main.rgStatus->button(1)->setChecked(true);
+    main.statusGroup->button(1)->setChecked(true);
     main.search(QString());
     QVERIFY(m_fixture->dm().brw_IpdList.locate(u"ID", id));
     if (enabled)
         m_fixture->dialogs.steps << remarksStep("CHECKED");
-    main.UnpostExecute();
+    main.unpostSelected();
     QCOMPARE(summary("CF4POSTED", id).toString(), enabled ? "N" : "Y");
-    QCOMPARE(m_fixture->dialogs.opened.contains("f_UnpostRemarks"), enabled);
+    QCOMPARE(m_fixture->dialogs.opened.contains("unpostRemarksDialog"), enabled);
     if (!enabled)
         QCOMPARE(m_fixture->messages.texts(Kind::Warning),
                  QStringList{"Only users with the posting right may post, unpost, print or export a clinical summary."});
@@ -275,15 +275,15 @@ void TestUnpost::remarksHoldFiveHundredCharacters()
     QCOMPARE(text.size(), 501);
     QString shown;
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        auto &box = static_cast<Tf_UnpostRemarks &>(dialog);
+        auto &box = static_cast<UnpostRemarksDialog &>(dialog);
         box.show();
-        enterText(box.cxMemo1, text, pasted);
-        shown = box.cxMemo1->toPlainText();
-        QTest::mouseClick(box.cxButton1, Qt::LeftButton);
+        enterText(box.remarksMemo, text, pasted);
+        shown = box.remarksMemo->toPlainText();
+        QTest::mouseClick(box.unpostButton, Qt::LeftButton);
         return dialog.result();
     };
     unpost(id);
-    QCOMPARE(shown, text.left(Tf_UnpostRemarks::remarksLength));
+    QCOMPARE(shown, text.left(UnpostRemarksDialog::remarksLength));
     QCOMPARE(summary("UNPOSTREMARKS", id).toString(), text.left(500));
 }
 
@@ -321,12 +321,12 @@ void TestUnpost::openSummaryWindowClosesFirst()
     const qint64 posted = admit("SANTOS", "Y");
     const qint64 open = admit("REYES", "N");
     m_fixture->start("doctor", "doc1");
-    Tf_Main &main = m_fixture->main();
-    main.rgStatus->button(1)->setChecked(true);
+    MainWindow &main = m_fixture->main();
+    main.statusGroup->button(1)->setChecked(true);
     main.search(QString());
     QVERIFY(m_fixture->dm().brw_IpdList.locate(u"ID", open));
-    main.ViewPat->trigger();
-    Tf_RFA &window = *m_fixture->app->f_RFA;
+    main.viewPatientAction->trigger();
+    SummaryWindow &window = *m_fixture->app->summaryWindow;
     QVERIFY(window.isVisible());
     QVERIFY(!summary("RECORDHOLDERID", open).isNull());
 

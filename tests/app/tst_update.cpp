@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "BuildInfo.h"
 #include "TestHttpServer.h"
-#include "Tf_ChangeLogs.h"
+#include "ChangeLogsDialog.h"
 #include "UpdateCheck.h"
 #include "VersionDate.h"
 
@@ -55,8 +55,8 @@ public:
         main().dateUpdated = ourBuild;
     }
 
-    Tf_Main &main() { return app.main(); }
-    Tf_ChangeLogs &changeLogs() { return *app.app->f_ChangeLogs; }
+    MainWindow &main() { return app.main(); }
+    ChangeLogsDialog &changeLogs() { return *app.app->changeLogsDialog; }
     // Serves a newest build and its notes.
     void serve(TestHttpServer &server, const QByteArray &version, const QByteArray &bugs, const QByteArray &news)
     {
@@ -68,7 +68,7 @@ public:
     bool tick()
     {
         QSignalSpy done(main().updateCheck, &UpdateCheck::finished);
-        QMetaObject::invokeMethod(main().tmr_Update, "timeout");
+        QMetaObject::invokeMethod(main().updateTimer, "timeout");
         return !done.isEmpty() || done.wait(15000);
     }
 
@@ -85,11 +85,11 @@ struct ChangeLogsSeen {
 ScriptedDialogs::Step lookAtChangeLogs(ChangeLogsSeen &seen)
 {
     return [&seen](QDialog &dialog) {
-        auto &window = static_cast<Tf_ChangeLogs &>(dialog);
+        auto &window = static_cast<ChangeLogsDialog &>(dialog);
         window.show();
-        seen = {window.windowTitle(),         window.cxLabel2->text(),       window.cxLabel3->text(),
-                window.cxMemo1->toPlainText(), window.cxMemo2->toPlainText(), window.height(),
-                window.cxMemo2->isVisibleTo(&window)};
+        seen = {window.windowTitle(),         window.dateLabel->text(),       window.bugFixesCaption->text(),
+                window.bugFixesMemo->toPlainText(), window.whatsNewMemo->toPlainText(), window.height(),
+                window.whatsNewMemo->isVisibleTo(&window)};
         window.hide();
         return int(QDialog::Rejected);
     };
@@ -159,18 +159,18 @@ void TestUpdate::timerCheckReadsTheVersionServer()
     fixture.serve(server, version, "Fixed the drugs total", "Prints the referral letter");
     server.resources[versionTarget].status = status;
     server.resources[bugsTarget].status = notesStatus;
-    Tf_Main &main = fixture.main();
+    MainWindow &main = fixture.main();
     const QDateTime earlier(QDate(2000, 1, 1), QTime(0, 0));
     main.exactDate = earlier;
     main.bugsfixed = "earlier fixes";
     main.updatelogs = "earlier news";
-    QSignalSpy balloons(&main, &Tf_Main::balloonShown);
+    QSignalSpy balloons(&main, &MainWindow::balloonShown);
 
     QVERIFY(fixture.tick());
     QCOMPARE(main.exactDate, exactDate.isValid() ? exactDate : earlier);
     QCOMPARE(main.bugsfixed, notesRead ? "Fixed the drugs total" : "earlier fixes");
     QCOMPARE(main.updatelogs, notesRead ? "Prints the referral letter" : "earlier news");
-    QCOMPARE(main.TrayIcon1->isVisible(), !balloon.isEmpty());
+    QCOMPARE(main.trayIcon->isVisible(), !balloon.isEmpty());
     if (balloon.isEmpty()) {
         QCOMPARE(balloons.count(), 0);
     } else {
@@ -224,7 +224,7 @@ void TestUpdate::windowsKeepWorkingWhileTheServerIsSlow()
 
     QVERIFY2(took >= 4500, qPrintable(QString("the check took only %1 ms").arg(took)));
     QVERIFY2(longestWait < 1000, qPrintable(QString("events waited %1 ms").arg(longestWait)));
-    QVERIFY(fixture.main().TrayIcon1->isVisible());
+    QVERIFY(fixture.main().trayIcon->isVisible());
 }
 
 void TestUpdate::silentServerEndsTheCheckAtTheTimeout()
@@ -271,12 +271,12 @@ void TestUpdate::refusedAnswerEndsTheCheckAndIsLogged()
         answer.madeUpBytes = fourGiB;
         answer.announceLength = server == "announced";
     }
-    Tf_Main &main = fixture.main();
+    MainWindow &main = fixture.main();
     main.updateCheck->setDeadline(1500);
     QTemporaryDir programFolder;
     main.updaterProgram = programFolder.filePath("zud-updater");
     main.bugsfixed = "earlier fixes";
-    QSignalSpy balloons(&main, &Tf_Main::balloonShown);
+    QSignalSpy balloons(&main, &MainWindow::balloonShown);
     QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
     const qint64 memoryBefore = residentKiB();
 
@@ -292,7 +292,7 @@ void TestUpdate::refusedAnswerEndsTheCheckAndIsLogged()
     QCOMPARE(main.exactDate, dateRead ? QDateTime(QDate(2021, 9, 1), QTime(15, 30)) : QDateTime());
     QCOMPARE(main.bugsfixed, target == newsTarget ? "Fixed the drugs total" : "earlier fixes");
     QCOMPARE(balloons.count(), 0);
-    QVERIFY(!main.TrayIcon1->isVisible());
+    QVERIFY(!main.trayIcon->isVisible());
     // The timer's check shows nothing, and the program goes on.
     QVERIFY(fixture.app.messages.shown.isEmpty());
     QCOMPARE(ending.count(), 0);
@@ -317,12 +317,12 @@ void TestUpdate::systemUpdateTellsOfARefusedAnswer()
     fixture.app.messages.answers = {true};
     QSignalSpy done(fixture.main().updateCheck, &UpdateCheck::finished);
 
-    fixture.main().SystemUpdate1->trigger();
+    fixture.main().systemUpdateAction->trigger();
     QVERIFY(done.wait(15000));
     // Told, and not asked to update from a server that answers so.
     QCOMPARE(fixture.app.messages.texts(MessageService::Kind::Warning), QStringList{unexpectedAnswer});
     QCOMPARE(fixture.app.messages.shown.size(), 1);
-    QCOMPARE(fixture.app.dialogs.opened, QStringList{"f_Login"});
+    QCOMPARE(fixture.app.dialogs.opened, QStringList{"loginDialog"});
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(QFileInfo::exists(programFolder.filePath("zud-updater.log")));
 }
@@ -367,16 +367,16 @@ void TestUpdate::systemUpdateChecksThenShowsLogsOrAsks()
     QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
     QSignalSpy done(fixture.main().updateCheck, &UpdateCheck::finished);
 
-    fixture.main().SystemUpdate1->trigger();
+    fixture.main().systemUpdateAction->trigger();
     QVERIFY(done.wait(15000));
     QVERIFY(!QApplication::overrideCursor());
     if (firstTitle.isEmpty()) {
         // No error of any kind: only the question, answered No, which changes nothing.
         QCOMPARE(fixture.app.messages.texts(), QStringList{question});
         QCOMPARE(fixture.app.messages.shown[0].kind, MessageService::Kind::Confirmation);
-        QCOMPARE(fixture.app.dialogs.opened, QStringList{"f_Login"});
+        QCOMPARE(fixture.app.dialogs.opened, QStringList{"loginDialog"});
     } else {
-        QCOMPARE(fixture.app.dialogs.opened, (QStringList{"f_Login", "f_ChangeLogs"}));
+        QCOMPARE(fixture.app.dialogs.opened, (QStringList{"loginDialog", "changeLogsDialog"}));
         QVERIFY(fixture.app.messages.shown.isEmpty());
         QCOMPARE(seen.caption, "Update Logs");
         QCOMPARE(seen.date, "September 01, 2021 03:30 PM");
@@ -393,28 +393,28 @@ void TestUpdate::withoutUpdateServerSystemUpdateSaysSo()
 {
     UpdateFixture fixture{QString(), QString()};
     QVERIFY(fixture.tick());
-    fixture.main().SystemUpdate1->trigger();
+    fixture.main().systemUpdateAction->trigger();
     QCOMPARE(fixture.app.messages.texts(MessageService::Kind::Information), QStringList{notConfigured});
     QCOMPARE(fixture.app.messages.shown.size(), 1);
     QVERIFY(!fixture.main().updateCheck->running());
-    QVERIFY(!fixture.main().TrayIcon1->isVisible());
+    QVERIFY(!fixture.main().trayIcon->isVisible());
 }
 
 void TestUpdate::balloonClickWhileTheLogsShowDoesNothing()
 {
     UpdateFixture fixture(QStringLiteral("http://127.0.0.1:1"));
-    Tf_Main &main = fixture.main();
+    MainWindow &main = fixture.main();
     main.exactDate = QDateTime(QDate(2021, 9, 1), QTime(15, 30));
     main.bugsfixed = "Fixed the drugs total";
     int opened = 0;
     fixture.app.dialogs.steps << [&](QDialog &) {
         ++opened;
-        emit main.TrayIcon1->messageClicked();
+        emit main.trayIcon->messageClicked();
         return int(QDialog::Rejected);
     };
-    emit main.TrayIcon1->messageClicked();
+    emit main.trayIcon->messageClicked();
     QCOMPARE(opened, 1);
-    QCOMPARE(fixture.app.dialogs.opened, (QStringList{"f_Login", "f_ChangeLogs"}));
+    QCOMPARE(fixture.app.dialogs.opened, (QStringList{"loginDialog", "changeLogsDialog"}));
     QVERIFY(fixture.app.messages.shown.isEmpty());
 }
 
@@ -441,7 +441,7 @@ void TestUpdate::updateButtonHandsOverToTheUpdater()
     QFETCH(bool, handedOver);
 
     UpdateFixture fixture(QStringLiteral("http://127.0.0.1:1"), downloadConfigured ? QStringLiteral("http://127.0.0.1:1") : QString());
-    Tf_Main &main = fixture.main();
+    MainWindow &main = fixture.main();
     main.exactDate = QDateTime(QDate(2021, 9, 1), QTime(15, 30));
     main.updatelogs = "Prints the referral letter";
 
@@ -459,20 +459,20 @@ void TestUpdate::updateButtonHandsOverToTheUpdater()
     fixture.app.messages.answers = {answer};
     int result = -1;
     fixture.app.dialogs.steps << [&](QDialog &dialog) {
-        QTest::mouseClick(static_cast<Tf_ChangeLogs &>(dialog).cxButton1, Qt::LeftButton);
+        QTest::mouseClick(static_cast<ChangeLogsDialog &>(dialog).updateButton, Qt::LeftButton);
         result = dialog.result();
         return result;
     };
     if (message.isEmpty())
         fixture.app.dialogs.steps << AppFixture::signIn("doctor", "doc1");
     QSignalSpy ending(&AppExit::instance(), &AppExit::terminating);
-    emit main.TrayIcon1->messageClicked();
+    emit main.trayIcon->messageClicked();
 
     if (message.isEmpty()) {
         QCOMPARE(fixture.app.messages.texts(MessageService::Kind::Warning),
                  QStringList{QString("The updater (%1) could not be started. The application keeps running.").arg(main.updaterProgram)});
         // The session ended for the update: the login shows again, and the list is searched anew.
-        QCOMPARE(fixture.app.dialogs.opened.last(), "f_Login");
+        QCOMPARE(fixture.app.dialogs.opened.last(), "loginDialog");
         QCOMPARE(fixture.app.app->session.username, "DR. JOSE RIZAL");
     } else {
         QCOMPARE(fixture.app.messages.texts(), QStringList{message});

@@ -4,9 +4,9 @@
 #include "Icons.h"
 #include "InputFilter.h"
 #include "SpanBar.h"
-#include "Tf_ChangePassword.h"
-#include "Tf_UserTemp.h"
-#include "Tf_Users.h"
+#include "ChangePasswordDialog.h"
+#include "CredentialsDialog.h"
+#include "UsersWindow.h"
 #include "Typing.h"
 
 #include <QAction>
@@ -59,12 +59,12 @@ private slots:
 private:
     // Signs in as the administrator and opens the users window.
     void openUsers();
-    Tf_Users &window() { return *m_fixture->app->f_Users; }
+    UsersWindow &window() { return *m_fixture->app->usersWindow; }
     // A dialog step that fills the credentials as typed and presses Save.
     static ScriptedDialogs::Step fill(const Credentials &credentials);
     static ScriptedDialogs::Step cancel()
     {
-        return [](QDialog &dialog) { return leave(dialog, ClosePath::Button, static_cast<Tf_UserTemp &>(dialog).cxButton2); };
+        return [](QDialog &dialog) { return leave(dialog, ClosePath::Button, static_cast<CredentialsDialog &>(dialog).closeButton); };
     }
     QStringList gridNames();
     QVariant stored(const QString &column, const QString &login)
@@ -91,8 +91,8 @@ void TestUsers::cleanup()
 void TestUsers::openUsers()
 {
     m_fixture->start("admin", "admin1");
-    QVERIFY(m_fixture->main().Users1->isEnabled());
-    m_fixture->main().Users1->trigger();
+    QVERIFY(m_fixture->main().usersAction->isEnabled());
+    m_fixture->main().usersAction->trigger();
     QVERIFY(window().isVisible());
     QCOMPARE(window().windowTitle(), "Users");
 }
@@ -100,29 +100,29 @@ void TestUsers::openUsers()
 ScriptedDialogs::Step TestUsers::fill(const Credentials &credentials)
 {
     return [credentials](QDialog &dialog) {
-        auto &box = static_cast<Tf_UserTemp &>(dialog);
+        auto &box = static_cast<CredentialsDialog &>(dialog);
         box.show();
-        for (const auto &[edit, text] : {std::pair{box.cxDBTextEdit1, credentials.login}, {box.cxDBTextEdit2, credentials.password},
-                                         {box.cxDBTextEdit3, credentials.name}}) {
+        for (const auto &[edit, text] : {std::pair{box.userNameEdit, credentials.login}, {box.passwordEdit, credentials.password},
+                                         {box.nameEdit, credentials.name}}) {
             if (text.isEmpty())
                 continue;
             edit->selectAll();
             QTest::keyClicks(edit, text);
         }
         if (credentials.physician >= 0)
-            box.cxDBLookupComboBox1->setCurrentIndex(credentials.physician);
+            box.physicianBox->setCurrentIndex(credentials.physician);
         if (credentials.pharmacy)
-            QTest::mouseClick(box.cxDBCheckBox1, Qt::LeftButton, {}, QPoint(4, box.cxDBCheckBox1->height() / 2));
+            QTest::mouseClick(box.pharmacyAccessBox, Qt::LeftButton, {}, QPoint(4, box.pharmacyAccessBox->height() / 2));
         if (credentials.posting)
-            QTest::mouseClick(box.cxDBCheckBox2, Qt::LeftButton, {}, QPoint(4, box.cxDBCheckBox2->height() / 2));
-        QTest::mouseClick(box.cxButton3, Qt::LeftButton);
+            QTest::mouseClick(box.postRecordBox, Qt::LeftButton, {}, QPoint(4, box.postRecordBox->height() / 2));
+        QTest::mouseClick(box.saveButton, Qt::LeftButton);
         return dialog.result();
     };
 }
 
 QStringList TestUsers::gridNames()
 {
-    QAbstractItemModel *model = window().cxGrid1DBTableView1->model();
+    QAbstractItemModel *model = window().usersTable->model();
     QStringList names;
     for (int row = 0; row < model->rowCount(); ++row)
         names << model->index(row, 1).data().toString();
@@ -133,7 +133,7 @@ void TestUsers::selectUser(const QString &name)
 {
     const int row = gridNames().indexOf(name);
     QVERIFY2(row >= 0, qPrintable(name));
-    QTableView *view = window().cxGrid1DBTableView1;
+    QTableView *view = window().usersTable;
     view->selectRow(row);
     QCOMPARE(m_fixture->dm().qry_Users[u"NAME"].asString(), name);
 }
@@ -154,13 +154,13 @@ void TestUsers::addedUser()
     QCOMPARE(gridNames(), QStringList({"ADMIN ONLY", "DR. JOSE RIZAL", "PHARMACY STAFF", "QUOTED NAME"}));
     QCOMPARE(window().grid->footer()->textAt(0), "4");
     // Only active physicians are offered.
-    QComboBox *physicians = m_fixture->app->f_UserTemp->cxDBLookupComboBox1;
+    QComboBox *physicians = m_fixture->app->credentialsDialog->physicianBox;
     QCOMPARE(physicians->count(), 1);
     QCOMPARE(physicians->itemText(0), "DR. JOSE RIZAL");
 
     Credentials typed{"juan", "Secret1", "juan dela cruz", physician, true, true};
     m_fixture->dialogs.steps << fill(typed);
-    QTest::mouseClick(window().cxButton3, Qt::LeftButton);
+    QTest::mouseClick(window().addButton, Qt::LeftButton);
 
     QVERIFY(m_fixture->messages.shown.isEmpty());
     QCOMPARE(stored("NAME", "JUAN").toString(), "JUAN DELA CRUZ"); // typed in lower case, stored in capitals
@@ -178,7 +178,7 @@ void TestUsers::addedUser()
     QCOMPARE(window().grid->footer()->textAt(0), "5");
     QCOMPARE(m_fixture->dm().qry_Users[u"LOGINNAME"].asString(), "JUAN");
     QCOMPARE(m_fixture->dm().qry_Users[u"ISDOCTOR"].value().toBool(), doctor);
-    QAbstractItemModel *model = window().cxGrid1DBTableView1->model();
+    QAbstractItemModel *model = window().usersTable->model();
     const int row = gridNames().indexOf("JUAN DELA CRUZ");
     QCOMPARE(imageOf(model->index(row, 2).data(Qt::DecorationRole)), imageOf(Icons::answer(doctor)));
     QCOMPARE(imageOf(model->index(row, 3).data(Qt::DecorationRole)), imageOf(Icons::answer(true)));
@@ -194,7 +194,7 @@ void TestUsers::editStampsTheUpdate()
     changed.name = "PHARMACY HEAD";
     changed.physician = 0;
     m_fixture->dialogs.steps << fill(changed);
-    QTest::mouseClick(window().cxButton1, Qt::LeftButton);
+    QTest::mouseClick(window().editButton, Qt::LeftButton);
     QCOMPARE(stored("NAME", "pharma").toString(), "PHARMACY HEAD");
     QCOMPARE(stored("PFID", "pharma").toInt(), 1);
     QCOMPARE(stored("UPDATEDBY", "pharma").toInt(), m_fixture->app->session.userid);
@@ -222,14 +222,14 @@ void TestUsers::searchFindsNamesContainingTheText()
     QFETCH(QString, text);
     QFETCH(QStringList, names);
     openUsers();
-    window().cxButtonEdit1->setText(text);
-    QTest::keyClick(window().cxButtonEdit1, Qt::Key_Return);
+    window().searchEdit->setText(text);
+    QTest::keyClick(window().searchEdit, Qt::Key_Return);
     QVERIFY(m_fixture->messages.shown.isEmpty());
     QCOMPARE(gridNames(), names);
     QCOMPARE(window().grid->footer()->textAt(0), QString::number(names.size()));
     // The search button does the same.
-    window().cxButtonEdit1->setText("RIZAL");
-    window().cxButtonEdit1->findChild<QAction *>("searchButton")->trigger();
+    window().searchEdit->setText("RIZAL");
+    window().searchEdit->findChild<QAction *>("searchButton")->trigger();
     QCOMPARE(gridNames(), QStringList{"DR. JOSE RIZAL"});
 }
 
@@ -244,14 +244,14 @@ void TestUsers::leavingTheCredentialsLeavesTheRow()
     openUsers();
     selectUser("DR. JOSE RIZAL");
     m_fixture->dialogs.steps << [path](QDialog &dialog) {
-        auto &box = static_cast<Tf_UserTemp &>(dialog);
-        box.cxDBTextEdit3->setText("SOMEONE ELSE");
-        box.cxDBCheckBox1->setChecked(true);
-        box.cxDBLookupComboBox1->setFocus();
-        QTest::keyClick(box.cxDBLookupComboBox1, Qt::Key_Delete); // takes the physician off
-        return leave(dialog, path, box.cxButton2);
+        auto &box = static_cast<CredentialsDialog &>(dialog);
+        box.nameEdit->setText("SOMEONE ELSE");
+        box.pharmacyAccessBox->setChecked(true);
+        box.physicianBox->setFocus();
+        QTest::keyClick(box.physicianBox, Qt::Key_Delete); // takes the physician off
+        return leave(dialog, path, box.closeButton);
     };
-    QTest::mouseClick(window().cxButton1, Qt::LeftButton);
+    QTest::mouseClick(window().editButton, Qt::LeftButton);
     QVERIFY(m_fixture->dialogs.unexpected.isEmpty());
     QCOMPARE(stored("NAME", "doctor").toString(), "DR. JOSE RIZAL");
     QCOMPARE(stored("PHARMACYACCESS", "doctor").toString(), "N");
@@ -263,11 +263,11 @@ void TestUsers::leavingTheCredentialsLeavesTheRow()
     // Leaving a new user adds nobody.
     const int users = userCount();
     m_fixture->dialogs.steps << [path](QDialog &dialog) {
-        auto &box = static_cast<Tf_UserTemp &>(dialog);
-        box.cxDBTextEdit1->setText("NEWBIE");
-        return leave(dialog, path, box.cxButton2);
+        auto &box = static_cast<CredentialsDialog &>(dialog);
+        box.userNameEdit->setText("NEWBIE");
+        return leave(dialog, path, box.closeButton);
     };
-    QTest::mouseClick(window().cxButton3, Qt::LeftButton);
+    QTest::mouseClick(window().addButton, Qt::LeftButton);
     QCOMPARE(userCount(), users);
     QCOMPARE(gridNames().size(), 4);
 }
@@ -294,22 +294,22 @@ void TestUsers::refusedCredentialsComeBack()
     const int users = userCount();
     QString offeredAgain;
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        auto &box = static_cast<Tf_UserTemp &>(dialog);
-        box.cxDBTextEdit1->setText(login);
-        box.cxDBTextEdit2->setText(password);
-        box.cxDBTextEdit3->setText("NEW USER");
-        QTest::mouseClick(box.cxButton3, Qt::LeftButton);
+        auto &box = static_cast<CredentialsDialog &>(dialog);
+        box.userNameEdit->setText(login);
+        box.passwordEdit->setText(password);
+        box.nameEdit->setText("NEW USER");
+        QTest::mouseClick(box.saveButton, Qt::LeftButton);
         return dialog.result();
     };
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        auto &box = static_cast<Tf_UserTemp &>(dialog);
-        offeredAgain = box.cxDBTextEdit3->text();
-        box.cxDBTextEdit1->setText("NEWBIE");
-        box.cxDBTextEdit2->setText("pw");
-        QTest::mouseClick(box.cxButton3, Qt::LeftButton);
+        auto &box = static_cast<CredentialsDialog &>(dialog);
+        offeredAgain = box.nameEdit->text();
+        box.userNameEdit->setText("NEWBIE");
+        box.passwordEdit->setText("pw");
+        QTest::mouseClick(box.saveButton, Qt::LeftButton);
         return dialog.result();
     };
-    QTest::mouseClick(window().cxButton3, Qt::LeftButton);
+    QTest::mouseClick(window().addButton, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(Kind::Warning), QStringList{refusal});
     QCOMPARE(offeredAgain, "NEW USER");
     QCOMPARE(userCount(), users + 1);
@@ -318,11 +318,11 @@ void TestUsers::refusedCredentialsComeBack()
     // A user keeps its own login; a removed user's login may be given again.
     selectUser("DR. JOSE RIZAL");
     m_fixture->dialogs.steps << fill({});
-    QTest::mouseClick(window().cxButton1, Qt::LeftButton);
+    QTest::mouseClick(window().editButton, Qt::LeftButton);
     QVERIFY(!stored("UPDATEDBY", "doctor").isNull());
     selectUser("PHARMACY STAFF");
     m_fixture->dialogs.steps << fill({"GONE", {}, {}});
-    QTest::mouseClick(window().cxButton1, Qt::LeftButton);
+    QTest::mouseClick(window().editButton, Qt::LeftButton);
     // The removed user keeps the login too: the active one is read.
     QCOMPARE(m_fixture->db.scalar("SELECT NAME FROM USERADMIN WHERE LOGINNAME = 'GONE' AND CANCELLED = 'N'").toString(), "PHARMACY STAFF");
     QCOMPARE(m_fixture->messages.texts(Kind::Warning).size(), 1);
@@ -338,13 +338,13 @@ void TestUsers::refusedWriteKeepsWhatWasTyped()
     QString offeredAgain;
     m_fixture->dialogs.steps << fill({"NURSE", "pw", "NURSE JOY"});
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        auto &box = static_cast<Tf_UserTemp &>(dialog);
-        offeredAgain = box.cxDBTextEdit1->text() + '/' + box.cxDBTextEdit3->text();
+        auto &box = static_cast<CredentialsDialog &>(dialog);
+        offeredAgain = box.userNameEdit->text() + '/' + box.nameEdit->text();
         m_fixture->db.allowWrites("USERADMIN");
-        QTest::mouseClick(box.cxButton3, Qt::LeftButton);
+        QTest::mouseClick(box.saveButton, Qt::LeftButton);
         return dialog.result();
     };
-    QTest::mouseClick(window().cxButton3, Qt::LeftButton);
+    QTest::mouseClick(window().addButton, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QCOMPARE(m_fixture->messages.shown[0].kind, Kind::Error);
     QVERIFY(m_fixture->messages.shown[0].text.contains(TestDb::refusalText("USERADMIN")));
@@ -355,10 +355,10 @@ void TestUsers::refusedWriteKeepsWhatWasTyped()
     // Given up after a refusal: nothing stays to be written by the next save.
     m_fixture->db.refuseWrites("USERADMIN");
     m_fixture->dialogs.steps << fill({"TEMP", "pw", "TEMPORARY"}) << cancel();
-    QTest::mouseClick(window().cxButton3, Qt::LeftButton);
+    QTest::mouseClick(window().addButton, Qt::LeftButton);
     m_fixture->db.allowWrites("USERADMIN");
     m_fixture->dialogs.steps << fill({"LAST", "pw", "LAST ONE"});
-    QTest::mouseClick(window().cxButton3, Qt::LeftButton);
+    QTest::mouseClick(window().addButton, Qt::LeftButton);
     QCOMPARE(userCount(), users + 2);
     QVERIFY(stored("NAME", "TEMP").isNull());
 }
@@ -374,14 +374,14 @@ void TestUsers::boxesHoldTheirColumnsWidth()
     openUsers();
     const QString login = "ñandúñandúñandú", password = "contraseña¿?", name = QString("Peñafrancia ").repeated(6);
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        auto &box = static_cast<Tf_UserTemp &>(dialog);
+        auto &box = static_cast<CredentialsDialog &>(dialog);
         box.show();
-        for (const auto &[edit, text] : {std::pair{box.cxDBTextEdit1, login}, {box.cxDBTextEdit2, password}, {box.cxDBTextEdit3, name}})
+        for (const auto &[edit, text] : {std::pair{box.userNameEdit, login}, {box.passwordEdit, password}, {box.nameEdit, name}})
             enterText(edit, text, pasted);
-        QTest::mouseClick(box.cxButton3, Qt::LeftButton);
+        QTest::mouseClick(box.saveButton, Qt::LeftButton);
         return dialog.result();
     };
-    QTest::mouseClick(window().cxButton3, Qt::LeftButton);
+    QTest::mouseClick(window().addButton, Qt::LeftButton);
     // Pasted text that had to be cut says so, box by box.
     const QStringList cut = {InputFilter::cutNotice(10), InputFilter::cutNotice(10), InputFilter::cutNotice(60)};
     QCOMPARE(m_fixture->messages.texts(), pasted ? cut : QStringList());
@@ -394,23 +394,23 @@ void TestUsers::boxesHoldTheirColumnsWidth()
 void TestUsers::passwordShownOnlyWithTheSwitch()
 {
     openUsers();
-    Tf_UserTemp &credentials = *m_fixture->app->f_UserTemp;
+    CredentialsDialog &credentials = *m_fixture->app->credentialsDialog;
     selectUser("DR. JOSE RIZAL");
     QList<QLineEdit::EchoMode> modes;
     QString password;
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        modes << credentials.cxDBTextEdit2->echoMode();
-        password = credentials.cxDBTextEdit2->text();
-        QTest::mouseClick(credentials.cxButton1, Qt::LeftButton);
-        modes << credentials.cxDBTextEdit2->echoMode();
-        return leave(dialog, ClosePath::Escape, credentials.cxButton2);
+        modes << credentials.passwordEdit->echoMode();
+        password = credentials.passwordEdit->text();
+        QTest::mouseClick(credentials.showPasswordButton, Qt::LeftButton);
+        modes << credentials.passwordEdit->echoMode();
+        return leave(dialog, ClosePath::Escape, credentials.closeButton);
     };
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        modes << credentials.cxDBTextEdit2->echoMode(); // hidden again on the next showing
-        return leave(dialog, ClosePath::Escape, credentials.cxButton2);
+        modes << credentials.passwordEdit->echoMode(); // hidden again on the next showing
+        return leave(dialog, ClosePath::Escape, credentials.closeButton);
     };
-    QTest::mouseClick(window().cxButton1, Qt::LeftButton);
-    QTest::mouseClick(window().cxButton1, Qt::LeftButton);
+    QTest::mouseClick(window().editButton, Qt::LeftButton);
+    QTest::mouseClick(window().editButton, Qt::LeftButton);
     QCOMPARE(modes, QList<QLineEdit::EchoMode>({QLineEdit::Password, QLineEdit::Normal, QLineEdit::Password}));
     QCOMPARE(password, "doc1");
 }
@@ -420,21 +420,21 @@ void TestUsers::passwordShownOnlyWithTheSwitch()
 void TestUsers::passwordChangeElsewhereLeavesTheGrid()
 {
     openUsers();
-    window().cxButtonEdit1->setText("STAFF");
-    QTest::keyClick(window().cxButtonEdit1, Qt::Key_Return);
+    window().searchEdit->setText("STAFF");
+    QTest::keyClick(window().searchEdit, Qt::Key_Return);
     QCOMPARE(gridNames(), QStringList{"PHARMACY STAFF"});
 
-    Tf_Login &login = *m_fixture->app->f_Login;
+    LoginDialog &login = *m_fixture->app->loginDialog;
     login.prepare();
     login.edit_username->setText("doctor");
     login.edit_password->setText("doc1");
     m_fixture->dialogs.steps << [](QDialog &dialog) {
-        auto &change = static_cast<Tf_ChangePassword &>(dialog);
-        change.cxTextEdit1->setText("n3w");
-        change.cxTextEdit2->setText("n3w");
+        auto &change = static_cast<ChangePasswordDialog &>(dialog);
+        change.newPasswordEdit->setText("n3w");
+        change.confirmPasswordEdit->setText("n3w");
         QFocusEvent focusOut(QEvent::FocusOut);
-        QCoreApplication::sendEvent(change.cxTextEdit2, &focusOut);
-        QTest::mouseClick(change.cxButton1, Qt::LeftButton);
+        QCoreApplication::sendEvent(change.confirmPasswordEdit, &focusOut);
+        QTest::mouseClick(change.changeButton, Qt::LeftButton);
         return dialog.result();
     };
     QTest::keyClick(login.edit_password, Qt::Key_F3);
@@ -443,10 +443,10 @@ void TestUsers::passwordChangeElsewhereLeavesTheGrid()
     QCOMPARE(gridNames(), QStringList{"PHARMACY STAFF"});
     QString edited;
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        edited = static_cast<Tf_UserTemp &>(dialog).cxDBTextEdit3->text();
-        return leave(dialog, ClosePath::Button, static_cast<Tf_UserTemp &>(dialog).cxButton2);
+        edited = static_cast<CredentialsDialog &>(dialog).nameEdit->text();
+        return leave(dialog, ClosePath::Button, static_cast<CredentialsDialog &>(dialog).closeButton);
     };
-    QTableView *view = window().cxGrid1DBTableView1;
+    QTableView *view = window().usersTable;
     const QModelIndex cell = view->model()->index(0, 1);
     view->setCurrentIndex(cell);
     emit view->doubleClicked(cell);
@@ -464,17 +464,17 @@ void TestUsers::everyWayOutHidesTheWindow()
     openUsers();
     switch (path) {
     case ClosePath::Button:
-        QTest::mouseClick(window().cxButton2, Qt::LeftButton);
+        QTest::mouseClick(window().closeButton, Qt::LeftButton);
         break;
     case ClosePath::Escape:
-        QTest::keyClick(window().cxGrid1DBTableView1, Qt::Key_Escape);
+        QTest::keyClick(window().usersTable, Qt::Key_Escape);
         break;
     case ClosePath::CloseBox:
         window().close();
         break;
     }
     QVERIFY(!window().isVisible());
-    m_fixture->main().Users1->trigger(); // and it opens again
+    m_fixture->main().usersAction->trigger(); // and it opens again
     QVERIFY(window().isVisible());
 }
 

@@ -5,7 +5,7 @@
 #include "ScriptedMessages.h"
 #include "Tdm_1.h"
 #include "TestDb.h"
-#include "Tf_Report.h"
+#include "ReportHolder.h"
 #include "schema/Schema.h"
 
 #include <QRegularExpression>
@@ -96,7 +96,7 @@ private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<ScriptedMessages> m_messages;
     std::unique_ptr<Tdm_1> m_dm;
-    std::unique_ptr<Tf_Report> m_report;
+    std::unique_ptr<ReportHolder> m_report;
     QTemporaryDir m_dir;
     qint64 m_admission = 0;
 };
@@ -110,7 +110,7 @@ void TestCf4Print::init()
     m_messages = std::make_unique<ScriptedMessages>();
     m_dm = std::make_unique<Tdm_1>();
     m_dm->db_1.open(m_db->settings());
-    m_report = std::make_unique<Tf_Report>(*m_dm);
+    m_report = std::make_unique<ReportHolder>(*m_dm);
 }
 
 void TestCf4Print::cleanup()

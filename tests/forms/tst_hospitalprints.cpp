@@ -4,7 +4,7 @@
 #include "ScriptedMessages.h"
 #include "Tdm_1.h"
 #include "TestDb.h"
-#include "Tf_Report.h"
+#include "ReportHolder.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -41,7 +41,7 @@ private:
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<ScriptedMessages> m_messages;
     std::unique_ptr<Tdm_1> m_dm;
-    std::unique_ptr<Tf_Report> m_report;
+    std::unique_ptr<ReportHolder> m_report;
     QTemporaryDir m_dir;
     qint64 m_admission = 0;
 };
@@ -58,7 +58,7 @@ void TestHospitalPrints::init()
     m_messages = std::make_unique<ScriptedMessages>();
     m_dm = std::make_unique<Tdm_1>();
     m_dm->db_1.open(m_db->settings());
-    m_report = std::make_unique<Tf_Report>(*m_dm);
+    m_report = std::make_unique<ReportHolder>(*m_dm);
     m_report->db_1.open(m_db->settings()); // the referral letter is read on it
     admit();
 }
@@ -345,7 +345,7 @@ void TestHospitalPrints::letterheadWithTheLogoOfTheSettings()
     const QRectF logoBox(38 + 4, 38 + 2, 66, 66); // at the strip's left, inside the page's margins
     for (const bool withLogo : {false, true}) {
         QSettings().setValue("letterhead/logo", withLogo ? logoFile : QString());
-        m_report = std::make_unique<Tf_Report>(*m_dm); // the templates read the setting when made
+        m_report = std::make_unique<ReportHolder>(*m_dm); // the templates read the setting when made
         QString file;
         const auto pages = print(3, nullptr, &file);
         QVERIFY(PdfPages::allText(pages).startsWith("Republic of the Philippines MERCYHOSPITAL TAGUM, PhilHealth Accreditation No. H11004821"));

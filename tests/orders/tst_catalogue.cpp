@@ -8,9 +8,9 @@
 #include "OrdersFixture.h"
 #include "PharmacyBuilder.h"
 #include "SpanBar.h"
-#include "Tf_Charges.h"
-#include "Tf_Meds.h"
-#include "Tf_Progress.h"
+#include "MedicineChargesDialog.h"
+#include "DrugCatalogueDialog.h"
+#include "ProgressWindow.h"
 #include "Typing.h"
 
 #include <QComboBox>
@@ -42,14 +42,14 @@ struct Catalogue {
     {
         actions.attach(tab);
     }
-    Tf_Progress progress;
+    ProgressWindow progress;
     QWidget host;
     DrugRecord record;
     DrugsTab tab;
-    Tf_Meds meds;
-    Tf_Freq frequency;
-    Tf_Route route;
-    Tf_Charges charges;
+    DrugCatalogueDialog meds;
+    AddFrequencyDialog frequency;
+    AddRouteDialog route;
+    MedicineChargesDialog charges;
     DrugActions actions;
 };
 
@@ -114,9 +114,9 @@ private:
     Tdm_1 &dm() { return m_fixture->dm; }
     ScriptedDialogs &dialogs() { return m_fixture->dialogs; }
     // Opens the catalogue with "Add Medicine"; `step` works in it and leaves it.
-    void inCatalogue(const std::function<void(Tf_Meds &)> &step);
+    void inCatalogue(const std::function<void(DrugCatalogueDialog &)> &step);
     // In the open catalogue: chooses the drug, frequency and route, types quantity and cost.
-    static void fillLine(Tf_Meds &meds, const QString &drug, const QString &quantity, const QString &cost);
+    static void fillLine(DrugCatalogueDialog &meds, const QString &drug, const QString &quantity, const QString &cost);
     int rows(const QString &table) { return m_fixture->db.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
     QVariant savedLine(const QString &column, const QString &drugCode)
     {
@@ -155,7 +155,7 @@ void TestCatalogue::init()
     m_fixture->signIn("doctor");
     m_catalogue = std::make_unique<Catalogue>(*m_fixture);
     m_catalogue->record.load(m_fixture->admission);
-    m_catalogue->tab.UIDRUGSExecute();
+    m_catalogue->tab.refreshControls();
 }
 
 void TestCatalogue::cleanup()
@@ -165,30 +165,30 @@ void TestCatalogue::cleanup()
     m_fixture.reset();
 }
 
-void TestCatalogue::inCatalogue(const std::function<void(Tf_Meds &)> &step)
+void TestCatalogue::inCatalogue(const std::function<void(DrugCatalogueDialog &)> &step)
 {
     dialogs().steps << [step](QDialog &dialog) {
-        auto &meds = static_cast<Tf_Meds &>(dialog);
+        auto &meds = static_cast<DrugCatalogueDialog &>(dialog);
         meds.show();
         step(meds);
         if (meds.isVisible())
-            QTest::mouseClick(meds.cxButton2, Qt::LeftButton);
+            QTest::mouseClick(meds.closeButton, Qt::LeftButton);
         return dialog.result();
     };
-    QVERIFY(m_catalogue->tab.AddMeds->isEnabled());
-    QTest::mouseClick(m_catalogue->tab.AddMeds, Qt::LeftButton);
-    QVERIFY(dialogs().opened.contains("f_Meds"));
+    QVERIFY(m_catalogue->tab.addMedicineButton->isEnabled());
+    QTest::mouseClick(m_catalogue->tab.addMedicineButton, Qt::LeftButton);
+    QVERIFY(dialogs().opened.contains("drugCatalogueDialog"));
     QVERIFY(!dm().meds);
 }
 
-void TestCatalogue::fillLine(Tf_Meds &meds, const QString &drug, const QString &quantity, const QString &cost)
+void TestCatalogue::fillLine(DrugCatalogueDialog &meds, const QString &drug, const QString &quantity, const QString &cost)
 {
-    choose(meds.cxDBLookupComboBox1, drug);
-    choose(meds.cbFrequency, "TID");
-    choose(meds.cbRoute, "ORAL");
+    choose(meds.drugBox, drug);
+    choose(meds.frequencyBox, "TID");
+    choose(meds.routeBox, "ORAL");
     typeInto(meds.seQty, quantity);
     if (!cost.isNull())
-        typeInto(meds.edtCost, cost);
+        typeInto(meds.costEdit, cost);
 }
 
 int TestCatalogue::lineOf(const QString &drugCode)
@@ -203,7 +203,7 @@ int TestCatalogue::lineOf(const QString &drugCode)
 
 void TestCatalogue::clickAddCell(DrugsTab::Column column)
 {
-    QTableView *view = m_catalogue->tab.cxGrid2DBBandedTableView1;
+    QTableView *view = m_catalogue->tab.drugsTable;
     const QModelIndex cell = view->model()->index(0, column);
     view->setCurrentIndex(cell);
     emit view->clicked(cell);
@@ -223,13 +223,13 @@ void TestCatalogue::savedMedicineIsALineAtOnce()
     bool metaOpen = false;
     QString drugShownAfter;
     double quantityAfter = 0;
-    inCatalogue([&](Tf_Meds &meds) {
+    inCatalogue([&](DrugCatalogueDialog &meds) {
         metaOpen = dm().meds;
         QCOMPARE(meds.windowTitle(), "Drugs and Medicines");
         fillLine(meds, paracetamol, "3", QString());
-        QCOMPARE(meds.edtCost->text(), "2.3457"); // the item's price, to four places
-        QTest::mouseClick(meds.cxButton1, Qt::LeftButton);
-        drugShownAfter = meds.cxDBLookupComboBox1->currentText();
+        QCOMPARE(meds.costEdit->text(), "2.3457"); // the item's price, to four places
+        QTest::mouseClick(meds.saveButton, Qt::LeftButton);
+        drugShownAfter = meds.drugBox->currentText();
         quantityAfter = meds.seQty->value();
     });
 
@@ -269,16 +269,16 @@ void TestCatalogue::fillRuleOfAChosenDrug()
 {
     QStringList shown;
     QString costAfterAmbroxol = "not read";
-    inCatalogue([&](Tf_Meds &meds) {
-        choose(meds.cxDBLookupComboBox1, paracetamol);
-        shown << meds.cbGeneric->currentText() << meds.cbStrength->currentText() << meds.cbForm->currentText()
-              << meds.cbUnit->currentText() << meds.cbPackage->currentText();
+    inCatalogue([&](DrugCatalogueDialog &meds) {
+        choose(meds.drugBox, paracetamol);
+        shown << meds.genericBox->currentText() << meds.strengthBox->currentText() << meds.formBox->currentText()
+              << meds.unitBox->currentText() << meds.packageBox->currentText();
         fillLine(meds, ambroxol, "2", QString());
-        shown << meds.cbGeneric->currentText() << meds.cbStrength->currentText() << meds.cbForm->currentText();
-        costAfterAmbroxol = meds.edtCost->text();
-        QTest::mouseClick(meds.cxButton1, Qt::LeftButton); // no cost yet
-        typeInto(meds.edtCost, "12.5");
-        QTest::mouseClick(meds.cxButton1, Qt::LeftButton);
+        shown << meds.genericBox->currentText() << meds.strengthBox->currentText() << meds.formBox->currentText();
+        costAfterAmbroxol = meds.costEdit->text();
+        QTest::mouseClick(meds.saveButton, Qt::LeftButton); // no cost yet
+        typeInto(meds.costEdit, "12.5");
+        QTest::mouseClick(meds.saveButton, Qt::LeftButton);
     });
     QCOMPARE(shown, QStringList({"PARACETAMOL", "500 MG", "TABLET", "PIECE", "BOX OF 100", "", "500 MG", "TABLET"}));
     QCOMPARE(costAfterAmbroxol, QString());
@@ -309,9 +309,9 @@ void TestCatalogue::quantityAndCost()
     QFETCH(QString, cost);
     QFETCH(QString, warning);
     QFETCH(double, saved);
-    inCatalogue([&](Tf_Meds &meds) {
+    inCatalogue([&](DrugCatalogueDialog &meds) {
         fillLine(meds, ambroxol, quantity, cost);
-        QTest::mouseClick(meds.cxButton1, Qt::LeftButton);
+        QTest::mouseClick(meds.saveButton, Qt::LeftButton);
     });
     QCOMPARE(m_fixture->messages.texts(Kind::Warning), warning.isEmpty() ? QStringList() : QStringList{warning});
     QCOMPARE(savedLine("QTY", "AMBRO0002").toDouble(), saved);
@@ -321,10 +321,10 @@ void TestCatalogue::quantityAndCost()
 void TestCatalogue::genericAlreadyExists()
 {
     QString kept;
-    inCatalogue([&](Tf_Meds &meds) {
+    inCatalogue([&](DrugCatalogueDialog &meds) {
         fillLine(meds, "CEFUROXIME 750 MG VIAL", "1", "150");
-        QTest::mouseClick(meds.cxButton1, Qt::LeftButton);
-        kept = meds.cxDBLookupComboBox1->currentText() + '/' + meds.edtCost->text();
+        QTest::mouseClick(meds.saveButton, Qt::LeftButton);
+        kept = meds.drugBox->currentText() + '/' + meds.costEdit->text();
     });
     QCOMPARE(m_fixture->messages.texts(Kind::Warning), QStringList{"Generic already exists!"});
     QCOMPARE(kept, "CEFUROXIME 750 MG VIAL/150");
@@ -352,18 +352,18 @@ void TestCatalogue::handTypedMedicineCodes()
     for (int i = 0; i < earlier; ++i)
         m_fixture->db.insert("LIB_MEDICINE", {{"DRUGCODE", QString("MANUA%1").arg(i, 5, 10, QChar('0'))}, {"ISMANUAL", "Y"}});
     QStringList states;
-    inCatalogue([&](Tf_Meds &meds) {
-        QTest::mouseClick(meds.btnAdd, Qt::LeftButton);
-        states << QString("%1%2%3%4").arg(meds.cxTextEdit1->isEnabled()).arg(meds.btnSaveGeneric->isEnabled())
-                      .arg(meds.btnAdd->isEnabled()).arg(meds.cxDBLookupComboBox1->isEnabled());
-        typeText(meds.cxTextEdit1, typed);
-        QTest::mouseClick(meds.btnSaveGeneric, Qt::LeftButton);
-        states << QString("%1%2%3%4").arg(meds.cxTextEdit1->isEnabled()).arg(meds.btnSaveGeneric->isEnabled())
-                      .arg(meds.btnAdd->isEnabled()).arg(meds.cxDBLookupComboBox1->isEnabled());
-        states << meds.cxDBLookupComboBox1->currentText() << meds.cxTextEdit1->text();
-        typeInto(meds.edtCost, "8");
-        choose(meds.cbFrequency, "BID");
-        QTest::mouseClick(meds.cxButton1, Qt::LeftButton);
+    inCatalogue([&](DrugCatalogueDialog &meds) {
+        QTest::mouseClick(meds.addTypedDrugButton, Qt::LeftButton);
+        states << QString("%1%2%3%4").arg(meds.typedDrugEdit->isEnabled()).arg(meds.saveGenericButton->isEnabled())
+                      .arg(meds.addTypedDrugButton->isEnabled()).arg(meds.drugBox->isEnabled());
+        typeText(meds.typedDrugEdit, typed);
+        QTest::mouseClick(meds.saveGenericButton, Qt::LeftButton);
+        states << QString("%1%2%3%4").arg(meds.typedDrugEdit->isEnabled()).arg(meds.saveGenericButton->isEnabled())
+                      .arg(meds.addTypedDrugButton->isEnabled()).arg(meds.drugBox->isEnabled());
+        states << meds.drugBox->currentText() << meds.typedDrugEdit->text();
+        typeInto(meds.costEdit, "8");
+        choose(meds.frequencyBox, "BID");
+        QTest::mouseClick(meds.saveButton, Qt::LeftButton);
     });
     QCOMPARE(states, QStringList({"1100", "0011", typed.trimmed(), ""}));
     TestDb &db = m_fixture->db;
@@ -392,12 +392,12 @@ void TestCatalogue::handTypedNameOfALibraryMedicine()
     const int library = rows("LIB_MEDICINE");
     m_fixture->messages.answers = {useListed};
     QString chosen, cost;
-    inCatalogue([&](Tf_Meds &meds) {
-        QTest::mouseClick(meds.btnAdd, Qt::LeftButton);
-        QTest::keyClicks(meds.cxTextEdit1, " paracetamol 500 mg Tablet ");
-        QTest::mouseClick(meds.btnSaveGeneric, Qt::LeftButton);
+    inCatalogue([&](DrugCatalogueDialog &meds) {
+        QTest::mouseClick(meds.addTypedDrugButton, Qt::LeftButton);
+        QTest::keyClicks(meds.typedDrugEdit, " paracetamol 500 mg Tablet ");
+        QTest::mouseClick(meds.saveGenericButton, Qt::LeftButton);
         chosen = dm().qry_Drugs[u"DRUGCODE"].asString();
-        cost = meds.edtCost->text();
+        cost = meds.costEdit->text();
     });
     QCOMPARE(m_fixture->messages.texts(Kind::Confirmation),
              QStringList{"paracetamol 500 mg Tablet is already in the drug library. Use that entry?"});
@@ -422,12 +422,12 @@ void TestCatalogue::emptyTypedDescriptionAddsNothing()
     QFETCH(bool, cancelled);
     const int library = rows("LIB_MEDICINE");
     QString states;
-    inCatalogue([&](Tf_Meds &meds) {
-        QTest::mouseClick(meds.btnAdd, Qt::LeftButton);
-        QTest::keyClicks(meds.cxTextEdit1, typed);
-        QTest::mouseClick(cancelled ? meds.cxButton5 : meds.btnSaveGeneric, Qt::LeftButton);
-        states = QString("%1%2%3%4%5").arg(meds.cxTextEdit1->isEnabled()).arg(meds.btnSaveGeneric->isEnabled())
-                     .arg(meds.btnAdd->isEnabled()).arg(meds.cxDBLookupComboBox1->isEnabled()).arg(meds.cxTextEdit1->text());
+    inCatalogue([&](DrugCatalogueDialog &meds) {
+        QTest::mouseClick(meds.addTypedDrugButton, Qt::LeftButton);
+        QTest::keyClicks(meds.typedDrugEdit, typed);
+        QTest::mouseClick(cancelled ? meds.cancelTypingButton : meds.saveGenericButton, Qt::LeftButton);
+        states = QString("%1%2%3%4%5").arg(meds.typedDrugEdit->isEnabled()).arg(meds.saveGenericButton->isEnabled())
+                     .arg(meds.addTypedDrugButton->isEnabled()).arg(meds.drugBox->isEnabled()).arg(meds.typedDrugEdit->text());
     });
     QCOMPARE(states, "0011");
     QCOMPARE(rows("LIB_MEDICINE"), library);
@@ -487,22 +487,22 @@ void TestCatalogue::refusedWritesOfTheCatalogue()
 {
     TestDb &db = m_fixture->db;
     QStringList kept;
-    inCatalogue([&](Tf_Meds &meds) {
+    inCatalogue([&](DrugCatalogueDialog &meds) {
         db.refuseWrites("LIB_MEDICINE");
-        QTest::mouseClick(meds.btnAdd, Qt::LeftButton);
-        QTest::keyClicks(meds.cxTextEdit1, "Amoxicillin 500 mg");
-        QTest::mouseClick(meds.btnSaveGeneric, Qt::LeftButton);
-        kept << meds.cxTextEdit1->text() << QString::number(meds.btnSaveGeneric->isEnabled());
+        QTest::mouseClick(meds.addTypedDrugButton, Qt::LeftButton);
+        QTest::keyClicks(meds.typedDrugEdit, "Amoxicillin 500 mg");
+        QTest::mouseClick(meds.saveGenericButton, Qt::LeftButton);
+        kept << meds.typedDrugEdit->text() << QString::number(meds.saveGenericButton->isEnabled());
         db.allowWrites("LIB_MEDICINE");
-        QTest::mouseClick(meds.btnSaveGeneric, Qt::LeftButton);
+        QTest::mouseClick(meds.saveGenericButton, Qt::LeftButton);
 
         db.refuseWrites("HIS_PHICDRUGS");
-        typeInto(meds.edtCost, "9");
-        choose(meds.cbRoute, "IV");
-        QTest::mouseClick(meds.cxButton1, Qt::LeftButton);
-        kept << meds.cxDBLookupComboBox1->currentText() << meds.edtCost->text();
+        typeInto(meds.costEdit, "9");
+        choose(meds.routeBox, "IV");
+        QTest::mouseClick(meds.saveButton, Qt::LeftButton);
+        kept << meds.drugBox->currentText() << meds.costEdit->text();
         db.allowWrites("HIS_PHICDRUGS");
-        QTest::mouseClick(meds.cxButton1, Qt::LeftButton);
+        QTest::mouseClick(meds.saveButton, Qt::LeftButton);
     });
     QCOMPARE(kept, QStringList({"Amoxicillin 500 mg", "1", "Amoxicillin 500 mg", "9"}));
     const QStringList errors = m_fixture->messages.texts(Kind::Error);
@@ -526,16 +526,16 @@ void TestCatalogue::everyWayOutDropsTheUnsavedLine()
     QFETCH(ClosePath, path);
     QVERIFY(!(m_catalogue->meds.windowFlags() & Qt::WindowCloseButtonHint)); // no title-bar buttons
     dialogs().steps << [path](QDialog &dialog) {
-        auto &meds = static_cast<Tf_Meds &>(dialog);
+        auto &meds = static_cast<DrugCatalogueDialog &>(dialog);
         fillLine(meds, paracetamol, "2", "5");
-        QTest::mouseClick(meds.btnAdd, Qt::LeftButton); // typing mode is left too
-        return leave(dialog, path, meds.cxButton2);
+        QTest::mouseClick(meds.addTypedDrugButton, Qt::LeftButton); // typing mode is left too
+        return leave(dialog, path, meds.closeButton);
     };
-    QTest::mouseClick(m_catalogue->tab.AddMeds, Qt::LeftButton);
+    QTest::mouseClick(m_catalogue->tab.addMedicineButton, Qt::LeftButton);
     QVERIFY(dialogs().unexpected.isEmpty());
     QVERIFY(!dm().meds);
     QVERIFY(!dm().qry_Drugs.isEditing());
-    QVERIFY(m_catalogue->meds.btnAdd->isEnabled());
+    QVERIFY(m_catalogue->meds.addTypedDrugButton->isEnabled());
     QCOMPARE(rows("HIS_PHICDRUGS"), 1);
     QCOMPARE(dm().tb_Drugs.recordCount(), 1);
 }
@@ -561,23 +561,23 @@ void TestCatalogue::newNameOfferedAtOnce()
     const QString table = frequency ? "INV_FREQUENCY" : "INV_ROUTE";
     const auto nameStep = [typed](QDialog &dialog) {
         auto &names = static_cast<NameDialog &>(dialog);
-        QTest::keyClicks(names.cxDBTextEdit1, typed);
-        QTest::mouseClick(names.cxButton1, Qt::LeftButton);
+        QTest::keyClicks(names.nameEdit, typed);
+        QTest::mouseClick(names.saveButton, Qt::LeftButton);
         return dialog.result();
     };
     QString chosenInCatalogue;
     if (fromCatalogue) {
-        inCatalogue([&](Tf_Meds &meds) {
+        inCatalogue([&](DrugCatalogueDialog &meds) {
             dialogs().steps.prepend(nameStep);
-            QTest::mouseClick(frequency ? meds.btnAddFreq : meds.btnAddRoute, Qt::LeftButton);
-            chosenInCatalogue = (frequency ? meds.cbFrequency : meds.cbRoute)->currentText();
+            QTest::mouseClick(frequency ? meds.addFrequencyButton : meds.addRouteButton, Qt::LeftButton);
+            chosenInCatalogue = (frequency ? meds.frequencyBox : meds.routeBox)->currentText();
         });
         QCOMPARE(chosenInCatalogue, name);
     } else {
         dialogs().steps << nameStep;
         clickAddCell(frequency ? DrugsTab::AddFrequency : DrugsTab::AddRoute);
     }
-    QCOMPARE(dialogs().opened.last(), frequency ? "f_Freq" : "f_Route");
+    QCOMPARE(dialogs().opened.last(), frequency ? "addFrequencyDialog" : "addRouteDialog");
     TestDb &db = m_fixture->db;
     const QVariantList key = {name};
     QCOMPARE(db.scalar(QString("SELECT CANCELLED FROM %1 WHERE NAME = ?").arg(table), key).toString(), "N");
@@ -585,7 +585,7 @@ void TestCatalogue::newNameOfferedAtOnce()
     QVERIFY(db.scalar(QString("SELECT CREATEDDATETIME FROM %1 WHERE NAME = ?").arg(table), key).toDateTime().isValid());
 
     // Offered at once in the grid's list of names.
-    QTableView *view = m_catalogue->tab.cxGrid2DBBandedTableView1;
+    QTableView *view = m_catalogue->tab.drugsTable;
     const QModelIndex cell = view->model()->index(0, frequency ? DrugsTab::Frequency : DrugsTab::Route);
     std::unique_ptr<QWidget> editor(view->itemDelegate()->createEditor(view->viewport(), {}, cell));
     QVERIFY(static_cast<QComboBox *>(editor.get())->findText(name) >= 0);
@@ -609,13 +609,13 @@ void TestCatalogue::leavingTheNameDialogAddsNothing()
     for (const bool frequency : {true, false}) {
         dialogs().steps << [path](QDialog &dialog) {
             auto &names = static_cast<NameDialog &>(dialog);
-            names.cxDBTextEdit1->setText("NOT WANTED");
-            return leave(dialog, path, names.cxButton2);
+            names.nameEdit->setText("NOT WANTED");
+            return leave(dialog, path, names.cancelButton);
         };
         clickAddCell(frequency ? DrugsTab::AddFrequency : DrugsTab::AddRoute);
     }
     QVERIFY(dialogs().unexpected.isEmpty());
-    QCOMPARE(dialogs().opened, QStringList({"f_Freq", "f_Route"}));
+    QCOMPARE(dialogs().opened, QStringList({"addFrequencyDialog", "addRouteDialog"}));
     QCOMPARE(rows("INV_FREQUENCY") + rows("INV_ROUTE"), 4);
     QCOMPARE(dm().tb_Drugs[u"FREQ"].asString(), "BID");
     QCOMPARE(dm().tb_Drugs[u"ROUTE"].asString(), "IV");
@@ -634,8 +634,8 @@ void TestCatalogue::nameBoxesHoldTheirWidth()
         dialogs().steps << [&](QDialog &dialog) {
             auto &names = static_cast<NameDialog &>(dialog);
             names.show();
-            enterText(names.cxDBTextEdit1, text, pasted);
-            QTest::mouseClick(names.cxButton1, Qt::LeftButton);
+            enterText(names.nameEdit, text, pasted);
+            QTest::mouseClick(names.saveButton, Qt::LeftButton);
             return dialog.result();
         };
         clickAddCell(frequency ? DrugsTab::AddFrequency : DrugsTab::AddRoute);
@@ -670,16 +670,16 @@ void TestCatalogue::refusedNames()
     QString shownAgain = "not shown again";
     dialogs().steps << [typed](QDialog &dialog) {
         auto &names = static_cast<NameDialog &>(dialog);
-        QTest::keyClicks(names.cxDBTextEdit1, typed);
-        QTest::mouseClick(names.cxButton1, Qt::LeftButton);
+        QTest::keyClicks(names.nameEdit, typed);
+        QTest::mouseClick(names.saveButton, Qt::LeftButton);
         return dialog.result();
     };
     dialogs().steps << [&](QDialog &dialog) {
         auto &names = static_cast<NameDialog &>(dialog);
-        shownAgain = names.cxDBTextEdit1->text();
-        names.cxDBTextEdit1->selectAll();
-        QTest::keyClicks(names.cxDBTextEdit1, "Q12H");
-        QTest::mouseClick(names.cxButton1, Qt::LeftButton);
+        shownAgain = names.nameEdit->text();
+        names.nameEdit->selectAll();
+        QTest::keyClicks(names.nameEdit, "Q12H");
+        QTest::mouseClick(names.saveButton, Qt::LeftButton);
         return dialog.result();
     };
     clickAddCell(frequency ? DrugsTab::AddFrequency : DrugsTab::AddRoute);
@@ -696,8 +696,8 @@ void TestCatalogue::refusedNameWriteChangesNothing()
     db.refuseWrites("INV_FREQUENCY");
     const auto nameStep = [](QDialog &dialog) {
         auto &names = static_cast<NameDialog &>(dialog);
-        names.cxDBTextEdit1->setText("Q8H");
-        QTest::mouseClick(names.cxButton1, Qt::LeftButton);
+        names.nameEdit->setText("Q8H");
+        QTest::mouseClick(names.saveButton, Qt::LeftButton);
         return dialog.result();
     };
     dialogs().steps << nameStep;
@@ -737,21 +737,21 @@ void TestCatalogue::chargesOfAnItem()
     QList<QVariant> refCells;
     QStringList footer;
     dialogs().steps << [&](QDialog &dialog) {
-        auto &charges = static_cast<Tf_Charges &>(dialog);
+        auto &charges = static_cast<MedicineChargesDialog &>(dialog);
         title = charges.windowTitle();
-        label = charges.cxLabel1->text();
-        QAbstractItemModel *model = charges.cxGrid1DBTableView1->model();
+        label = charges.genericLabel->text();
+        QAbstractItemModel *model = charges.chargesTable->model();
         for (int row = 0; row < model->rowCount(); ++row) {
             QStringList cells;
-            for (int column = Tf_Charges::Date; column <= Tf_Charges::Amount; ++column)
+            for (int column = MedicineChargesDialog::Date; column <= MedicineChargesDialog::Amount; ++column)
                 cells << model->index(row, column).data().toString();
             shownRows << cells.join(" | ");
-            refCells << model->index(row, Tf_Charges::RefNo).data(Qt::BackgroundRole);
+            refCells << model->index(row, MedicineChargesDialog::RefNo).data(Qt::BackgroundRole);
         }
-        footer << charges.grid->footer()->textAt(Tf_Charges::Quantity) << charges.grid->footer()->textAt(Tf_Charges::Amount);
+        footer << charges.grid->footer()->textAt(MedicineChargesDialog::Quantity) << charges.grid->footer()->textAt(MedicineChargesDialog::Amount);
         return leave(dialog, ClosePath::Escape, nullptr);
     };
-    QTableView *view = m_catalogue->tab.cxGrid2DBBandedTableView1;
+    QTableView *view = m_catalogue->tab.drugsTable;
     emit view->doubleClicked(view->model()->index(0, DrugsTab::Generic));
 
     QCOMPARE(title, "Medicine Charges");
@@ -785,7 +785,7 @@ void TestCatalogue::noChargesNoWindow()
         m_fixture->db.exec("UPDATE HIS_PHICDRUGS SET INVID = ?", {item.id});
         m_catalogue->record.load(m_fixture->admission);
     }
-    QTableView *view = m_catalogue->tab.cxGrid2DBBandedTableView1;
+    QTableView *view = m_catalogue->tab.drugsTable;
     emit view->doubleClicked(view->model()->index(0, DrugsTab::Generic));
     QVERIFY(dialogs().opened.isEmpty());
     QVERIFY(m_fixture->messages.shown.isEmpty());
@@ -795,9 +795,9 @@ void TestCatalogue::noChargesNoWindow()
 void TestCatalogue::postedRecordOpensNoCatalogue()
 {
     m_fixture->post();
-    m_catalogue->tab.UIDRUGSExecute();
-    QVERIFY(!m_catalogue->tab.AddMeds->isEnabled());
-    QTest::mouseClick(m_catalogue->tab.AddMeds, Qt::LeftButton);
+    m_catalogue->tab.refreshControls();
+    QVERIFY(!m_catalogue->tab.addMedicineButton->isEnabled());
+    QTest::mouseClick(m_catalogue->tab.addMedicineButton, Qt::LeftButton);
     clickAddCell(DrugsTab::AddFrequency);
     clickAddCell(DrugsTab::AddRoute);
     QVERIFY(dialogs().opened.isEmpty());

@@ -5,7 +5,7 @@
 #include "DrugsTab.h"
 #include "OrdersFixture.h"
 #include "PharmacyBuilder.h"
-#include "Tf_Progress.h"
+#include "ProgressWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,7 +68,7 @@ StatementCounts countStatements(int items)
     fixture.db.db().commit();
     fixture.open(fixture.admission);
     fixture.signIn("doctor");
-    Tf_Progress progress;
+    ProgressWindow progress;
     DrugRecord record(fixture.dm, fixture.session, progress);
     const Connection &connection = fixture.dm.db_1;
 
@@ -147,7 +147,7 @@ private:
 
     std::unique_ptr<OrdersFixture> m_fixture;
     std::unique_ptr<PharmacyBuilder> m_pharmacy;
-    std::unique_ptr<Tf_Progress> m_progress;
+    std::unique_ptr<ProgressWindow> m_progress;
     std::unique_ptr<DrugRecord> m_record;
     std::unique_ptr<QWidget> m_host;
     DrugsTab *m_tab = nullptr;
@@ -159,12 +159,12 @@ void TestDrugs::init()
     m_pharmacy = std::make_unique<PharmacyBuilder>(m_fixture->db);
     m_fixture->open(m_fixture->admission);
     m_fixture->signIn("doctor");
-    m_progress = std::make_unique<Tf_Progress>();
+    m_progress = std::make_unique<ProgressWindow>();
     m_record = std::make_unique<DrugRecord>(dm(), m_fixture->session, *m_progress);
     m_host = std::make_unique<QWidget>();
     m_tab = new DrugsTab(dm(), *m_record, m_host.get());
     m_record->load(m_fixture->admission);
-    m_tab->UIDRUGSExecute();
+    m_tab->refreshControls();
 }
 
 void TestDrugs::cleanup()
@@ -212,7 +212,7 @@ void TestDrugs::appendLine(const QVariantMap &values)
 
 QWidget *TestDrugs::editCell(int row, int column)
 {
-    QTableView *view = m_tab->cxGrid2DBBandedTableView1;
+    QTableView *view = m_tab->drugsTable;
     const QModelIndex index = view->model()->index(row, column);
     view->setCurrentIndex(index);
     view->edit(index);
@@ -230,7 +230,7 @@ void TestDrugs::showTab()
 
 QPoint TestDrugs::cellCentre(int row, int column)
 {
-    QTableView *view = m_tab->cxGrid2DBBandedTableView1;
+    QTableView *view = m_tab->drugsTable;
     return view->visualRect(view->model()->index(row, column)).center();
 }
 
@@ -242,7 +242,7 @@ QList<PharmacyBuilder::Item> TestDrugs::generateThreeLines()
         items << m_pharmacy->item(code, code);
         m_pharmacy->sell(m_fixture->admission, items.last(), 1, 10);
     }
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
     m_fixture->messages.clear();
     return items;
 }
@@ -340,7 +340,7 @@ void TestDrugs::mergeRule()
         m_pharmacy->on(QDate(2021, 3, back.day));
         m_pharmacy->giveBack(m_fixture->admission, item, back.quantity);
     }
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
 
     QCOMPARE(m_fixture->messages.texts(), QStringList{generated});
     QCOMPARE(lines().recordCount(), quantity > 0 ? 1 : 0);
@@ -364,7 +364,7 @@ void TestDrugs::returnWithoutSale()
     const PharmacyBuilder::Item onlyReturned = m_pharmacy->item("AMOX", "AMOXICILLIN");
     m_pharmacy->sell(m_fixture->admission, sold, 4, 10);
     m_pharmacy->giveBack(m_fixture->admission, onlyReturned, 2);
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
 
     QCOMPARE(lines().recordCount(), 1);
     QCOMPARE(line(0, u"INVID").toLongLong(), sold.id);
@@ -396,11 +396,11 @@ void TestDrugs::netTotalKeptThroughSaveAndLoad()
     const PharmacyBuilder::Item item = m_pharmacy->item("PARA", "PARACETAMOL");
     m_pharmacy->sell(m_fixture->admission, item, 10, 100);
     m_pharmacy->giveBack(m_fixture->admission, item, 3);
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
     QCOMPARE(line(0, u"TOTAL").toDouble(), 700.0);
     QCOMPARE(m_tab->grid->footer()->textAt(DrugsTab::TotalCost), "700.00");
 
-    click(m_tab->Update);
+    click(m_tab->saveRecordButton);
     QCOMPARE(saved("QTY", item.id).toDouble(), 7.0);
     QCOMPARE(lines().recordCount(), 1);
     QCOMPARE(line(0, u"TOTAL").toDouble(), 700.0);
@@ -439,7 +439,7 @@ void TestDrugs::namesAndDosages()
     if (inLibrary)
         m_pharmacy->medicine(drugCode.toString(), generic, "PARACETAMOL 500 MG TAB");
     m_pharmacy->sell(m_fixture->admission, m_pharmacy->item(drugCode, "Cotton & Gauze"), 4, 10);
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
 
     QCOMPARE(lines().recordCount(), 1);
     QCOMPARE(line(0, u"GENERICDESCRIPTION").toString(), name);
@@ -454,11 +454,11 @@ void TestDrugs::generatingAgainKeepsTheLines()
     const PharmacyBuilder::Item coded = m_pharmacy->item("PARA", "PARACETAMOL");
     m_pharmacy->sell(m_fixture->admission, coded, 4, 10);
     m_pharmacy->sell(m_fixture->admission, m_pharmacy->item(QVariant(), "COTTON BALLS", "PACK"), 2, 35);
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
     QCOMPARE(lines().recordCount(), 2);
     QVERIFY(m_progress->isHidden());
     QCOMPARE(m_progress->windowTitle(), "Loading Drugs and Medicine Record 2");
-    QCOMPARE(m_progress->cxLabel1->text(), "Loading Record of 1 of 1");
+    QCOMPARE(m_progress->progressLabel->text(), "Loading Record of 1 of 1");
 
     // What the user completed stays through the next generation.
     auto *dosage = qobject_cast<QLineEdit *>(editCell(lineOfItem(coded.id), DrugsTab::Dosage));
@@ -467,7 +467,7 @@ void TestDrugs::generatingAgainKeepsTheLines()
     QTest::keyClick(dosage, Qt::Key_Return);
     QTRY_COMPARE(line(lineOfItem(coded.id), u"DOSAGE").toString(), "1 TAB"); // the editor commits once events run
     const QList<QVariantList> first = snapshot();
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
     QCOMPARE(snapshot(), first);
     QCOMPARE(m_fixture->messages.texts(), (QStringList{generated, generated}));
 }
@@ -485,7 +485,7 @@ void TestDrugs::generationStampComesFromTheSavedLine()
     const QDateTime stamped(QDate(2021, 3, 7), QTime(14, 15, 30));
     m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", m_fixture->admission}, {"INVID", withSavedLine.id}, {"CANCELLED", "N"},
                                            {"DRUGCODE", "AMOX"}, {"DATEGENERATED", stamped}, {"GENERATEDBY", pharmacist}});
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
 
     const int stampedLine = lineOfItem(withSavedLine.id);
     QCOMPARE(line(stampedLine, u"DATEGENERATED").toString(), DrugTexts::generationStamp(stamped));
@@ -500,7 +500,7 @@ void TestDrugs::nothingCharged()
     m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", m_fixture->admission}, {"CANCELLED", "N"}, {"DRUGCODE", "X"}, {"QTY", 1}});
     m_record->load(m_fixture->admission);
     const QList<QVariantList> before = snapshot();
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
     QCOMPARE(m_fixture->messages.texts(Kind::Information), QStringList{chargesMissing});
     QCOMPARE(snapshot(), before);
 }
@@ -528,12 +528,12 @@ void TestDrugs::saveWritesTheRecord()
     m_pharmacy->sell(m_fixture->admission, item, 4, 12.345678, "TID", 7);
     m_pharmacy->sell(m_fixture->admission, m_pharmacy->item(QVariant(), "COTTON BALLS"), 2, 5);
     m_pharmacy->sell(m_fixture->admission, m_pharmacy->item("NOPE", "UNKNOWN DRUG"), 1, 5);
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
     QCOMPARE(lines().recordCount(), 3);
     m_fixture->messages.clear();
     dm().promptSaveDrugs = false;
     if (button)
-        click(m_tab->Update);
+        click(m_tab->saveRecordButton);
     else
         m_record->save();
 
@@ -582,14 +582,14 @@ void TestDrugs::deletingLines()
     }
     for (int i : {0, 1})
         m_pharmacy->sell(m_fixture->admission, items[i], 1, 10);
-    click(m_tab->Generate);
-    click(m_tab->Update);
+    click(m_tab->generateButton);
+    click(m_tab->saveRecordButton);
     m_pharmacy->sell(m_fixture->admission, items[2], 1, 10);
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
     QCOMPARE(lines().recordCount(), 3);
     const auto deleteLine = [&](qint64 item) {
-        m_tab->cxGrid2DBBandedTableView1->setCurrentIndex(m_tab->cxGrid2DBBandedTableView1->model()->index(lineOfItem(item), 0));
-        m_tab->DeleteMeds->trigger();
+        m_tab->drugsTable->setCurrentIndex(m_tab->drugsTable->model()->index(lineOfItem(item), 0));
+        m_tab->deleteLineAction->trigger();
     };
 
     deleteLine(items[2].id); // never saved
@@ -608,7 +608,7 @@ void TestDrugs::deletingLines()
     QCOMPARE(lines().recordCount(), 1);
     QCOMPARE(line(0, u"INVID").toLongLong(), items[1].id);
     // Still charged, so a new generation brings both back as new lines.
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
     QCOMPARE(lines().recordCount(), 3);
     QVERIFY(line(lineOfItem(items[0].id), u"ID").isNull());
 }
@@ -624,11 +624,11 @@ void TestDrugs::generatingAfterADeleteFindsEachItemsLine()
         lines()[u"DOSAGE"] = QStringLiteral("COMPLETED %1").arg(i);
         lines().post();
     }
-    m_tab->cxGrid2DBBandedTableView1->setCurrentIndex(m_tab->cxGrid2DBBandedTableView1->model()->index(lineOfItem(items[0].id), 0));
-    m_tab->DeleteMeds->trigger();
+    m_tab->drugsTable->setCurrentIndex(m_tab->drugsTable->model()->index(lineOfItem(items[0].id), 0));
+    m_tab->deleteLineAction->trigger();
     QCOMPARE(lines().recordCount(), 2);
 
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
     QCOMPARE(lines().recordCount(), 3);
     for (int i : {0, 1, 2}) {
         int found = 0;
@@ -646,7 +646,7 @@ void TestDrugs::databaseErrorWritesNoLine()
 {
     const QList<PharmacyBuilder::Item> items = generateThreeLines();
     m_fixture->db.refuseWrites("HIS_PHICDRUGS", {"INSERT"}, QStringLiteral("NEW.INVID = %1").arg(items[1].id));
-    click(m_tab->Update);
+    click(m_tab->saveRecordButton);
     const QStringList errors = m_fixture->messages.texts(Kind::Error);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(TestDb::refusalText("HIS_PHICDRUGS")), qPrintable(errors[0]));
@@ -656,7 +656,7 @@ void TestDrugs::databaseErrorWritesNoLine()
 
     // Saving again once the fault is gone writes each line once.
     m_fixture->db.allowWrites("HIS_PHICDRUGS");
-    click(m_tab->Update);
+    click(m_tab->saveRecordButton);
     QCOMPARE(m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_PHICDRUGS").toInt(), 3);
     for (const PharmacyBuilder::Item &item : items)
         QCOMPARE(saved("COUNT(*)", item.id).toInt(), 1);
@@ -679,26 +679,26 @@ void TestDrugs::refusedSaveAndDelete()
     };
 
     m_fixture->db.refuseWrites(table);
-    click(m_tab->Update);
+    click(m_tab->saveRecordButton);
     refusedOnce();
     QCOMPARE(rows(), 0);
     QCOMPARE(lines().recordCount(), 3);
     QVERIFY(line(0, u"ID").isNull());
     m_fixture->db.allowWrites(table);
-    click(m_tab->Update);
+    click(m_tab->saveRecordButton);
     QCOMPARE(rows(), 3);
     for (const PharmacyBuilder::Item &item : items)
         QCOMPARE(saved("COUNT(*)", item.id).toInt(), 1);
 
     m_fixture->messages.clear();
     m_fixture->db.refuseWrites(table, {"UPDATE"});
-    m_tab->cxGrid2DBBandedTableView1->setCurrentIndex(m_tab->cxGrid2DBBandedTableView1->model()->index(lineOfItem(items[1].id), 0));
-    m_tab->DeleteMeds->trigger();
+    m_tab->drugsTable->setCurrentIndex(m_tab->drugsTable->model()->index(lineOfItem(items[1].id), 0));
+    m_tab->deleteLineAction->trigger();
     refusedOnce();
     QCOMPARE(lines().recordCount(), 3);
     QCOMPARE(rows("CANCELLED = 'N'"), 3);
     m_fixture->db.allowWrites(table);
-    m_tab->DeleteMeds->trigger();
+    m_tab->deleteLineAction->trigger();
     QCOMPARE(lines().recordCount(), 2);
     QCOMPARE(lineOfItem(items[1].id), -1);
     QCOMPARE(rows("CANCELLED = 'Y'"), 1);
@@ -726,14 +726,14 @@ void TestDrugs::longDosageIsCutOnlyWithConsent()
     const PharmacyBuilder::Item tablet = m_pharmacy->item("PARA", "PARACETAMOL");
     for (const PharmacyBuilder::Item &item : {injection, tablet})
         m_pharmacy->sell(m_fixture->admission, item, 2, 10);
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
     const QString full = QStringLiteral("40 MG/ML SOLUTION FOR INJECTION(s)");
     QCOMPARE(line(lineOfItem(injection.id), u"DOSAGE").toString(), full);
     m_fixture->messages.clear();
     m_fixture->messages.answers << consent;
     dm().promptSaveDrugs = false;
     if (button)
-        click(m_tab->Update);
+        click(m_tab->saveRecordButton);
     else
         m_record->save();
 
@@ -775,8 +775,8 @@ void TestDrugs::quantityEnteredAndLeftKeepsItsPrecision()
     auto *quantity = qobject_cast<QLineEdit *>(editCell(0, DrugsTab::Quantity));
     QVERIFY(quantity);
     QCOMPARE(quantity->text(), "0.125");
-    QTest::mouseClick(m_tab->cxGrid2DBBandedTableView1->viewport(), Qt::LeftButton, {}, cellCentre(0, DrugsTab::Generic));
-    QVERIFY(!m_tab->cxGrid2DBBandedTableView1->indexWidget(m_tab->cxGrid2DBBandedTableView1->model()->index(0, DrugsTab::Quantity)));
+    QTest::mouseClick(m_tab->drugsTable->viewport(), Qt::LeftButton, {}, cellCentre(0, DrugsTab::Generic));
+    QVERIFY(!m_tab->drugsTable->indexWidget(m_tab->drugsTable->model()->index(0, DrugsTab::Quantity)));
     QCOMPARE(line(0, u"QTY").toDouble(), 0.125);
     QCOMPARE(written.count(), 0);
 
@@ -804,9 +804,9 @@ void TestDrugs::editorWritesOnlyItsOwnLine()
     QTest::failOnWarning(QRegularExpression(QStringLiteral("editor|commitData")));
     const QList<PharmacyBuilder::Item> items = generateThreeLines();
     if (then == "reload")
-        click(m_tab->Update); // saved, so that the refill brings the lines back
+        click(m_tab->saveRecordButton); // saved, so that the refill brings the lines back
     showTab();
-    QTableView *view = m_tab->cxGrid2DBBandedTableView1;
+    QTableView *view = m_tab->drugsTable;
     const qint64 edited = items[1].id;
     const QString original = line(0, u"DOSAGE").toString();
 
@@ -819,9 +819,9 @@ void TestDrugs::editorWritesOnlyItsOwnLine()
     if (then == "click")
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(lineOfItem(items[2].id), DrugsTab::Quantity));
     else if (then == "generate")
-        click(m_tab->Generate);
+        click(m_tab->generateButton);
     else if (then == "save")
-        click(m_tab->Update);
+        click(m_tab->saveRecordButton);
     else if (then == "check")
         m_tab->check();
     else
@@ -856,10 +856,10 @@ void TestDrugs::noMedicineRule()
         m_record->load(m_fixture->admission);
     }
     dm().qry_RFA[u"OPD"] = QStringLiteral("Y");
-    click(m_tab->WB);
+    click(m_tab->wellBabyBox);
     QCOMPARE(m_fixture->messages.texts(Kind::Information), messages);
-    QCOMPARE(m_tab->WB->isChecked(), ticked);
-    QCOMPARE(m_tab->OPD->isChecked(), ticked);
+    QCOMPARE(m_tab->wellBabyBox->isChecked(), ticked);
+    QCOMPARE(m_tab->opdBox->isChecked(), ticked);
     QCOMPARE(dm().qry_RFA[u"WB"].asString(), ticked ? "Y" : "N");
     QCOMPARE(dm().qry_RFA[u"NB"].isY(), false);
 }
@@ -911,7 +911,7 @@ void TestDrugs::offeredFrequenciesAndRoutes()
     m_fixture->open(m_fixture->admission);
     m_pharmacy->medicine("PARA", "PARACETAMOL", "PARACETAMOL 500 MG TAB");
     m_pharmacy->sell(m_fixture->admission, m_pharmacy->item("PARA", "PARACETAMOL"), 1, 10, "TID", 7);
-    click(m_tab->Generate);
+    click(m_tab->generateButton);
 
     const auto offered = [](QComboBox *list) {
         QStringList names;
@@ -950,15 +950,15 @@ void TestDrugs::editingRule()
     if (posted)
         m_fixture->post();
     appendLine({{"DOSAGE", "1 TAB"}});
-    m_tab->UIDRUGSExecute();
+    m_tab->refreshControls();
 
-    QCOMPARE(m_tab->Generate->isEnabled(), generation);
-    for (QWidget *control : {static_cast<QWidget *>(m_tab->Update), static_cast<QWidget *>(m_tab->AddMeds),
-                             static_cast<QWidget *>(m_tab->lblPharmacyCharges), static_cast<QWidget *>(m_tab->lblManualDrugs),
-                             static_cast<QWidget *>(m_tab->grpNoMedicine)})
+    QCOMPARE(m_tab->generateButton->isEnabled(), generation);
+    for (QWidget *control : {static_cast<QWidget *>(m_tab->saveRecordButton), static_cast<QWidget *>(m_tab->addMedicineButton),
+                             static_cast<QWidget *>(m_tab->pharmacyChargesLabel), static_cast<QWidget *>(m_tab->manualDrugsLabel),
+                             static_cast<QWidget *>(m_tab->noMedicineGroup)})
         QCOMPARE(control->isEnabled(), editable);
-    QCOMPARE(m_tab->DeleteMeds->isEnabled(), editable);
-    const QAbstractItemModel *grid = m_tab->cxGrid2DBBandedTableView1->model();
+    QCOMPARE(m_tab->deleteLineAction->isEnabled(), editable);
+    const QAbstractItemModel *grid = m_tab->drugsTable->model();
     for (int column : {DrugsTab::Quantity, DrugsTab::Dosage, DrugsTab::Frequency, DrugsTab::Route})
         QCOMPARE(bool(grid->flags(grid->index(0, column)) & Qt::ItemIsEditable), editable);
     QVERIFY(!(grid->flags(grid->index(0, DrugsTab::Generic)) & Qt::ItemIsEditable));
@@ -993,18 +993,18 @@ void TestDrugs::loadFillsGenerationColumnsAndLabel()
     QCOMPARE(line(0, u"REFID").toLongLong(), m_fixture->admission);
     QCOMPARE(line(2, u"NOGENERIC").toString(), "N");
     QVERIFY(!line(2, u"ID").isNull());
-    QVERIFY(!m_tab->cxLabel180->isHidden());
-    QCOMPARE(m_tab->cxLabel180->text(), "Last Date and Time of Generation: 03/07/2021 02:15 PM");
+    QVERIFY(!m_tab->generationLabel->isHidden());
+    QCOMPARE(m_tab->generationLabel->text(), "Last Date and Time of Generation: 03/07/2021 02:15 PM");
     QVERIFY(m_progress->isHidden());
     QCOMPARE(m_progress->windowTitle(), "Loading Medicine Record");
-    QCOMPARE(m_progress->cxLabel1->text(), "Loading Record of 3 of 3");
-    QCOMPARE(m_progress->cxProgressBar1->value(), 3);
+    QCOMPARE(m_progress->progressLabel->text(), "Loading Record of 3 of 3");
+    QCOMPARE(m_progress->progressBar->value(), 3);
 
     const qint64 other = m_fixture->addAdmission(QVariant());
     m_fixture->db.insert("HIS_PHICDRUGS", {{"HOSPID", other}, {"CANCELLED", "N"}, {"DRUGCODE", "X"}});
     m_record->load(other);
     QCOMPARE(lines().recordCount(), 1);
-    QVERIFY(m_tab->cxLabel180->isHidden());
+    QVERIFY(m_tab->generationLabel->isHidden());
 }
 
 void TestDrugs::statementsDoNotGrowWithItems()

@@ -2,7 +2,7 @@
 #include "OrdersFixture.h"
 #include "OrdersTab.h"
 #include "TextArrival.h"
-#include "Tf_DoctorOrder.h"
+#include "DoctorOrderDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,14 +46,14 @@ private slots:
 private:
     // A dialog step that picks the first requesting physician, types `text` and saves when it can.
     static ScriptedDialogs::Step fillOrder(const QString &text);
-    static Tf_DoctorOrder &orderDialog(QDialog &dialog) { return static_cast<Tf_DoctorOrder &>(dialog); }
+    static DoctorOrderDialog &orderDialog(QDialog &dialog) { return static_cast<DoctorOrderDialog &>(dialog); }
     QVariant column(const QString &name, qint64 orderId = 0);
     int orders() { return m_fixture->db.scalar("SELECT COUNT(*) FROM HIS_DOCTORSORDER").toInt(); }
     QString cell(int row, int column) const;
 
     std::unique_ptr<OrdersFixture> m_fixture;
     std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<Tf_DoctorOrder> m_dialog;
+    std::unique_ptr<DoctorOrderDialog> m_dialog;
     OrdersTab *m_tab = nullptr;
 };
 
@@ -61,7 +61,7 @@ void TestOrders::init()
 {
     m_fixture = std::make_unique<OrdersFixture>();
     m_fixture->open(m_fixture->admission);
-    m_dialog = std::make_unique<Tf_DoctorOrder>(m_fixture->dm, m_fixture->session);
+    m_dialog = std::make_unique<DoctorOrderDialog>(m_fixture->dm, m_fixture->session);
     m_host = std::make_unique<QWidget>();
     m_tab = new OrdersTab(m_fixture->dm, m_fixture->session, *m_dialog, m_host.get());
     m_tab->setAdmission(m_fixture->admission);
@@ -77,12 +77,12 @@ void TestOrders::cleanup()
 ScriptedDialogs::Step TestOrders::fillOrder(const QString &text)
 {
     return [text](QDialog &dialog) {
-        Tf_DoctorOrder &order = orderDialog(dialog);
-        order.ORDERREQUESTEDBY->setCurrentIndex(0);
-        QTest::keyClicks(order.cxDBMemo1, text);
-        if (!order.btnSave->isEnabled())
+        DoctorOrderDialog &order = orderDialog(dialog);
+        order.requestedByBox->setCurrentIndex(0);
+        QTest::keyClicks(order.orderMemo, text);
+        if (!order.saveButton->isEnabled())
             return int(QDialog::Rejected);
-        QTest::mouseClick(order.btnSave, Qt::LeftButton);
+        QTest::mouseClick(order.saveButton, Qt::LeftButton);
         return dialog.result();
     };
 }
@@ -95,7 +95,7 @@ QVariant TestOrders::column(const QString &name, qint64 orderId)
 
 QString TestOrders::cell(int row, int column) const
 {
-    return m_tab->cxGrid1DBTableView1->model()->index(row, column).data().toString();
+    return m_tab->ordersTable->model()->index(row, column).data().toString();
 }
 
 void TestOrders::newOrderFollowsThePhysicianLink_data()
@@ -114,9 +114,9 @@ void TestOrders::newOrderFollowsThePhysicianLink()
     QFETCH(QString, validated);
     m_fixture->signIn(login);
     m_fixture->dialogs.steps << fillOrder("give paracetamol 500 mg");
-    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
 
-    QCOMPARE(m_fixture->dialogs.opened, QStringList{"f_DoctorOrder"});
+    QCOMPARE(m_fixture->dialogs.opened, QStringList{"doctorOrderDialog"});
     QCOMPARE(m_dialog->windowTitle(), "New Doctors Order");
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
     const qint64 user = m_fixture->session.userid;
@@ -136,7 +136,7 @@ void TestOrders::newOrderFollowsThePhysicianLink()
     QVERIFY(!column("CREATEDDATETIME").isNull());
     QVERIFY(!column("DATEORDERED").isNull());
     // The list shows the new order with its creator's name.
-    QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), 1);
+    QCOMPARE(m_tab->ordersTable->model()->rowCount(), 1);
     QCOMPARE(cell(0, 2), "GIVE PARACETAMOL 500 MG");
     QCOMPARE(cell(0, 3), "DR. JOSE RIZAL");
     QCOMPARE(cell(0, 4), m_fixture->session.username);
@@ -147,18 +147,18 @@ void TestOrders::onlyPhysiciansValidate()
 {
     m_fixture->signIn("nurse");
     m_fixture->dialogs.steps << [this](QDialog &dialog) {
-        Tf_DoctorOrder &order = orderDialog(dialog);
+        DoctorOrderDialog &order = orderDialog(dialog);
         [&] {
-            QVERIFY(order.cxDBCheckBox3->isChecked()); // a phone order starts validated
-            QTest::mouseClick(order.cxDBCheckBox3, Qt::LeftButton);
+            QVERIFY(order.validateBox->isChecked()); // a phone order starts validated
+            QTest::mouseClick(order.validateBox, Qt::LeftButton);
             QVERIFY(m_fixture->messages.shown.isEmpty()); // unticking is anyone's right
-            QTest::mouseClick(order.cxDBCheckBox3, Qt::LeftButton);
+            QTest::mouseClick(order.validateBox, Qt::LeftButton);
             QCOMPARE(m_fixture->messages.texts(Kind::Information), QStringList{"Your account is not allowed to validate doctors order."});
-            QVERIFY(!order.cxDBCheckBox3->isChecked());
+            QVERIFY(!order.validateBox->isChecked());
         }();
         return fillOrder("observe")(dialog);
     };
-    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
     QCOMPARE(column("VALIDATE").toString(), "N");
     QVERIFY(column("ORDERVALIDATEBY").isNull());
 }
@@ -167,7 +167,7 @@ void TestOrders::physicianValidationTakesTheServerClock()
 {
     m_fixture->signIn("doctor");
     m_fixture->dialogs.steps << fillOrder("cbc");
-    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
     const qint64 id = column("ID").toLongLong();
     QCOMPARE(column("VALIDATE", id).toString(), "N");
     QCOMPARE(m_tab->check(), false);
@@ -179,14 +179,14 @@ void TestOrders::physicianValidationTakesTheServerClock()
     m_fixture->dm.db_1.setTrace([&](const QString &sql, const QSqlQuery &) { statements << sql; });
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        Tf_DoctorOrder &order = orderDialog(dialog);
-        order.ORDERVALIDATEDDATETIME->setDate(QDate(2020, 1, 1));
+        DoctorOrderDialog &order = orderDialog(dialog);
+        order.validatedTimeEdit->setDate(QDate(2020, 1, 1));
         statements.clear();
-        QTest::mouseClick(order.cxDBCheckBox3, Qt::LeftButton);
-        QTest::mouseClick(order.btnSave, Qt::LeftButton);
+        QTest::mouseClick(order.validateBox, Qt::LeftButton);
+        QTest::mouseClick(order.saveButton, Qt::LeftButton);
         return dialog.result();
     };
-    QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->editOrderButton, Qt::LeftButton);
     m_fixture->dm.db_1.setTrace({});
 
     QCOMPARE(m_dialog->windowTitle(), "Update Doctors Order");
@@ -209,14 +209,14 @@ void TestOrders::admissionWithoutPhysiciansCannotSaveAnOrder()
     m_fixture->signIn("doctor");
     int physicians = -1;
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        physicians = orderDialog(dialog).ORDERREQUESTEDBY->count();
+        physicians = orderDialog(dialog).requestedByBox->count();
         return fillOrder("ambulate")(dialog);
     };
-    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
     QCOMPARE(physicians, 0);
     QCOMPARE(m_fixture->dialogs.opened.size(), 1);
     QCOMPARE(orders(), 0);
-    QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), 0); // the cancelled new row is gone
+    QCOMPARE(m_tab->ordersTable->model()->rowCount(), 0); // the cancelled new row is gone
 }
 
 void TestOrders::orderedByShowsActivePhysiciansOnly()
@@ -226,7 +226,7 @@ void TestOrders::orderedByShowsActivePhysiciansOnly()
                                                   {"ORDERREQUESTEDBY", physician}, {"CREATEDBY", m_fixture->doctorId},
                                                   {"VALIDATE", "Y"}, {"DOCTORSORDER", "ORDER"}});
     m_tab->search();
-    QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), 3); // the order removed elsewhere is not listed
+    QCOMPARE(m_tab->ordersTable->model()->rowCount(), 3); // the order removed elsewhere is not listed
     QCOMPARE(cell(0, 3), "DR. JOSE RIZAL");
     QCOMPARE(cell(1, 3), QString()); // removed from the physicians' list
     QCOMPARE(cell(2, 3), QString()); // not in it at all
@@ -236,7 +236,7 @@ void TestOrders::orderedByShowsActivePhysiciansOnly()
 void TestOrders::editWithAnEmptyListDoesNothing()
 {
     m_fixture->signIn("doctor");
-    QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->editOrderButton, Qt::LeftButton);
     QVERIFY(m_fixture->dialogs.opened.isEmpty());
     QVERIFY(m_fixture->messages.shown.isEmpty());
     QVERIFY(!m_fixture->dm.qry_DocOrder.isEditing());
@@ -246,27 +246,27 @@ void TestOrders::postedSummaryMakesTheOrdersReadOnly()
 {
     m_fixture->signIn("doctor");
     m_fixture->dialogs.steps << fillOrder("npo");
-    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
-    m_tab->UIDRORDERExecute();
-    QVERIFY(m_tab->AddOrder->isEnabled());
+    QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
+    m_tab->refreshControls();
+    QVERIFY(m_tab->addOrderButton->isEnabled());
 
     m_fixture->post();
-    m_tab->UIDRORDERExecute();
-    QVERIFY(!m_tab->AddOrder->isEnabled());
-    QVERIFY(m_tab->editOrder->isEnabled());
+    m_tab->refreshControls();
+    QVERIFY(!m_tab->addOrderButton->isEnabled());
+    QVERIFY(m_tab->editOrderButton->isEnabled());
     m_fixture->dialogs.steps << [](QDialog &dialog) {
-        Tf_DoctorOrder &order = orderDialog(dialog);
+        DoctorOrderDialog &order = orderDialog(dialog);
         [&] {
-            QCOMPARE(order.cxDBMemo1->toPlainText(), "NPO");
-            QVERIFY(order.cxDBMemo1->isReadOnly());
-            for (QWidget *editor : {static_cast<QWidget *>(order.ORDERREQUESTEDBY), static_cast<QWidget *>(order.cxDBCheckBox3),
-                                    static_cast<QWidget *>(order.DATEORDERED), static_cast<QWidget *>(order.ORDERVALIDATEDDATETIME),
-                                    static_cast<QWidget *>(order.btnSave)})
+            QCOMPARE(order.orderMemo->toPlainText(), "NPO");
+            QVERIFY(order.orderMemo->isReadOnly());
+            for (QWidget *editor : {static_cast<QWidget *>(order.requestedByBox), static_cast<QWidget *>(order.validateBox),
+                                    static_cast<QWidget *>(order.orderedDateEdit), static_cast<QWidget *>(order.validatedTimeEdit),
+                                    static_cast<QWidget *>(order.saveButton)})
                 QVERIFY2(!editor->isEnabled(), qPrintable(editor->objectName()));
         }();
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->editOrderButton, Qt::LeftButton);
     QCOMPARE(m_fixture->dialogs.opened.size(), 2);
     QVERIFY(!m_fixture->dm.qry_DocOrder.isEditing());
     QVERIFY(column("UPDATEDBY").isNull());
@@ -283,17 +283,17 @@ void TestOrders::postedOrderTextTakesNoText()
     QFETCH(int, way);
     m_fixture->signIn("doctor");
     m_fixture->dialogs.steps << fillOrder("npo");
-    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
     m_fixture->post();
     QString shown;
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        QPlainTextEdit *memo = orderDialog(dialog).cxDBMemo1;
+        QPlainTextEdit *memo = orderDialog(dialog).orderMemo;
         memo->moveCursor(QTextCursor::End);
         TextArrival::send(memo, TextArrival::Way(way), "ZZZQ");
         shown = memo->toPlainText();
         return int(QDialog::Accepted); // as if saved: nothing is to be written
     };
-    QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->editOrderButton, Qt::LeftButton);
     QCOMPARE(shown, "NPO");
     QCOMPARE(column("DOCTORSORDER").toString(), "NPO");
 }
@@ -349,29 +349,29 @@ void TestOrders::orderTextInput()
     QFETCH(bool, saveEnabled);
     m_fixture->signIn("doctor");
     m_fixture->dialogs.steps << [&](QDialog &dialog) {
-        Tf_DoctorOrder &order = orderDialog(dialog);
-        order.ORDERREQUESTEDBY->setCurrentIndex(0);
+        DoctorOrderDialog &order = orderDialog(dialog);
+        order.requestedByBox->setCurrentIndex(0);
         [&] {
-            QVERIFY(order.cxDBMemo1->styleSheet().contains("red"));
+            QVERIFY(order.orderMemo->styleSheet().contains("red"));
             if (pasted) {
                 QApplication::clipboard()->setText(input);
-                QTest::keyClick(order.cxDBMemo1, Qt::Key_V, Qt::ControlModifier);
+                QTest::keyClick(order.orderMemo, Qt::Key_V, Qt::ControlModifier);
             } else {
-                QTest::keyClicks(order.cxDBMemo1, input);
+                QTest::keyClicks(order.orderMemo, input);
             }
             QFocusEvent leave(QEvent::FocusOut);
-            QCoreApplication::sendEvent(order.cxDBMemo1, &leave);
-            QCOMPARE(order.cxDBMemo1->toPlainText(), stored);
+            QCoreApplication::sendEvent(order.orderMemo, &leave);
+            QCOMPARE(order.orderMemo->toPlainText(), stored);
             QCOMPARE(m_fixture->dm.qry_DocOrder[u"DOCTORSORDER"].asString(), stored);
-            QCOMPARE(order.btnSave->isEnabled(), saveEnabled);
-            QCOMPARE(order.cxDBMemo1->styleSheet().contains("red"), !saveEnabled);
+            QCOMPARE(order.saveButton->isEnabled(), saveEnabled);
+            QCOMPARE(order.orderMemo->styleSheet().contains("red"), !saveEnabled);
             // One more key adds a character, except at the limit.
-            QTest::keyClicks(order.cxDBMemo1, "z");
-            QCOMPARE(order.cxDBMemo1->toPlainText().size(), std::min<qsizetype>(stored.size() + 1, Tf_DoctorOrder::orderTextLength));
+            QTest::keyClicks(order.orderMemo, "z");
+            QCOMPARE(order.orderMemo->toPlainText().size(), std::min<qsizetype>(stored.size() + 1, DoctorOrderDialog::orderTextLength));
         }();
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
     QCOMPARE(m_fixture->messages.texts(Kind::Warning),
              QStringList(warnings, QStringLiteral("System cannot allow these special characters! [&&,<,\",']")));
     QCOMPARE(orders(), 0);
@@ -381,12 +381,12 @@ void TestOrders::databaseErrorKeepsEarlierOrders()
 {
     m_fixture->signIn("doctor");
     m_fixture->dialogs.steps << fillOrder("first order");
-    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
     QCOMPARE(orders(), 1);
 
     m_fixture->db.refuseWrites("HIS_DOCTORSORDER", {"INSERT"});
     m_fixture->dialogs.steps << fillOrder("second order");
-    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
     const QStringList errors = m_fixture->messages.texts(Kind::Error);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(TestDb::refusalText("HIS_DOCTORSORDER")), qPrintable(errors[0]));
@@ -407,13 +407,13 @@ void TestOrders::refusedWriteIsShownAndRetriedOnce()
     m_fixture->signIn("doctor");
     if (editing) {
         m_fixture->dialogs.steps << fillOrder("first order");
-        QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+        QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
     }
     const int before = orders();
     const auto attempt = [&] {
         m_fixture->messages.clear();
         m_fixture->dialogs.steps << fillOrder(" changed");
-        QTest::mouseClick(editing ? m_tab->editOrder : m_tab->AddOrder, Qt::LeftButton);
+        QTest::mouseClick(editing ? m_tab->editOrderButton : m_tab->addOrderButton, Qt::LeftButton);
     };
     const QString table = QStringLiteral("HIS_DOCTORSORDER");
     m_fixture->db.refuseWrites(table);
@@ -426,7 +426,7 @@ void TestOrders::refusedWriteIsShownAndRetriedOnce()
     if (editing)
         QCOMPARE(column("DOCTORSORDER").toString(), "FIRST ORDER");
     // The list shows what the database holds, not the refused order.
-    QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), before);
+    QCOMPARE(m_tab->ordersTable->model()->rowCount(), before);
     QVERIFY(!m_fixture->dm.qry_DocOrder.hasPendingUpdates());
 
     m_fixture->db.allowWrites(table);
@@ -434,7 +434,7 @@ void TestOrders::refusedWriteIsShownAndRetriedOnce()
     QVERIFY2(m_fixture->messages.shown.isEmpty(), qPrintable(m_fixture->messages.texts().join('|')));
     QCOMPARE(orders(), 1);
     QCOMPARE(column("DOCTORSORDER").toString(), editing ? " CHANGEDFIRST ORDER" : " CHANGED"); // typed where the cursor stood
-    QCOMPARE(m_tab->cxGrid1DBTableView1->model()->rowCount(), 1);
+    QCOMPARE(m_tab->ordersTable->model()->rowCount(), 1);
 }
 
 void TestOrders::orderDatesStoreTheDateOnly()
@@ -442,10 +442,10 @@ void TestOrders::orderDatesStoreTheDateOnly()
     m_fixture->signIn("doctor");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     m_fixture->dialogs.steps << [](QDialog &dialog) {
-        orderDialog(dialog).DATEORDERED->setDate(QDate(2021, 3, 8)); // picked from the calendar
+        orderDialog(dialog).orderedDateEdit->setDate(QDate(2021, 3, 8)); // picked from the calendar
         return fillOrder("ambulate")(dialog);
     };
-    QTest::mouseClick(m_tab->AddOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->addOrderButton, Qt::LeftButton);
     QCOMPARE(Values::asDateTime(column("DATEORDERED")), QDateTime(QDate(2021, 3, 8), QTime(0, 0)));
     // The validation date the dialog started with keeps the time it was set at.
     QVERIFY(Values::asDateTime(column("ORDERVALIDATEDDATETIME")) >= before);
@@ -459,20 +459,20 @@ void TestOrders::emptyValidationDateStartsToday()
                                               {"DOCTORSORDER", "CBC"}});
     m_tab->search();
     m_fixture->dialogs.steps << [](QDialog &dialog) {
-        Tf_DoctorOrder &order = orderDialog(dialog);
+        DoctorOrderDialog &order = orderDialog(dialog);
         [&] {
             // A date stored at midnight shows as that date in a time zone ahead of UTC too.
-            QCOMPARE(order.DATEORDERED->date(), QDate(2021, 3, 2));
-            QVERIFY(order.ORDERVALIDATEDDATETIME->text().trimmed().isEmpty());
-            QVERIFY(!order.btnSave->isEnabled());
-            QTest::keyClick(order.ORDERVALIDATEDDATETIME, Qt::Key_Up);
-            QCOMPARE(order.ORDERVALIDATEDDATETIME->date(), QDate::currentDate());
-            QVERIFY(order.btnSave->isEnabled());
+            QCOMPARE(order.orderedDateEdit->date(), QDate(2021, 3, 2));
+            QVERIFY(order.validatedTimeEdit->text().trimmed().isEmpty());
+            QVERIFY(!order.saveButton->isEnabled());
+            QTest::keyClick(order.validatedTimeEdit, Qt::Key_Up);
+            QCOMPARE(order.validatedTimeEdit->date(), QDate::currentDate());
+            QVERIFY(order.saveButton->isEnabled());
         }();
-        QTest::mouseClick(order.btnSave, Qt::LeftButton);
+        QTest::mouseClick(order.saveButton, Qt::LeftButton);
         return dialog.result();
     };
-    QTest::mouseClick(m_tab->editOrder, Qt::LeftButton);
+    QTest::mouseClick(m_tab->editOrderButton, Qt::LeftButton);
     QCOMPARE(Values::asDateTime(column("ORDERVALIDATEDDATETIME")), QDate::currentDate().startOfDay());
     QCOMPARE(Values::asDateTime(column("DATEORDERED")), QDateTime(QDate(2021, 3, 2), QTime(0, 0))); // not touched
 }

@@ -91,7 +91,7 @@ private:
     template <typename Control = QWidget>
     Control *control(const QString &name) const;
     QVariant column(const QString &name) const { return m_fixture->dm.qry_RFA[name].value(); }
-    QList<QRadioButton *> bpItems() const { return control<QGroupBox>("cxDBRadioGroup2")->findChildren<QRadioButton *>(); }
+    QList<QRadioButton *> bpItems() const { return control<QGroupBox>("bpStatusGroup")->findChildren<QRadioButton *>(); }
     static void leave(QWidget *box);
     static void paste(QWidget *box, const QString &text);
     QStringList shownWarnings() const; // "caption|text"
@@ -161,15 +161,15 @@ QStringList TestSummaryTabs::shownWarnings() const
 void TestSummaryTabs::obHistoryFollowsNotApplicable()
 {
     auto *tab = open<ReasonTab>({});
-    tab->UIRFAExecute();
-    const QList<QWidget *> obBoxes = QList<QWidget *>(tab->obCounts.cbegin(), tab->obCounts.cend()) << tab->cxDBDateEdit1;
+    tab->refreshControls();
+    const QList<QWidget *> obBoxes = QList<QWidget *>(tab->obCounts.cbegin(), tab->obCounts.cend()) << tab->lastMenstruationDate;
     QCOMPARE(obBoxes.size(), 7);
     QCOMPARE(column("OBAPPLICABLE").toString(), "Y");
-    QVERIFY(tab->cxDBCheckBox55->isChecked());
+    QVERIFY(tab->obNotApplicableBox->isChecked());
     for (QWidget *box : obBoxes)
         QVERIFY2(!box->isEnabled() && !isMarked(box), qPrintable(box->objectName()));
 
-    tab->cxDBCheckBox55->click();
+    tab->obNotApplicableBox->click();
     QCOMPARE(column("OBAPPLICABLE").toString(), "N");
     for (QWidget *box : obBoxes)
         QVERIFY2(box->isEnabled() && isMarked(box), qPrintable(box->objectName()));
@@ -177,11 +177,11 @@ void TestSummaryTabs::obHistoryFollowsNotApplicable()
     leave(tab->obCounts[0]);
     QVERIFY(!isMarked(tab->obCounts[0]));
     QVERIFY(isMarked(tab->obCounts[1]));
-    QTest::keyClicks(tab->cxDBDateEdit1, "02/01/2021");
-    leave(tab->cxDBDateEdit1);
-    QVERIFY(!isMarked(tab->cxDBDateEdit1));
+    QTest::keyClicks(tab->lastMenstruationDate, "02/01/2021");
+    leave(tab->lastMenstruationDate);
+    QVERIFY(!isMarked(tab->lastMenstruationDate));
 
-    tab->cxDBCheckBox55->click();
+    tab->obNotApplicableBox->click();
     QCOMPARE(column("OBAPPLICABLE").toString(), "Y");
     QVERIFY(column("GRAVIDITY").isNull());
     QVERIFY(column("LMP").isNull());
@@ -211,17 +211,17 @@ void TestSummaryTabs::pastMedicalHistory()
     QFETCH(bool, othersMarked);
     m_fixture->setChiefComplaint("FEVER");
     auto *tab = open<ReasonTab>({});
-    QTest::keyClicks(tab->cxDBMemo23, "FEVER FOR 3 DAYS");
+    QTest::keyClicks(tab->historyMemo, "FEVER FOR 3 DAYS");
     for (const QString &name : clicks)
         control<QCheckBox>(name)->click();
     if (!othersText.isEmpty()) {
-        QTest::keyClicks(tab->PMH_OTHERSTEXT, othersText);
-        leave(tab->PMH_OTHERSTEXT);
+        QTest::keyClicks(tab->pastHistoryOthersEdit, othersText);
+        leave(tab->pastHistoryOthersEdit);
     }
 
     QCOMPARE(column("PERTINENTMEDHISTORY").toString(), history);
-    QCOMPARE(tab->PMH_OTHERSTEXT->isEnabled(), clicks.contains("PMH_OTHERS"));
-    QCOMPARE(isMarked(tab->PMH_OTHERSTEXT), othersMarked);
+    QCOMPARE(tab->pastHistoryOthersEdit->isEnabled(), clicks.contains("PMH_OTHERS"));
+    QCOMPARE(isMarked(tab->pastHistoryOthersEdit), othersMarked);
     QCOMPARE(tab->check(), !history.isEmpty());
     const QStringList expected = {"REASON FOR ADMISSON|The following fields are required: \r\n\r\n*PERTINENT PAST MEDICAL HISTORY\r\n"};
     QCOMPARE(shownWarnings(), history.isEmpty() ? expected : QStringList());
@@ -274,11 +274,11 @@ void TestSummaryTabs::boxesHoldTheirColumnsWidth_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("unit"); // repeated past the width
-    QTest::newRow("chief complaint memo, typed") << "cxDBMemo22" << "CHIEFCOMPLAINT" << 255 << false << "ABCDEFGHI ";
-    QTest::newRow("chief complaint memo, pasted") << "cxDBMemo22" << "CHIEFCOMPLAINT" << 255 << true << "ABCDEFGHI ";
-    QTest::newRow("chief complaint memo, pasted lines") << "cxDBMemo22" << "CHIEFCOMPLAINT" << 255 << true << "UBO\nLAGNAT ";
-    QTest::newRow("gravidity, typed") << "cxDBTextEdit15" << "GRAVIDITY" << 10 << false << "G2P1 ";
-    QTest::newRow("gravidity, pasted with non-ASCII") << "cxDBTextEdit15" << "GRAVIDITY" << 10 << true << QString::fromUtf8("Niño ");
+    QTest::newRow("chief complaint memo, typed") << "chiefComplaintMemo" << "CHIEFCOMPLAINT" << 255 << false << "ABCDEFGHI ";
+    QTest::newRow("chief complaint memo, pasted") << "chiefComplaintMemo" << "CHIEFCOMPLAINT" << 255 << true << "ABCDEFGHI ";
+    QTest::newRow("chief complaint memo, pasted lines") << "chiefComplaintMemo" << "CHIEFCOMPLAINT" << 255 << true << "UBO\nLAGNAT ";
+    QTest::newRow("gravidity, typed") << "obGravidityBox" << "GRAVIDITY" << 10 << false << "G2P1 ";
+    QTest::newRow("gravidity, pasted with non-ASCII") << "obGravidityBox" << "GRAVIDITY" << 10 << true << QString::fromUtf8("Niño ");
     QTest::newRow("others text, pasted with non-ASCII") << "PMH_OTHERSTEXT" << "PMH_OTHERSTEXT" << 500 << true
                                                         << QString::fromUtf8("Señora Peñafrancia — ");
 }
@@ -290,7 +290,7 @@ void TestSummaryTabs::boxesHoldTheirColumnsWidth()
     QFETCH(int, width);
     QFETCH(bool, pasted);
     QFETCH(QString, unit);
-    open<ReasonTab>({{"OBAPPLICABLE", "N"}, {"PMH_OTHERS", "Y"}})->UIRFAExecute();
+    open<ReasonTab>({{"OBAPPLICABLE", "N"}, {"PMH_OTHERS", "Y"}})->refreshControls();
     QWidget *edit = control(box);
     QString text;
     while (text.size() < width + 40)
@@ -317,11 +317,11 @@ void TestSummaryTabs::memoHoldsItsWidthWhateverWayTextComes()
 {
     auto *tab = open<ReasonTab>({});
     // As an input method or a drop would put it: past the keyboard filter.
-    QTest::keyClicks(tab->cxDBMemo22, "FEVER");
-    tab->cxDBMemo22->moveCursor(QTextCursor::Start);
-    tab->cxDBMemo22->textCursor().insertText(QString(300, 'A'));
-    QCOMPARE(tab->cxDBMemo22->toPlainText(), QString(250, 'A') + "FEVER");
-    QCOMPARE(tab->cxDBMemo22->textCursor().position(), 250);
+    QTest::keyClicks(tab->chiefComplaintMemo, "FEVER");
+    tab->chiefComplaintMemo->moveCursor(QTextCursor::Start);
+    tab->chiefComplaintMemo->textCursor().insertText(QString(300, 'A'));
+    QCOMPARE(tab->chiefComplaintMemo->toPlainText(), QString(250, 'A') + "FEVER");
+    QCOMPARE(tab->chiefComplaintMemo->textCursor().position(), 250);
     QCOMPARE(m_fixture->dm.qry_HospRec["CHIEFCOMPLAINT"].asString(), QString(250, 'A') + "FEVER");
     QCOMPARE(m_fixture->messages.texts(Kind::Information).size(), 1);
 }
@@ -339,8 +339,8 @@ void TestSummaryTabs::lastMenstruationPeriod()
     QFETCH(QString, typed);
     auto *tab = open<ReasonTab>({{"OBAPPLICABLE", "N"}});
     QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-    tab->UIRFAExecute();
-    DateBox *box = tab->cxDBDateEdit1;
+    tab->refreshControls();
+    DateBox *box = tab->lastMenstruationDate;
     QVERIFY(box->text().isEmpty()); // no date shows no date
     box->setFocus();
     QSignalSpy refreshed(tab, &ReasonTab::refreshed);
@@ -383,7 +383,7 @@ void TestSummaryTabs::lastMenstruationPeriodTypedWrong()
 {
     auto *tab = open<ReasonTab>({{"OBAPPLICABLE", "N"}, {"LMP", QDateTime(QDate(2021, 2, 1), QTime(0, 0))}});
     QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
-    DateBox *box = tab->cxDBDateEdit1;
+    DateBox *box = tab->lastMenstruationDate;
     QCOMPARE(box->text(), "02/01/2021");
     box->setFocus();
     box->selectAll();
@@ -399,9 +399,9 @@ void TestSummaryTabs::specialCharactersAreDropped_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("field");
-    QTest::newRow("typed into the history") << "cxDBMemo23" << false << "HISTORYOFPRESENTILLNESS";
-    QTest::newRow("pasted into the history") << "cxDBMemo23" << true << "HISTORYOFPRESENTILLNESS";
-    QTest::newRow("pasted into the chief complaint") << "cxDBMemo22" << true << "CHIEFCOMPLAINT";
+    QTest::newRow("typed into the history") << "historyMemo" << false << "HISTORYOFPRESENTILLNESS";
+    QTest::newRow("pasted into the history") << "historyMemo" << true << "HISTORYOFPRESENTILLNESS";
+    QTest::newRow("pasted into the chief complaint") << "chiefComplaintMemo" << true << "CHIEFCOMPLAINT";
 }
 
 void TestSummaryTabs::specialCharactersAreDropped()
@@ -435,7 +435,7 @@ void TestSummaryTabs::reasonTabFollowsPosting()
     // OB history applicable and "Others" ticked: on a draft every control is then enabled.
     auto *tab = open<ReasonTab>({{"CF4POSTED", posted ? "Y" : "N"}, {"OBAPPLICABLE", "N"}, {"PMH_OTHERS", "Y"}});
     QSignalSpy refreshed(tab, &ReasonTab::refreshed);
-    tab->UIRFAExecute();
+    tab->refreshControls();
 
     QList<QWidget *> controls;
     for (QWidget *box : tab->findChildren<QCheckBox *>())
@@ -444,7 +444,7 @@ void TestSummaryTabs::reasonTabFollowsPosting()
         controls << box;
     for (QWidget *box : tab->findChildren<QPlainTextEdit *>())
         controls << box;
-    controls << tab->cxDBDateEdit1;
+    controls << tab->lastMenstruationDate;
     QVERIFY(controls.size() >= 26 + 6 + 1 + 2 + 1);
     for (QWidget *box : std::as_const(controls))
         QVERIFY2(box->isEnabled() == !posted, qPrintable(box->objectName()));
@@ -477,7 +477,7 @@ void TestSummaryTabs::signsCheck()
     QFETCH(QVariantMap, texts);
     QFETCH(QStringList, warnings);
     auto *tab = open<SignsTab>({});
-    tab->UIROSExecute();
+    tab->refreshControls();
     for (const QString &name : clicks)
         control<QCheckBox>(name)->click();
     for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
@@ -501,7 +501,7 @@ void TestSummaryTabs::signTextsFollowTheirBoxes()
 {
     QFETCH(QString, sign);
     QFETCH(QString, text);
-    open<SignsTab>({})->UIROSExecute();
+    open<SignsTab>({})->refreshControls();
     auto *box = control<QCheckBox>(sign);
     auto *edit = control<QLineEdit>(text);
     QVERIFY(!edit->isEnabled());
@@ -521,13 +521,13 @@ void TestSummaryTabs::signTextsFollowTheirBoxes()
 void TestSummaryTabs::postedSignsTab()
 {
     auto *tab = open<SignsTab>({{"CF4POSTED", "Y"}, {"PAIN", "Y"}, {"FEVER", "Y"}});
-    tab->UIROSExecute();
+    tab->refreshControls();
     QCOMPARE(tab->signs.size(), 36);
     for (QCheckBox *box : std::as_const(tab->signs))
         QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
     // The pain site stays with the posted summary: fixed, like every other entry.
-    QVERIFY(!tab->PAIN_SITE->isEnabled());
-    QVERIFY(!tab->PERTINENT_OTHERS_STATE->isEnabled());
+    QVERIFY(!tab->painSiteEdit->isEnabled());
+    QVERIFY(!tab->othersEdit->isEnabled());
 }
 
 // Physical examination -------------------------------------------------------------------------
@@ -711,7 +711,7 @@ void TestSummaryTabs::awakeClearsTheSensoriumText()
 {
     auto *tab = open<ExamTab>({}, 2);
     tab->activate();
-    auto *text = tab->cxdbTextEdit400;
+    auto *text = tab->alteredSensoriumText;
     auto *awake = control<QCheckBox>("GENAWAKE");
     auto *altered = control<QCheckBox>("GENALTEREDSENSORIUM");
     QVERIFY(!text->isEnabled());
@@ -836,7 +836,7 @@ void TestSummaryTabs::activationFollowsTheStoredRow()
     QCOMPARE(control("CVSEN")->isEnabled(), normalEnabled);
     for (const SummaryCatalogue::CheckItem &finding : SummaryCatalogue::examSystems()[2].findings)
         QVERIFY2(control(finding.column)->isEnabled() == findingsEnabled, qPrintable(finding.column));
-    QCOMPARE(control("cxDBMemo102")->isEnabled(), findingsEnabled);
+    QCOMPARE(control("heartOthersMemo")->isEnabled(), findingsEnabled);
     QCOMPARE(column("CVSOTHERS").toString(), others);
 }
 
@@ -917,8 +917,8 @@ void TestSummaryTabs::postedExamTab()
         QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
     for (QWidget *memo : exam->findChildren<QPlainTextEdit *>())
         QVERIFY2(!memo->isEnabled(), qPrintable(memo->objectName()));
-    if (exam->cxDBRadioGroup2)
-        QVERIFY(!exam->cxDBRadioGroup2->isEnabled());
+    if (exam->bpStatusGroup)
+        QVERIFY(!exam->bpStatusGroup->isEnabled());
 }
 
 // Layout -------------------------------------------------------------------------------------
@@ -936,12 +936,12 @@ void TestSummaryTabs::tabOrderFollowsTheForm_data()
         "SYSTOLIC DIALOTIC VITALHR VITALRR VITALTEMP OXYGENSATURATION VITALHEIGHT VITALWEIGHT HEENTEN HEENABNORMALPR "
         "HEENCERVICALLYMP HEENDRYMUCUS HEENTICTERIC HEENTPALE HEENTSUNKENEB HEENSUNKENFON CHESTEN CHESTASYM CHESTDECREASEDBS "
         "CHESTWHEEZING CHESTLUMPS CHESTRALES CHESTINTER CVSEN CVSDISPLACED CVSHEAVES CVSPERI CVSIRREG CVSMUFFLED CVSMURMUR "
-        "cxDBMemo100 cxDBMemo101 cxDBMemo102 GENALTEREDSENSORIUM cxdbTextEdit400 GENAWAKE W/_BP N/A Palpatory").split(' ');
+        "heentOthersMemo chestOthersMemo heartOthersMemo GENALTEREDSENSORIUM alteredSensoriumText GENAWAKE W/_BP N/A Palpatory").split(' ');
     QTest::newRow("physical examination B") << 3 << QString(
         "ABDEN ABDRIGIDITY ABDTENDER ABDHYPERACTIVE ABDMASS ABDLYMPANITIC ABDUTERINE GUBLOOD GUEN GUDISCHARGE SKINEN "
         "SKINCLUBBING SKINCOLD SKINCYANOSIS SKINEDEMA SKINMUSCLES SKINPALE SKINPOOR SKINPETECHIAE SKINWEAK NEUROEN NEUROGAIT "
         "NEUROPOSITION NEUROSENSATION NEUROREFLEXES NEUROPOORMEMORY NEUROPOORMUSCLE NEUROPOORCOORDINATION GUCERVICAL "
-        "cxDBMemo103 cxDBMemo104 cxDBMemo105 cxDBMemo106").split(' ');
+        "abdomenOthersMemo genitourinaryOthersMemo skinOthersMemo neuroOthersMemo").split(' ');
 }
 
 // The focus chain, walked as Tab walks it, follows the numbering of the form's controls.
@@ -967,7 +967,7 @@ void TestSummaryTabs::marksBelongToTheSummaryShown_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("reason for admission") << 0 << QStringList{"cxDBMemo22", "cxDBMemo23", "cxDBTextEdit15", "cxDBDateEdit1"};
+    QTest::newRow("reason for admission") << 0 << QStringList{"chiefComplaintMemo", "historyMemo", "obGravidityBox", "lastMenstruationDate"};
     QTest::newRow("physical examination A") << 2 << QStringList{"SYSTOLIC", "VITALHR", "VITALWEIGHT"};
 }
 
@@ -980,7 +980,7 @@ void TestSummaryTabs::marksBelongToTheSummaryShown()
                              : static_cast<QWidget *>(open<ExamTab>({}, tab));
     const auto refresh = [page] {
         if (auto *reason = qobject_cast<ReasonTab *>(page))
-            reason->UIRFAExecute();
+            reason->refreshControls();
         else
             static_cast<ExamTab *>(page)->activate();
     };
