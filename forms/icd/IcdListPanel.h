@@ -19,7 +19,7 @@ public:
     IcdListPanel(Tdm_1 &dm, const Session &session, IcdSelectDialog &selection, QWidget *parent = nullptr);
 
     void setAdmission(qint64 refid) { m_refid = refid; }
-    // GETICDRECORD
+    // Reads the admission's diagnoses again as stored (the data module's GETICDRECORD).
     void reloadDiagnoses();
     void addDiagnosis();
     void deleteDiagnosis();
