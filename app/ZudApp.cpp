@@ -52,7 +52,8 @@ ZudApp::ZudApp()
     summaryWindow->attach(*doctorOrderDialog, *drugRecord, [this] { return showLogin(); });
     summaryWindow->attachReport(*reportHolder);
     summaryWindow->attachReferral(*icdSelectDialog);
-    drugActions = std::make_unique<DrugActions>(*dm_1, session, *drugRecord, *drugCatalogueDialog, *addFrequencyDialog, *addRouteDialog, *medicineChargesDialog);
+    drugActions = std::make_unique<DrugActions>(*dm_1, session, *drugRecord, *drugCatalogueDialog, *addFrequencyDialog, *addRouteDialog,
+                                                *medicineChargesDialog);
     drugActions->attach(*summaryWindow->drugsTab);
     usersWindow->attach(*credentialsDialog);
     mainWindow->attachSummaryWindow();

@@ -19,8 +19,8 @@ class AddRouteDialog;
 class DrugActions : public QObject {
     Q_OBJECT
 public:
-    DrugActions(Tdm_1 &dm, const Session &session, DrugRecord &record, DrugCatalogueDialog &meds, AddFrequencyDialog &frequency, AddRouteDialog &route,
-                MedicineChargesDialog &charges, QObject *parent = nullptr);
+    DrugActions(Tdm_1 &dm, const Session &session, DrugRecord &record, DrugCatalogueDialog &meds, AddFrequencyDialog &frequency,
+                AddRouteDialog &route, MedicineChargesDialog &charges, QObject *parent = nullptr);
 
     // Takes the requests of the drugs tab.
     void attach(DrugsTab &tab);

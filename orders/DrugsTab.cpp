@@ -168,8 +168,9 @@ void DrugsTab::buildGrid()
 void DrugsTab::refreshControls()
 {
     const bool editable = !m_dm.summaryPosted();
-    for (QWidget *control : {static_cast<QWidget *>(saveRecordButton), static_cast<QWidget *>(addMedicineButton), static_cast<QWidget *>(pharmacyChargesLabel),
-                             static_cast<QWidget *>(manualDrugsLabel), static_cast<QWidget *>(noMedicineGroup)})
+    for (QWidget *control : {static_cast<QWidget *>(saveRecordButton), static_cast<QWidget *>(addMedicineButton),
+                             static_cast<QWidget *>(pharmacyChargesLabel), static_cast<QWidget *>(manualDrugsLabel),
+                             static_cast<QWidget *>(noMedicineGroup)})
         control->setEnabled(editable);
     deleteLineAction->setEnabled(editable);
     m_model->setEditable(editable);

@@ -701,8 +701,13 @@ void SummaryWindow::selectForm(int form)
 void SummaryWindow::drawFormButtons(int form)
 {
     const std::pair<QAbstractButton *, QList<int>> buttons[] = {
-        {cf4Button, {CF4}},       {dischargeSummaryButton, {DischargeSummary}}, {medicalAbstractButton, {MedicalAbstract}}, {clinicalRecordButton, {ClinicalRecord}},
-        {obHistoryButton, {ObHistory}}, {cf3Button, {CF3}},             {referralButton, {ReferralForm, ReferralLetter}}};
+        {cf4Button, {CF4}},
+        {dischargeSummaryButton, {DischargeSummary}},
+        {medicalAbstractButton, {MedicalAbstract}},
+        {clinicalRecordButton, {ClinicalRecord}},
+        {obHistoryButton, {ObHistory}},
+        {cf3Button, {CF3}},
+        {referralButton, {ReferralForm, ReferralLetter}}};
     for (const auto &[button, forms] : buttons) {
         // The selected form's button is drawn flat.
         const bool selected = forms.contains(form);
@@ -840,7 +845,8 @@ void SummaryWindow::showAdmission()
     activateTab(Reason);
     selectForm(CF4);
     isShow = false;
-    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{dischargeSummaryButton, medicalAbstractButton, clinicalRecordButton, obHistoryButton, cf3Button, referralButton})
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{dischargeSummaryButton, medicalAbstractButton, clinicalRecordButton,
+                                                                            obHistoryButton, cf3Button, referralButton})
         button->setVisible(!m_dm.pharmacyLoc);
     postedBox->setVisible(m_dm.postCF4);
     printButton->setVisible(m_dm.postCF4);

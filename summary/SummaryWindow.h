@@ -82,7 +82,8 @@ public:
     void printSelectedForm();
 
     // Frame
-    QLabel *patientCaption, *patientLabel, *admittedCaption, *admittedColon, *admittedLabel, *dischargedCaption, *dischargedColon, *dischargedLabel, *zudCaption;
+    QLabel *patientCaption, *patientLabel, *admittedCaption, *admittedColon, *admittedLabel;
+    QLabel *dischargedCaption, *dischargedColon, *dischargedLabel, *zudCaption;
     QCheckBox *postedBox;
     QComboBox *zudBox;
     QToolButton *overrideButton;

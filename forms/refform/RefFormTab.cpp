@@ -56,7 +56,8 @@ RefFormTab::RefFormTab(Tdm_1 &dm, const Session &session, IcdSelectDialog &selec
     bold.setBold(true);
     heading->setFont(bold);
     auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Date and Time of Reffered "), dateTime(referredDateBox, referredTimeEdit, QStringLiteral("RFDATE"), QStringLiteral("RFTIME")));
+    fields->addRow(QStringLiteral("Date and Time of Reffered "),
+                   dateTime(referredDateBox, referredTimeEdit, QStringLiteral("RFDATE"), QStringLiteral("RFTIME")));
     fields->addRow(QStringLiteral("Date and Time of Receipt"),
                    dateTime(receiptDateBox, receiptTimeEdit, QStringLiteral("RHCIRECEIPTDATE"), QStringLiteral("RHCIRECEIPTTIME")));
     fields->addRow(QStringLiteral("PhilHealth Accreditation No of HCI"), accreditationEdit = line(QStringLiteral("RHCIHCIPHICNO")));
