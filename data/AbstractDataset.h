@@ -92,7 +92,8 @@ signals:
     void currentChanged(); // another row became current, or editing started or ended
     void rowChanged(int row); // values of one row changed (of the edit buffer, for the row being edited)
 
-protected:
+public:
+    // A dataset's own rows; public only so that a list of them can be declared relocatable below.
     enum class RowStatus { Unchanged, Modified, Inserted };
     struct Row {
         RowValues values;   // every field's value
@@ -101,6 +102,7 @@ protected:
         bool calculated = false; // the calculated fields are computed (on first reading of one)
     };
 
+protected:
     void setDefinition(const QString &name, const FieldDefs &fields);
     // Replaces the rows (after a fetch) and makes the first one current.
     void setRows(QList<Row> rows);
@@ -150,3 +152,6 @@ private:
     int m_disableCount = 0;
     quint64 m_generation = 0;
 };
+
+// A list of rows grows by moving its memory, not row by row.
+Q_DECLARE_TYPEINFO(AbstractDataset::Row, Q_RELOCATABLE_TYPE);

@@ -101,10 +101,10 @@ void Dataset::run()
         }
     }
     QList<Row> rows;
-    RowPacker packer(layout());
+    RowPacker packer(layout(), defs);
     while (query.next()) {
         for (qsizetype i = 0; i < readFields.size(); ++i)
-            packer.add(readFields[i], Values::fromDriver(defs[readFields[i]], query.value(readColumns[i])));
+            packer.add(readFields[i], query.value(readColumns[i]));
         Row row;
         row.values = packer.take();
         rows.append(std::move(row));

@@ -1,7 +1,10 @@
 #include "RowValues.h"
 
+#include "Values.h"
+
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -22,11 +25,15 @@ const QVariant &asciiValue(char16_t c)
     return values[c];
 }
 
+bool isText(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<QString>();
+}
+
 // The text a value holds: its own QString, or its conversion kept in `converted`.
 const QString &textOf(const QVariant &value, QString &converted)
 {
-    return value.metaType() == QMetaType::fromType<QString>() ? *static_cast<const QString *>(value.constData())
-                                                              : (converted = value.toString());
+    return isText(value) ? *static_cast<const QString *>(value.constData()) : (converted = value.toString());
 }
 
 // The code of a one-character field holding `text`.
@@ -49,14 +56,81 @@ void setVariant(QVariantList &variants, int index, int count, const QVariant &va
 // The longest text kept in a row's text: its length must fit one character below the codes.
 constexpr int longestPackedText = 0xFFFD;
 
+bool isNumber(RowLayout::Kind kind)
+{
+    return kind == RowLayout::Kind::Int32 || kind == RowLayout::Kind::Int64 || kind == RowLayout::Kind::Double;
+}
+
+// Writes a number (a value of its field's type, or null) at `at`: its mark, then its 64 bits.
+void putNumber(char16_t *at, RowLayout::Kind kind, const QVariant &value)
+{
+    if (value.isNull()) {
+        std::fill_n(at, RowLayout::numberWidth, nullCode);
+        return;
+    }
+    const QMetaType type = value.metaType();
+    quint64 bits;
+    if (kind == RowLayout::Kind::Double)
+        bits = std::bit_cast<quint64>(type == QMetaType::fromType<double>() ? *static_cast<const double *>(value.constData())
+                                                                             : value.toDouble());
+    else if (type == QMetaType::fromType<int>())
+        bits = quint64(qint64(*static_cast<const int *>(value.constData())));
+    else if (type == QMetaType::fromType<qlonglong>())
+        bits = quint64(*static_cast<const qlonglong *>(value.constData()));
+    else
+        bits = quint64(value.toLongLong());
+    at[0] = 0;
+    for (int i = 1; i < RowLayout::numberWidth; ++i, bits >>= 16)
+        at[i] = char16_t(bits & 0xFFFF);
+}
+
+QVariant numberValue(const char16_t *at, RowLayout::Kind kind)
+{
+    if (at[0] == nullCode)
+        return {};
+    quint64 bits = 0;
+    for (int i = RowLayout::numberWidth - 1; i > 0; --i)
+        bits = bits << 16 | at[i];
+    switch (kind) {
+    case RowLayout::Kind::Int32:
+        return int(qint64(bits));
+    case RowLayout::Kind::Int64:
+        return qlonglong(bits);
+    default:
+        return std::bit_cast<double>(bits);
+    }
+}
+
+// The number kind of a field's type; Variant for any other type.
+RowLayout::Kind numberKind(FieldType type)
+{
+    switch (type) {
+    case FieldType::Int32:
+        return RowLayout::Kind::Int32;
+    case FieldType::Int64:
+        return RowLayout::Kind::Int64;
+    case FieldType::Float:
+    case FieldType::Single:
+    case FieldType::Decimal:
+        return RowLayout::Kind::Double;
+    default:
+        return RowLayout::Kind::Variant;
+    }
+}
+
 } // namespace
 
 RowLayout::RowLayout(const FieldDefs &fields)
 {
     for (const FieldDef &field : fields) {
         const bool character = field.type == FieldType::String || field.type == FieldType::FixedString;
+        const bool dated = field.type == FieldType::DateTime || field.type == FieldType::Date;
         if (character && field.size == 1 && !field.calculated)
             m_slots << Slot{Kind::Char, m_charCount++};
+        else if (dated)
+            m_slots << Slot{Kind::DateTime, m_variantCount++, m_textCount++};
+        else if (isNumber(numberKind(field.type)))
+            m_slots << Slot{numberKind(field.type), m_numberCount++};
         else if (character && field.size > 0 && field.size <= longestPackedText)
             m_slots << Slot{Kind::Text, m_textCount++};
         else
@@ -65,14 +139,14 @@ RowLayout::RowLayout(const FieldDefs &fields)
 }
 
 RowValues::RowValues(const RowLayout &layout)
-    : m_layout(&layout), m_text(layout.charCount() + layout.textCount(), QChar(nullCode))
+    : m_layout(&layout), m_text(layout.codeCount(), QChar(nullCode))
 {
 }
 
 qsizetype RowValues::textStart(int index) const
 {
-    const qsizetype lengths = m_layout->charCount();
-    qsizetype start = lengths + m_layout->textCount();
+    const qsizetype lengths = m_layout->lengthAt(0);
+    qsizetype start = m_layout->codeCount();
     for (int i = 0; i < index; ++i) {
         const char16_t length = m_text[lengths + i].unicode();
         start += length == nullCode ? 0 : length;
@@ -94,12 +168,20 @@ QVariant RowValues::get(int field) const
             return QStringLiteral("");
         return c < 128 ? asciiValue(c) : QVariant(QString(QChar(c)));
     }
-    case RowLayout::Kind::Text: {
-        const char16_t length = m_text[m_layout->charCount() + slot.index].unicode();
-        if (length == nullCode)
-            return {};
-        return QString(m_text.constData() + textStart(slot.index), length);
+    case RowLayout::Kind::Text:
+    case RowLayout::Kind::DateTime: {
+        const int text = slot.kind == RowLayout::Kind::Text ? slot.index : slot.textIndex;
+        const char16_t length = m_text[m_layout->lengthAt(text)].unicode();
+        if (length != nullCode)
+            return QString(m_text.constData() + textStart(text), length);
+        if (slot.kind == RowLayout::Kind::DateTime && slot.index < m_variants.size())
+            return m_variants[slot.index];
+        return {};
     }
+    case RowLayout::Kind::Int32:
+    case RowLayout::Kind::Int64:
+    case RowLayout::Kind::Double:
+        return numberValue(reinterpret_cast<const char16_t *>(m_text.constData()) + m_layout->numberAt(slot.index), slot.kind);
     }
     return {};
 }
@@ -113,7 +195,14 @@ bool RowValues::isNull(int field) const
     case RowLayout::Kind::Char:
         return m_text[slot.index].unicode() == nullCode;
     case RowLayout::Kind::Text:
-        return m_text[m_layout->charCount() + slot.index].unicode() == nullCode;
+        return m_text[m_layout->lengthAt(slot.index)].unicode() == nullCode;
+    case RowLayout::Kind::Int32:
+    case RowLayout::Kind::Int64:
+    case RowLayout::Kind::Double:
+        return m_text[m_layout->numberAt(slot.index)].unicode() == nullCode;
+    case RowLayout::Kind::DateTime:
+        return m_text[m_layout->lengthAt(slot.textIndex)].unicode() == nullCode &&
+               (slot.index >= m_variants.size() || m_variants[slot.index].isNull());
     }
     return true;
 }
@@ -121,19 +210,41 @@ bool RowValues::isNull(int field) const
 void RowValues::set(int field, const QVariant &value)
 {
     const RowLayout::Slot &slot = m_layout->slot(field);
-    if (slot.kind == RowLayout::Kind::Variant) {
+    switch (slot.kind) {
+    case RowLayout::Kind::Variant:
         setVariant(m_variants, slot.index, m_layout->variantCount(), value);
         return;
-    }
-    QString converted;
-    const QString &text = textOf(value, converted);
-    if (slot.kind == RowLayout::Kind::Char) {
-        m_text[slot.index] = value.isNull() ? QChar(nullCode) : charCode(text);
+    case RowLayout::Kind::Char: {
+        QString converted;
+        m_text[slot.index] = value.isNull() ? QChar(nullCode) : charCode(textOf(value, converted));
         return;
     }
-    const qsizetype lengthAt = m_layout->charCount() + slot.index;
+    case RowLayout::Kind::Text:
+        setText(slot.index, value);
+        return;
+    case RowLayout::Kind::DateTime: {
+        // Held one way only: the row compares equal to one that was given the same value.
+        const bool asText = isText(value);
+        setText(slot.textIndex, asText ? value : QVariant());
+        if (!asText || slot.index < m_variants.size())
+            setVariant(m_variants, slot.index, m_layout->variantCount(), asText ? QVariant() : value);
+        return;
+    }
+    case RowLayout::Kind::Int32:
+    case RowLayout::Kind::Int64:
+    case RowLayout::Kind::Double:
+        putNumber(reinterpret_cast<char16_t *>(m_text.data()) + m_layout->numberAt(slot.index), slot.kind, value);
+        return;
+    }
+}
+
+void RowValues::setText(int index, const QVariant &value)
+{
+    QString converted;
+    const QString &text = textOf(value, converted);
+    const qsizetype lengthAt = m_layout->lengthAt(index);
     const char16_t oldLength = m_text[lengthAt].unicode();
-    const qsizetype start = textStart(slot.index);
+    const qsizetype start = textStart(index);
     // The field's size bounds what a dataset stores; the bound only keeps the length one character.
     const QStringView kept = value.isNull() ? QStringView() : QStringView(text).left(longestPackedText);
     // A fetched row fills its texts in field order: each one goes at the end.
@@ -156,41 +267,61 @@ bool RowValues::operator==(const RowValues &other) const
            std::all_of(other.m_variants.cbegin() + common, other.m_variants.cend(), null);
 }
 
-RowPacker::RowPacker(const RowLayout &layout) : m_layout(layout), m_text(RowValues(layout).m_text)
+RowPacker::RowPacker(const RowLayout &layout, const FieldDefs &fields)
+    : m_layout(layout), m_fields(fields), m_text(layout.codeCount(), nullCode),
+      m_variants(layout.variantCount())
 {
 }
 
-void RowPacker::add(int field, const QVariant &value)
+void RowPacker::add(int field, QVariant fetched)
 {
-    if (!value.isValid() || value.isNull())
+    bool isString = isText(fetched);
+    // Most values are texts: their null test without the call isNull() makes (it reads the same).
+    if (isString ? fetched.data_ptr().is_null : fetched.isNull())
         return;
+    const FieldDef &def = m_fields[field];
+    if (!Values::keptAsFetched(def, fetched)) {
+        fetched = Values::toField(def, fetched);
+        if (fetched.isNull())
+            return;
+        isString = isText(fetched);
+    }
     const RowLayout::Slot &slot = m_layout.slot(field);
-    if (slot.kind == RowLayout::Kind::Variant) {
-        setVariant(m_variants, slot.index, m_layout.variantCount(), value);
+    if (isNumber(slot.kind)) {
+        putNumber(m_text.data() + m_layout.numberAt(slot.index), slot.kind, fetched);
+        return;
+    }
+    if (slot.kind == RowLayout::Kind::Variant || (slot.kind == RowLayout::Kind::DateTime && !isString)) {
+        m_variants[slot.index] = std::move(fetched);
+        m_variantEnd = slot.index + 1;
         return;
     }
     QString converted;
-    const QString &text = textOf(value, converted);
+    const QString &text = isString ? *static_cast<const QString *>(fetched.constData()) : (converted = fetched.toString());
     if (slot.kind == RowLayout::Kind::Char) {
-        m_text[slot.index] = charCode(text);
+        m_text[slot.index] = charCode(text).unicode();
         return;
     }
     // The texts follow one another in field order, which is the order they are added in.
-    const QStringView kept = QStringView(text).left(longestPackedText);
-    m_text[m_layout.charCount() + slot.index] = QChar(char16_t(kept.size()));
-    m_text.append(kept);
+    const qsizetype length = std::min<qsizetype>(text.size(), longestPackedText);
+    m_text[m_layout.lengthAt(slot.kind == RowLayout::Kind::Text ? slot.index : slot.textIndex)] = char16_t(length);
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    m_text.insert(m_text.end(), chars, chars + length);
 }
 
 RowValues RowPacker::take()
 {
     RowValues row;
     row.m_layout = &m_layout;
-    row.m_text = QString(m_text.constData(), m_text.size());
-    row.m_variants = std::move(m_variants);
-    row.m_variants.squeeze();
-    m_variants = QVariantList();
-    const qsizetype codes = m_layout.charCount() + m_layout.textCount();
+    row.m_text = QString(reinterpret_cast<const QChar *>(m_text.data()), qsizetype(m_text.size()));
+    if (m_variantEnd > 0) {
+        row.m_variants.reserve(m_variantEnd);
+        for (qsizetype i = 0; i < m_variantEnd; ++i)
+            row.m_variants.append(std::move(m_variants[i])); // leaves a null behind for the next row
+        m_variantEnd = 0;
+    }
+    const qsizetype codes = m_layout.codeCount();
     m_text.resize(codes); // keeps its room
-    std::fill_n(m_text.data(), codes, QChar(nullCode));
+    std::fill_n(m_text.begin(), codes, nullCode);
     return row;
 }

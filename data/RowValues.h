@@ -4,31 +4,53 @@
 
 #include <QVariant>
 
-// Where each field of a dataset keeps its value in a row. The character fields of a bounded size
-// live in one text per row: the one-character fields (the Y/N flags: two hundred of them in a
-// summary row) as one character each, every other bounded text as its characters after a length.
-// Only the remaining fields (numbers, dates, unbounded texts) take a QVariant each. A row of the
-// in-patient list then costs two allocations instead of one for each text, a fraction of the memory.
+#include <vector>
+
+// Where each field of a dataset keeps its value in a row. Most values live in one text per row:
+// the one-character fields (the Y/N flags: two hundred of them in a summary row) as one character
+// each, the numbers as four characters after a mark of null, every other bounded text as its
+// characters after a length, and so do the date-times a driver gives as text (SQLite's), which are
+// kept so until they are read. Only the remaining values (date-times given as such, unbounded
+// texts, the calculated flags) take a QVariant each. A row of the in-patient list is then one
+// allocation, a fraction of the memory of a QVariant for each value.
 class RowLayout {
 public:
     explicit RowLayout(const FieldDefs &fields = {});
 
-    enum class Kind : quint8 { Variant, Char, Text };
+    enum class Kind : quint8 {
+        Variant,
+        Char,
+        Text,
+        DateTime, // a date or date-time: a text among the texts while it is one, else a QVariant
+        Int32,
+        Int64,
+        Double,
+    };
     struct Slot {
         Kind kind;
-        int index; // among the fields of its kind
+        int index;          // among the fields of its kind (the three numbers' together); a
+                            // DateTime's QVariant among the variants
+        int textIndex = -1; // a DateTime's text among the texts
     };
+    // The characters a number takes: the mark of null, then its 64 bits.
+    static constexpr int numberWidth = 5;
 
     int fieldCount() const { return int(m_slots.size()); }
     const Slot &slot(int field) const { return m_slots[field]; }
     int variantCount() const { return m_variantCount; }
     int charCount() const { return m_charCount; }
     int textCount() const { return m_textCount; }
+    // Where number `index` starts, and where the length of text `index` is, in a row's text.
+    qsizetype numberAt(int index) const { return m_charCount + qsizetype(numberWidth) * index; }
+    qsizetype lengthAt(int index) const { return numberAt(m_numberCount) + index; }
+    // The characters before the texts' own: the flags, the numbers and the texts' lengths.
+    qsizetype codeCount() const { return lengthAt(m_textCount); }
 
 private:
     QList<Slot> m_slots;
     int m_variantCount = 0;
     int m_charCount = 0;
+    int m_numberCount = 0;
     int m_textCount = 0;
 };
 
@@ -51,29 +73,35 @@ public:
 private:
     friend class RowPacker;
 
-    // Where the characters of text field `index` (of the Text kind) start in m_text.
+    // Where the characters of text `index` (among the texts) start in m_text.
     qsizetype textStart(int index) const;
+    void setText(int index, const QVariant &value);
 
     const RowLayout *m_layout = nullptr;
     QVariantList m_variants; // up to the last field of the Variant kind that was given a value
-    // The one-character fields, then the length of each text field, then the texts' characters.
+    // The one-character fields, the numbers, the length of each text, then the texts' characters.
     QString m_text;
 };
 
+Q_DECLARE_TYPEINFO(RowValues, Q_RELOCATABLE_TYPE);
+
 // Makes fetched rows one after another: each row's values are gathered in room kept from row to
-// row, and the row is then made with its text at its final size, in one allocation.
+// row, and the row is then made with its text at its final size, in one allocation, and the values
+// it keeps as QVariants (if any) moved in, in one more.
 class RowPacker {
 public:
-    explicit RowPacker(const RowLayout &layout);
+    RowPacker(const RowLayout &layout, const FieldDefs &fields);
 
-    // The value of `field`, already of its type; the fields of a row come in ascending order, and
-    // those not added are null.
-    void add(int field, const QVariant &value);
+    // The value of `field` as the driver gave it, kept as Values::keptAsFetched says; the fields
+    // of a row come in ascending order, and those not added are null.
+    void add(int field, QVariant fetched);
     // The row of the values added since the last one.
     RowValues take();
 
 private:
     const RowLayout &m_layout;
-    QString m_text; // laid out as RowValues keeps it
-    QVariantList m_variants;
+    const FieldDefs &m_fields;
+    std::vector<char16_t> m_text; // laid out as RowValues keeps it
+    std::vector<QVariant> m_variants; // one for each field of the Variant kind
+    qsizetype m_variantEnd = 0;       // after the last one added
 };

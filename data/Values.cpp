@@ -138,6 +138,12 @@ QVariant toField(const FieldDef &def, const QVariant &raw)
     case FieldType::Text:
         return raw.toString();
     case FieldType::Int32:
+        // SQLite gives every integer as a 64-bit one.
+        if (raw.metaType() == QMetaType::fromType<qlonglong>()) {
+            const qlonglong value = *static_cast<const qlonglong *>(raw.constData());
+            if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+                return int(value);
+        }
         return raw.toInt();
     case FieldType::Int64:
         return raw.toLongLong();
@@ -162,45 +168,6 @@ QVariant toField(const FieldDef &def, const QVariant &raw)
         return raw.toByteArray();
     }
     return raw;
-}
-
-QVariant fromDriver(const FieldDef &def, QVariant raw)
-{
-    if (raw.isNull())
-        return {};
-    const QMetaType type = raw.metaType();
-    switch (def.type) {
-    case FieldType::String:
-    case FieldType::FixedString:
-        if (type == QMetaType::fromType<QString>()) {
-            const QString &text = *static_cast<const QString *>(raw.constData());
-            const bool padded = def.type == FieldType::FixedString && text.endsWith(u' ');
-            if (!padded && (def.size <= 0 || text.size() <= def.size))
-                return raw;
-        }
-        break;
-    case FieldType::Text:
-        if (type == QMetaType::fromType<QString>())
-            return raw;
-        break;
-    case FieldType::Int64:
-        if (type == QMetaType::fromType<qlonglong>())
-            return raw;
-        break;
-    case FieldType::Float:
-    case FieldType::Decimal:
-        if (type == QMetaType::fromType<double>())
-            return raw;
-        break;
-    case FieldType::DateTime:
-    case FieldType::Date:
-        if (type == QMetaType::fromType<QString>())
-            return raw;
-        break;
-    default:
-        break;
-    }
-    return toField(def, raw);
 }
 
 QString mdy(const QVariant &value)

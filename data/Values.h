@@ -13,10 +13,35 @@ namespace Values {
 // Null stays an invalid QVariant.
 QVariant toField(const FieldDef &def, const QVariant &raw);
 
-// What a dataset keeps of a value fetched from the driver: as toField, except that a date-time
-// the driver gives as text stays text until it is read (most fetched dates of a large list are
-// never looked at, and making a local QDateTime is costly).
-QVariant fromDriver(const FieldDef &def, QVariant raw);
+// Whether a dataset keeps a value fetched from the driver (not null) as the driver gave it: it is
+// of the field's type, or it is a date-time the driver gives as text, which stays text until it is
+// read (most fetched dates of a large list are never looked at, and making a local QDateTime is
+// costly). Any other value is kept as toField makes it.
+inline bool keptAsFetched(const FieldDef &def, const QVariant &raw)
+{
+    const QMetaType type = raw.metaType();
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::FixedString: {
+        if (type != QMetaType::fromType<QString>())
+            return false;
+        const QString &text = *static_cast<const QString *>(raw.constData());
+        const bool padded = def.type == FieldType::FixedString && text.endsWith(u' ');
+        return !padded && (def.size <= 0 || text.size() <= def.size);
+    }
+    case FieldType::Text:
+    case FieldType::DateTime:
+    case FieldType::Date:
+        return type == QMetaType::fromType<QString>();
+    case FieldType::Int64:
+        return type == QMetaType::fromType<qlonglong>();
+    case FieldType::Float:
+    case FieldType::Decimal:
+        return type == QMetaType::fromType<double>();
+    default:
+        return false;
+    }
+}
 // A kept value as the field's type: the deferred date-times converted.
 inline bool isDeferred(const FieldDef &def, const QVariant &value)
 {

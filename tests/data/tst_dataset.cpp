@@ -755,61 +755,86 @@ void TestDataset::statementsAreForwardOnly()
 
 void TestDataset::rowKeepsWhatWasSet_data()
 {
-    // Each set is {field, value}; the row's fields: 0 ID (number), 1 LAST (text of 10), 2 FLAG (one
-    // character), 3 FIRST (text of 10), 4 NOTE (unbounded text), 5 NAME (calculated text of 25).
+    // Each set is {field, value}; the row's fields: 0 ID (64-bit number), 1 LAST (text of 10), 2 FLAG
+    // (one character), 3 FIRST (text of 10), 4 NOTE (unbounded text), 5 NAME (calculated text of
+    // 25), 6 AGE (number), 7 COST (double), 8 ADMITTED (date-time), 9 SHOWN (calculated flag).
     QTest::addColumn<QVariantList>("sets");
     QTest::addColumn<QVariantList>("expected");
     const QVariant null;
-    QTest::newRow("nothing set") << QVariantList{} << QVariantList{null, null, null, null, null, null};
+    const QVariantList unset = {null, null, null, null}; // fields 6 to 9
+    QTest::newRow("nothing set") << QVariantList{} << QVariantList{null, null, null, null, null, null} + unset;
     QTest::newRow("every field") << QVariantList{QVariantList{0, 7LL}, QVariantList{1, "CRUZ"}, QVariantList{2, "Y"},
                                                  QVariantList{3, "ANA"}, QVariantList{4, "long note"},
                                                  QVariantList{5, "CRUZ, ANA"}}
-                                 << QVariantList{7LL, "CRUZ", "Y", "ANA", "long note", "CRUZ, ANA"};
+                                 << QVariantList{7LL, "CRUZ", "Y", "ANA", "long note", "CRUZ, ANA"} + unset;
     QTest::newRow("later text set first") << QVariantList{QVariantList{5, "CRUZ, ANA"}, QVariantList{3, "ANA"},
                                                           QVariantList{1, "CRUZ"}}
-                                          << QVariantList{null, "CRUZ", null, "ANA", null, "CRUZ, ANA"};
+                                          << QVariantList{null, "CRUZ", null, "ANA", null, "CRUZ, ANA"} + unset;
     QTest::newRow("earlier text grows and shrinks")
         << QVariantList{QVariantList{1, "AB"}, QVariantList{3, "ANA"}, QVariantList{5, "X"}, QVariantList{1, "ABCDEFGHIJ"},
                         QVariantList{1, "A"}}
-        << QVariantList{null, "A", null, "ANA", null, "X"};
+        << QVariantList{null, "A", null, "ANA", null, "X"} + unset;
     QTest::newRow("empty is not null") << QVariantList{QVariantList{1, ""}, QVariantList{2, ""}, QVariantList{3, "ANA"}}
-                                       << QVariantList{null, "", "", "ANA", null, null};
+                                       << QVariantList{null, "", "", "ANA", null, null} + unset;
     QTest::newRow("set back to null") << QVariantList{QVariantList{1, "CRUZ"}, QVariantList{2, "N"}, QVariantList{3, "ANA"},
                                                       QVariantList{1, null}, QVariantList{2, null}}
-                                      << QVariantList{null, null, null, "ANA", null, null};
-    QTest::newRow("number set back to null") << QVariantList{QVariantList{0, 7LL}, QVariantList{0, null}}
-                                             << QVariantList{null, null, null, null, null, null};
+                                      << QVariantList{null, null, null, "ANA", null, null} + unset;
+    QTest::newRow("numbers set back to null")
+        << QVariantList{QVariantList{0, 7LL}, QVariantList{6, 42}, QVariantList{7, 2.5}, QVariantList{0, null},
+                        QVariantList{6, null}, QVariantList{7, null}}
+        << QVariantList{null, null, null, null, null, null} + unset;
     QTest::newRow("beyond ASCII") << QVariantList{QVariantList{1, "PEÑA"}, QVariantList{2, "Ñ"}, QVariantList{3, "José"}}
-                                  << QVariantList{null, "PEÑA", "Ñ", "José", null, null};
+                                  << QVariantList{null, "PEÑA", "Ñ", "José", null, null} + unset;
+    QTest::newRow("numbers, a date and a flag")
+        << QVariantList{QVariantList{6, 42}, QVariantList{7, 2.35}, QVariantList{8, "2026-12-01T08:30:00.000"},
+                        QVariantList{9, true}, QVariantList{1, "CRUZ"}}
+        << QVariantList{null, "CRUZ", null, null, null, null, 42, 2.35, "2026-12-01T08:30:00.000", true};
+    QTest::newRow("numbers at their limits")
+        << QVariantList{QVariantList{0, std::numeric_limits<qlonglong>::min()}, QVariantList{6, -1},
+                        QVariantList{7, -1e300}, QVariantList{6, std::numeric_limits<int>::min()}}
+        << QVariantList{std::numeric_limits<qlonglong>::min(), null, null, null, null, null,
+                        std::numeric_limits<int>::min(), -1e300, null, null};
+    const QDateTime admitted(QDate(2026, 12, 1), QTime(8, 30));
+    QTest::newRow("date-time as text, then as such")
+        << QVariantList{QVariantList{8, "2026-12-01T08:30:00.000"}, QVariantList{8, admitted}, QVariantList{1, "CRUZ"}}
+        << QVariantList{null, "CRUZ", null, null, null, null, null, null, admitted, null};
+    QTest::newRow("date-time as such, then as text")
+        << QVariantList{QVariantList{8, admitted}, QVariantList{8, "2026-12-01"}, QVariantList{1, "CRUZ"}}
+        << QVariantList{null, "CRUZ", null, null, null, null, null, null, "2026-12-01", null};
 }
 
 void TestDataset::rowKeepsWhatWasSet()
 {
     QFETCH(QVariantList, sets);
     QFETCH(QVariantList, expected);
-    const RowLayout layout({int64("ID"), str("LAST", 10), str("FLAG", 1), str("FIRST", 10), text("NOTE"),
-                            calc(str("NAME", 25))});
+    const FieldDefs fields = {int64("ID"),      str("LAST", 10),       str("FLAG", 1),   str("FIRST", 10),
+                              text("NOTE"),     calc(str("NAME", 25)), int32("AGE"),     flt("COST"),
+                              dateTime("ADMITTED"), calc(boolean("SHOWN"))};
+    const RowLayout layout(fields);
     RowValues row(layout), reversed(layout);
     for (const QVariant &set : std::as_const(sets))
         row.set(set.toList()[0].toInt(), set.toList()[1]);
     for (int field = 0; field < expected.size(); ++field) {
         QCOMPARE(row.isNull(field), expected[field].isNull());
         QCOMPARE(row.get(field), expected[field]);
+        QCOMPARE(row.get(field).metaType(), expected[field].metaType());
         reversed.set(expected.size() - 1 - field, expected[expected.size() - 1 - field]);
     }
     // The same values set in another order make an equal row: posting compares rows to see a change.
     QVERIFY(row == reversed);
     // So does a row packed at once from the values, as a fetched row is, after another row that
     // held every field.
-    RowPacker packer(layout);
+    RowPacker packer(layout, fields);
     for (int field = 0; field < layout.fieldCount(); ++field)
         packer.add(field, field == 0 ? QVariant(1LL) : QVariant(QStringLiteral("ÑANDU")));
     const RowValues full = packer.take();
     for (int field = 0; field < expected.size(); ++field)
         packer.add(field, expected[field]);
     const RowValues fetched = packer.take();
-    for (int field = 0; field < expected.size(); ++field)
+    for (int field = 0; field < expected.size(); ++field) {
         QCOMPARE(fetched.get(field), expected[field]);
+        QCOMPARE(fetched.get(field).metaType(), expected[field].metaType());
+    }
     QVERIFY(fetched == row);
     QCOMPARE(full.get(3), QVariant(QStringLiteral("ÑANDU")));
     reversed.set(3, QStringLiteral("OTHER"));
