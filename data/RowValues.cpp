@@ -275,11 +275,12 @@ RowPacker::RowPacker(const RowLayout &layout, const FieldDefs &fields)
 
 void RowPacker::add(int field, QVariant fetched)
 {
-    bool isString = isText(fetched);
-    // Most values are texts: their null test without the call isNull() makes (it reads the same).
-    if (isString ? fetched.data_ptr().is_null : fetched.isNull())
+    // Read inline: this runs for every value of every row, and isNull() and metaType() are calls.
+    const QVariant::Private &d = fetched.data_ptr();
+    if (d.is_null)
         return;
     const FieldDef &def = m_fields[field];
+    bool isString = d.type() == QMetaType::fromType<QString>();
     if (!Values::keptAsFetched(def, fetched)) {
         fetched = Values::toField(def, fetched);
         if (fetched.isNull())

@@ -19,7 +19,7 @@ QVariant toField(const FieldDef &def, const QVariant &raw);
 // costly). Any other value is kept as toField makes it.
 inline bool keptAsFetched(const FieldDef &def, const QVariant &raw)
 {
-    const QMetaType type = raw.metaType();
+    const QMetaType type = raw.data_ptr().type(); // inline, unlike metaType(): it runs for every value fetched
     switch (def.type) {
     case FieldType::String:
     case FieldType::FixedString: {
