@@ -14,9 +14,9 @@ namespace Values {
 QVariant toField(const FieldDef &def, const QVariant &raw);
 
 // Whether a dataset keeps a value fetched from the driver (not null) as the driver gave it: it is
-// of the field's type, or it is a date-time the driver gives as text, which stays text until it is
-// read (most fetched dates of a large list are never looked at, and making a local QDateTime is
-// costly). Any other value is kept as toField makes it.
+// what toField would make of it (a local date-time, for one), or it is a date-time the driver gives
+// as text, which stays text until it is read (most fetched dates of a large list are never looked
+// at, and making a local QDateTime is costly). Any other value is kept as toField makes it.
 inline bool keptAsFetched(const FieldDef &def, const QVariant &raw)
 {
     const QMetaType type = raw.data_ptr().type(); // inline, unlike metaType(): it runs for every value fetched
@@ -29,8 +29,13 @@ inline bool keptAsFetched(const FieldDef &def, const QVariant &raw)
         const bool padded = def.type == FieldType::FixedString && text.endsWith(u' ');
         return !padded && (def.size <= 0 || text.size() <= def.size);
     }
-    case FieldType::Text:
     case FieldType::DateTime:
+        if (type == QMetaType::fromType<QDateTime>()) {
+            const QDateTime &moment = *static_cast<const QDateTime *>(raw.constData());
+            return moment.isValid() && moment.timeSpec() == Qt::LocalTime;
+        }
+        return type == QMetaType::fromType<QString>();
+    case FieldType::Text:
     case FieldType::Date:
         return type == QMetaType::fromType<QString>();
     case FieldType::Int64:
