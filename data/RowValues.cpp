@@ -148,7 +148,7 @@ qsizetype RowValues::textStart(int index) const
     const qsizetype lengths = m_layout->lengthAt(0);
     qsizetype start = m_layout->codeCount();
     for (int i = 0; i < index; ++i) {
-        const char16_t length = m_text[lengths + i].unicode();
+        const char16_t length = code(lengths + i);
         start += length == nullCode ? 0 : length;
     }
     return start;
@@ -161,7 +161,7 @@ QVariant RowValues::get(int field) const
     case RowLayout::Kind::Variant:
         return slot.index < m_variants.size() ? m_variants[slot.index] : QVariant();
     case RowLayout::Kind::Char: {
-        const char16_t c = m_text[slot.index].unicode();
+        const char16_t c = code(m_layout->charAt(slot.index));
         if (c == nullCode)
             return {};
         if (c == emptyCode)
@@ -171,7 +171,7 @@ QVariant RowValues::get(int field) const
     case RowLayout::Kind::Text:
     case RowLayout::Kind::DateTime: {
         const int text = slot.kind == RowLayout::Kind::Text ? slot.index : slot.textIndex;
-        const char16_t length = m_text[m_layout->lengthAt(text)].unicode();
+        const char16_t length = code(m_layout->lengthAt(text));
         if (length != nullCode)
             return QString(m_text.constData() + textStart(text), length);
         if (slot.kind == RowLayout::Kind::DateTime && slot.index < m_variants.size())
@@ -181,6 +181,8 @@ QVariant RowValues::get(int field) const
     case RowLayout::Kind::Int32:
     case RowLayout::Kind::Int64:
     case RowLayout::Kind::Double:
+        if (code(m_layout->numberAt(slot.index)) == nullCode)
+            return {};
         return numberValue(reinterpret_cast<const char16_t *>(m_text.constData()) + m_layout->numberAt(slot.index), slot.kind);
     }
     return {};
@@ -193,30 +195,37 @@ bool RowValues::isNull(int field) const
     case RowLayout::Kind::Variant:
         return slot.index >= m_variants.size() || m_variants[slot.index].isNull();
     case RowLayout::Kind::Char:
-        return m_text[slot.index].unicode() == nullCode;
+        return code(m_layout->charAt(slot.index)) == nullCode;
     case RowLayout::Kind::Text:
-        return m_text[m_layout->lengthAt(slot.index)].unicode() == nullCode;
+        return code(m_layout->lengthAt(slot.index)) == nullCode;
     case RowLayout::Kind::Int32:
     case RowLayout::Kind::Int64:
     case RowLayout::Kind::Double:
-        return m_text[m_layout->numberAt(slot.index)].unicode() == nullCode;
+        return code(m_layout->numberAt(slot.index)) == nullCode;
     case RowLayout::Kind::DateTime:
-        return m_text[m_layout->lengthAt(slot.textIndex)].unicode() == nullCode &&
+        return code(m_layout->lengthAt(slot.textIndex)) == nullCode &&
                (slot.index >= m_variants.size() || m_variants[slot.index].isNull());
     }
     return true;
 }
 
+void RowValues::expand()
+{
+    if (m_text.size() < m_layout->codeCount())
+        m_text.resize(m_layout->codeCount(), QChar(nullCode));
+}
+
 void RowValues::set(int field, const QVariant &value)
 {
     const RowLayout::Slot &slot = m_layout->slot(field);
+    expand();
     switch (slot.kind) {
     case RowLayout::Kind::Variant:
         setVariant(m_variants, slot.index, m_layout->variantCount(), value);
         return;
     case RowLayout::Kind::Char: {
         QString converted;
-        m_text[slot.index] = value.isNull() ? QChar(nullCode) : charCode(textOf(value, converted));
+        m_text[m_layout->charAt(slot.index)] = value.isNull() ? QChar(nullCode) : charCode(textOf(value, converted));
         return;
     }
     case RowLayout::Kind::Text:
@@ -257,8 +266,20 @@ void RowValues::setText(int index, const QVariant &value)
 
 bool RowValues::operator==(const RowValues &other) const
 {
-    if (m_text != other.m_text)
-        return false;
+    if (m_text.size() == other.m_text.size()) {
+        if (m_text != other.m_text)
+            return false;
+    } else {
+        // One of them is cut short, and reads null past its end.
+        const qsizetype codes = m_layout->codeCount();
+        for (qsizetype at = 0; at < codes; ++at) {
+            if (code(at) != other.code(at))
+                return false;
+        }
+        const auto texts = [codes](const QString &text) { return QStringView(text).mid(std::min(codes, text.size())); };
+        if (texts(m_text) != texts(other.m_text))
+            return false;
+    }
     // A field past the end of the variants is null.
     const qsizetype common = std::min(m_variants.size(), other.m_variants.size());
     const auto null = [](const QVariant &value) { return value.isNull(); };
@@ -290,6 +311,7 @@ void RowPacker::add(int field, QVariant fetched)
     const RowLayout::Slot &slot = m_layout.slot(field);
     if (isNumber(slot.kind)) {
         putNumber(m_text.data() + m_layout.numberAt(slot.index), slot.kind, fetched);
+        m_codeEnd = std::max(m_codeEnd, m_layout.numberAt(slot.index) + RowLayout::numberWidth);
         return;
     }
     if (slot.kind == RowLayout::Kind::Variant || (slot.kind == RowLayout::Kind::DateTime && !isString)) {
@@ -300,7 +322,8 @@ void RowPacker::add(int field, QVariant fetched)
     QString converted;
     const QString &text = isString ? *static_cast<const QString *>(fetched.constData()) : (converted = fetched.toString());
     if (slot.kind == RowLayout::Kind::Char) {
-        m_text[slot.index] = charCode(text).unicode();
+        m_text[m_layout.charAt(slot.index)] = charCode(text).unicode();
+        m_codeEnd = std::max(m_codeEnd, m_layout.charAt(slot.index) + 1);
         return;
     }
     // The texts follow one another in field order, which is the order they are added in.
@@ -314,14 +337,17 @@ RowValues RowPacker::take()
 {
     RowValues row;
     row.m_layout = &m_layout;
-    row.m_text = QString(reinterpret_cast<const QChar *>(m_text.data()), qsizetype(m_text.size()));
+    const qsizetype codes = m_layout.codeCount();
+    // A row without texts ends after its last value (a search's rows read a few columns of many).
+    const qsizetype kept = qsizetype(m_text.size()) > codes ? qsizetype(m_text.size()) : m_codeEnd;
+    row.m_text = QString(reinterpret_cast<const QChar *>(m_text.data()), kept);
+    m_codeEnd = 0;
     if (m_variantEnd > 0) {
         row.m_variants.reserve(m_variantEnd);
         for (qsizetype i = 0; i < m_variantEnd; ++i)
             row.m_variants.append(std::move(m_variants[i])); // leaves a null behind for the next row
         m_variantEnd = 0;
     }
-    const qsizetype codes = m_layout.codeCount();
     m_text.resize(codes); // keeps its room
     std::fill_n(m_text.begin(), codes, nullCode);
     return row;

@@ -40,10 +40,12 @@ public:
     int variantCount() const { return m_variantCount; }
     int charCount() const { return m_charCount; }
     int textCount() const { return m_textCount; }
-    // Where number `index` starts, and where the length of text `index` is, in a row's text.
-    qsizetype numberAt(int index) const { return m_charCount + qsizetype(numberWidth) * index; }
-    qsizetype lengthAt(int index) const { return numberAt(m_numberCount) + index; }
-    // The characters before the texts' own: the flags, the numbers and the texts' lengths.
+    // Where number `index`, flag `index` and the length of text `index` are in a row's text: the
+    // numbers come first, so that a row read in part (the few columns of a search) is short.
+    qsizetype numberAt(int index) const { return qsizetype(numberWidth) * index; }
+    qsizetype charAt(int index) const { return numberAt(m_numberCount) + index; }
+    qsizetype lengthAt(int index) const { return charAt(m_charCount) + index; }
+    // The characters before the texts' own: the numbers, the flags and the texts' lengths.
     qsizetype codeCount() const { return lengthAt(m_textCount); }
 
 private:
@@ -76,10 +78,15 @@ private:
     // Where the characters of text `index` (among the texts) start in m_text.
     qsizetype textStart(int index) const;
     void setText(int index, const QVariant &value);
+    // The code at `at`: null past the end of a row's text cut short.
+    char16_t code(qsizetype at) const { return at < m_text.size() ? m_text[at].unicode() : char16_t(0xFFFF); }
+    // Gives a row's text cut short all its codes again, before one is written.
+    void expand();
 
     const RowLayout *m_layout = nullptr;
     QVariantList m_variants; // up to the last field of the Variant kind that was given a value
-    // The one-character fields, the numbers, the length of each text, then the texts' characters.
+    // The numbers, the one-character fields, the length of each text, then the texts' characters.
+    // A fetched row that holds no text ends after its last value: the codes after it are null.
     QString m_text;
 };
 
@@ -104,4 +111,5 @@ private:
     std::vector<char16_t> m_text; // laid out as RowValues keeps it
     std::vector<QVariant> m_variants; // one for each field of the Variant kind
     qsizetype m_variantEnd = 0;       // after the last one added
+    qsizetype m_codeEnd = 0;          // after the last code written
 };

@@ -794,6 +794,9 @@ void TestDataset::rowKeepsWhatWasSet_data()
                         QVariantList{7, -1e300}, QVariantList{6, std::numeric_limits<int>::min()}}
         << QVariantList{std::numeric_limits<qlonglong>::min(), null, null, null, null, null,
                         std::numeric_limits<int>::min(), -1e300, null, null};
+    QTest::newRow("numbers and a flag, no text")
+        << QVariantList{QVariantList{2, "Y"}, QVariantList{6, -1}, QVariantList{0, 7LL}}
+        << QVariantList{7LL, null, "Y", null, null, null, -1, null, null, null};
     const QDateTime admitted(QDate(2026, 12, 1), QTime(8, 30));
     QTest::newRow("date-time as text, then as such")
         << QVariantList{QVariantList{8, "2026-12-01T08:30:00.000"}, QVariantList{8, admitted}, QVariantList{1, "CRUZ"}}
@@ -837,6 +840,12 @@ void TestDataset::rowKeepsWhatWasSet()
     }
     QVERIFY(fetched == row);
     QCOMPARE(full.get(3), QVariant(QStringLiteral("ÑANDU")));
+    // A fetched row takes a later value like any other (one without texts is kept cut short).
+    RowValues edited = fetched;
+    edited.set(3, QStringLiteral("ÑANDU"));
+    for (int field = 0; field < expected.size(); ++field)
+        QCOMPARE(edited.get(field), field == 3 ? QVariant(QStringLiteral("ÑANDU")) : expected[field]);
+    QVERIFY(edited != row);
     reversed.set(3, QStringLiteral("OTHER"));
     QVERIFY(row != reversed);
     QVERIFY(fetched != reversed);
