@@ -84,10 +84,9 @@ void putNumber(char16_t *at, RowLayout::Kind kind, const QVariant &value)
         at[i] = char16_t(bits & 0xFFFF);
 }
 
+// The number written at `at` (not null).
 QVariant numberValue(const char16_t *at, RowLayout::Kind kind)
 {
-    if (at[0] == nullCode)
-        return {};
     quint64 bits = 0;
     for (int i = RowLayout::numberWidth - 1; i > 0; --i)
         bits = bits << 16 | at[i];
@@ -141,6 +140,11 @@ RowLayout::RowLayout(const FieldDefs &fields)
 RowValues::RowValues(const RowLayout &layout)
     : m_layout(&layout), m_text(layout.codeCount(), QChar(nullCode))
 {
+}
+
+inline char16_t RowValues::code(qsizetype at) const
+{
+    return at < m_text.size() ? m_text[at].unicode() : nullCode;
 }
 
 qsizetype RowValues::textStart(int index) const
@@ -326,7 +330,9 @@ void RowPacker::add(int field, QVariant fetched)
         m_codeEnd = std::max(m_codeEnd, m_layout.charAt(slot.index) + 1);
         return;
     }
-    // The texts follow one another in field order, which is the order they are added in.
+    // The texts follow one another in field order, which is the order they are added in. A row
+    // with a text, even an empty one, keeps all its codes.
+    m_codeEnd = m_layout.codeCount();
     const qsizetype length = std::min<qsizetype>(text.size(), longestPackedText);
     m_text[m_layout.lengthAt(slot.kind == RowLayout::Kind::Text ? slot.index : slot.textIndex)] = char16_t(length);
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());

@@ -11,7 +11,7 @@
 // each, the numbers as four characters after a mark of null, every other bounded text as its
 // characters after a length, and so do the date-times a driver gives as text (SQLite's), which are
 // kept so until they are read. Only the remaining values (date-times given as such, unbounded
-// texts, the calculated flags) take a QVariant each. A row of the in-patient list is then one
+// texts, booleans) take a QVariant each. A row of the in-patient list is then one
 // allocation, a fraction of the memory of a QVariant for each value.
 class RowLayout {
 public:
@@ -38,8 +38,6 @@ public:
     int fieldCount() const { return int(m_slots.size()); }
     const Slot &slot(int field) const { return m_slots[field]; }
     int variantCount() const { return m_variantCount; }
-    int charCount() const { return m_charCount; }
-    int textCount() const { return m_textCount; }
     // Where number `index`, flag `index` and the length of text `index` are in a row's text: the
     // numbers come first, so that a row read in part (the few columns of a search) is short.
     qsizetype numberAt(int index) const { return qsizetype(numberWidth) * index; }
@@ -79,7 +77,7 @@ private:
     qsizetype textStart(int index) const;
     void setText(int index, const QVariant &value);
     // The code at `at`: null past the end of a row's text cut short.
-    char16_t code(qsizetype at) const { return at < m_text.size() ? m_text[at].unicode() : char16_t(0xFFFF); }
+    char16_t code(qsizetype at) const;
     // Gives a row's text cut short all its codes again, before one is written.
     void expand();
 

@@ -794,6 +794,8 @@ void TestDataset::rowKeepsWhatWasSet_data()
                         QVariantList{7, -1e300}, QVariantList{6, std::numeric_limits<int>::min()}}
         << QVariantList{std::numeric_limits<qlonglong>::min(), null, null, null, null, null,
                         std::numeric_limits<int>::min(), -1e300, null, null};
+    QTest::newRow("only an empty text") << QVariantList{QVariantList{3, ""}}
+                                        << QVariantList{null, null, null, "", null, null} + unset;
     QTest::newRow("numbers and a flag, no text")
         << QVariantList{QVariantList{2, "Y"}, QVariantList{6, -1}, QVariantList{0, 7LL}}
         << QVariantList{7LL, null, "Y", null, null, null, -1, null, null, null};
