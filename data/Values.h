@@ -47,6 +47,7 @@ inline bool keptAsFetched(const FieldDef &def, const QVariant &raw)
         return false;
     }
 }
+
 // A kept value as the field's type: the deferred date-times converted.
 inline bool isDeferred(const FieldDef &def, const QVariant &value)
 {
