@@ -293,7 +293,7 @@ bool RowValues::operator==(const RowValues &other) const
 }
 
 RowPacker::RowPacker(const RowLayout &layout, const FieldDefs &fields)
-    : m_layout(layout), m_fields(fields), m_text(layout.codeCount(), nullCode),
+    : m_layout(layout), m_fields(fields), m_codes(layout.codeCount(), nullCode),
       m_variants(layout.variantCount())
 {
 }
@@ -314,7 +314,7 @@ void RowPacker::add(int field, QVariant fetched)
     }
     const RowLayout::Slot &slot = m_layout.slot(field);
     if (isNumber(slot.kind)) {
-        putNumber(m_text.data() + m_layout.numberAt(slot.index), slot.kind, fetched);
+        putNumber(m_codes.data() + m_layout.numberAt(slot.index), slot.kind, fetched);
         m_codeEnd = std::max(m_codeEnd, m_layout.numberAt(slot.index) + RowLayout::numberWidth);
         return;
     }
@@ -326,27 +326,39 @@ void RowPacker::add(int field, QVariant fetched)
     QString converted;
     const QString &text = isString ? *static_cast<const QString *>(fetched.constData()) : (converted = fetched.toString());
     if (slot.kind == RowLayout::Kind::Char) {
-        m_text[m_layout.charAt(slot.index)] = charCode(text).unicode();
+        m_codes[m_layout.charAt(slot.index)] = charCode(text).unicode();
         m_codeEnd = std::max(m_codeEnd, m_layout.charAt(slot.index) + 1);
         return;
     }
-    // The texts follow one another in field order, which is the order they are added in. A row
-    // with a text, even an empty one, keeps all its codes.
+    // The texts follow one another in field order, which is the order they are added in; each is
+    // held as it came until the row is made, and copied then, once. A row with a text, even an
+    // empty one, keeps all its codes.
     m_codeEnd = m_layout.codeCount();
     const qsizetype length = std::min<qsizetype>(text.size(), longestPackedText);
-    m_text[m_layout.lengthAt(slot.kind == RowLayout::Kind::Text ? slot.index : slot.textIndex)] = char16_t(length);
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-    m_text.insert(m_text.end(), chars, chars + length);
+    m_codes[m_layout.lengthAt(slot.kind == RowLayout::Kind::Text ? slot.index : slot.textIndex)] = char16_t(length);
+    m_textLength += length;
+    if (isString)
+        m_texts.push_back(std::move(fetched));
+    else
+        m_texts.emplace_back(converted);
 }
 
 RowValues RowPacker::take()
 {
     RowValues row;
     row.m_layout = &m_layout;
-    const qsizetype codes = m_layout.codeCount();
     // A row without texts ends after its last value (a search's rows read a few columns of many).
-    const qsizetype kept = qsizetype(m_text.size()) > codes ? qsizetype(m_text.size()) : m_codeEnd;
-    row.m_text = QString(reinterpret_cast<const QChar *>(m_text.data()), kept);
+    const qsizetype codes = m_texts.empty() ? m_codeEnd : m_layout.codeCount();
+    row.m_text = QString(codes + m_textLength, Qt::Uninitialized);
+    char16_t *at = std::copy_n(m_codes.data(), codes, reinterpret_cast<char16_t *>(row.m_text.data()));
+    for (const QVariant &text : m_texts) {
+        const QString &chars = *static_cast<const QString *>(text.constData());
+        const qsizetype length = std::min<qsizetype>(chars.size(), longestPackedText);
+        at = std::copy_n(reinterpret_cast<const char16_t *>(chars.constData()), length, at);
+    }
+    m_texts.clear();
+    m_textLength = 0;
+    std::fill_n(m_codes.begin(), m_codeEnd, nullCode); // every code written is before m_codeEnd
     m_codeEnd = 0;
     if (m_variantEnd > 0) {
         row.m_variants.reserve(m_variantEnd);
@@ -354,7 +366,5 @@ RowValues RowPacker::take()
             row.m_variants.append(std::move(m_variants[i])); // leaves a null behind for the next row
         m_variantEnd = 0;
     }
-    m_text.resize(codes); // keeps its room
-    std::fill_n(m_text.begin(), codes, nullCode);
     return row;
 }

@@ -90,9 +90,10 @@ private:
 
 Q_DECLARE_TYPEINFO(RowValues, Q_RELOCATABLE_TYPE);
 
-// Makes fetched rows one after another: each row's values are gathered in room kept from row to
-// row, and the row is then made with its text at its final size, in one allocation, and the values
-// it keeps as QVariants (if any) moved in, in one more.
+// Makes fetched rows one after another: each row's codes are gathered in room kept from row to row
+// and its texts held as the driver gave them; the row is then made with its text at its final
+// size, in one allocation and one copy, and the values it keeps as QVariants (if any) moved in, in
+// one more.
 class RowPacker {
 public:
     RowPacker(const RowLayout &layout, const FieldDefs &fields);
@@ -106,8 +107,10 @@ public:
 private:
     const RowLayout &m_layout;
     const FieldDefs &m_fields;
-    std::vector<char16_t> m_text; // laid out as RowValues keeps it
+    std::vector<char16_t> m_codes;    // a row's numbers, flags and texts' lengths, as RowValues keeps them
+    qsizetype m_codeEnd = 0;          // after the last code written
+    std::vector<QVariant> m_texts;    // the texts added, in order, each a QString
+    qsizetype m_textLength = 0;       // the characters of them that the row keeps
     std::vector<QVariant> m_variants; // one for each field of the Variant kind
     qsizetype m_variantEnd = 0;       // after the last one added
-    qsizetype m_codeEnd = 0;          // after the last code written
 };
