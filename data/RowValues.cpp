@@ -64,11 +64,12 @@ bool isNumber(RowLayout::Kind kind)
 // Writes a number (a value of its field's type, or null) at `at`: its mark, then its 64 bits.
 void putNumber(char16_t *at, RowLayout::Kind kind, const QVariant &value)
 {
-    if (value.isNull()) {
+    const QVariant::Private &d = value.data_ptr(); // inline, unlike isNull() and metaType()
+    if (d.is_null) {
         std::fill_n(at, RowLayout::numberWidth, nullCode);
         return;
     }
-    const QMetaType type = value.metaType();
+    const QMetaType type = d.type();
     quint64 bits;
     if (kind == RowLayout::Kind::Double)
         bits = std::bit_cast<quint64>(type == QMetaType::fromType<double>() ? *static_cast<const double *>(value.constData())
@@ -124,16 +125,27 @@ RowLayout::RowLayout(const FieldDefs &fields)
     for (const FieldDef &field : fields) {
         const bool character = field.type == FieldType::String || field.type == FieldType::FixedString;
         const bool dated = field.type == FieldType::DateTime || field.type == FieldType::Date;
-        if (character && field.size == 1 && !field.calculated)
+        if (character && field.size == 1 && !field.calculated) {
             m_slots << Slot{Kind::Char, m_charCount++};
-        else if (dated)
+        } else if (dated) {
             m_slots << Slot{Kind::DateTime, m_variantCount++, m_textCount++};
-        else if (isNumber(numberKind(field.type)))
+        } else if (isNumber(numberKind(field.type))) {
             m_slots << Slot{numberKind(field.type), m_numberCount++};
-        else if (character && field.size > 0 && field.size <= longestPackedText)
-            m_slots << Slot{Kind::Text, m_textCount++};
-        else
+        } else if (character && field.size > 0 && field.size <= longestPackedText) {
+            const int text = m_textCount++;
+            m_slots << Slot{Kind::Text, text, text};
+        } else {
             m_slots << Slot{Kind::Variant, m_variantCount++};
+        }
+    }
+    // Each code's place, now that the counts are known.
+    for (Slot &slot : m_slots) {
+        if (slot.kind == Kind::Char)
+            slot.code = charAt(slot.index);
+        else if (slot.kind == Kind::Text || slot.kind == Kind::DateTime)
+            slot.code = lengthAt(slot.textIndex);
+        else if (isNumber(slot.kind))
+            slot.code = numberAt(slot.index);
     }
 }
 
@@ -165,7 +177,7 @@ QVariant RowValues::get(int field) const
     case RowLayout::Kind::Variant:
         return slot.index < m_variants.size() ? m_variants[slot.index] : QVariant();
     case RowLayout::Kind::Char: {
-        const char16_t c = code(m_layout->charAt(slot.index));
+        const char16_t c = code(slot.code);
         if (c == nullCode)
             return {};
         if (c == emptyCode)
@@ -174,10 +186,9 @@ QVariant RowValues::get(int field) const
     }
     case RowLayout::Kind::Text:
     case RowLayout::Kind::DateTime: {
-        const int text = slot.kind == RowLayout::Kind::Text ? slot.index : slot.textIndex;
-        const char16_t length = code(m_layout->lengthAt(text));
+        const char16_t length = code(slot.code);
         if (length != nullCode)
-            return QString(m_text.constData() + textStart(text), length);
+            return QString(m_text.constData() + textStart(slot.textIndex), length);
         if (slot.kind == RowLayout::Kind::DateTime && slot.index < m_variants.size())
             return m_variants[slot.index];
         return {};
@@ -185,9 +196,9 @@ QVariant RowValues::get(int field) const
     case RowLayout::Kind::Int32:
     case RowLayout::Kind::Int64:
     case RowLayout::Kind::Double:
-        if (code(m_layout->numberAt(slot.index)) == nullCode)
+        if (code(slot.code) == nullCode)
             return {};
-        return numberValue(reinterpret_cast<const char16_t *>(m_text.constData()) + m_layout->numberAt(slot.index), slot.kind);
+        return numberValue(reinterpret_cast<const char16_t *>(m_text.constData()) + slot.code, slot.kind);
     }
     return {};
 }
@@ -199,15 +210,13 @@ bool RowValues::isNull(int field) const
     case RowLayout::Kind::Variant:
         return slot.index >= m_variants.size() || m_variants[slot.index].isNull();
     case RowLayout::Kind::Char:
-        return code(m_layout->charAt(slot.index)) == nullCode;
     case RowLayout::Kind::Text:
-        return code(m_layout->lengthAt(slot.index)) == nullCode;
     case RowLayout::Kind::Int32:
     case RowLayout::Kind::Int64:
     case RowLayout::Kind::Double:
-        return code(m_layout->numberAt(slot.index)) == nullCode;
+        return code(slot.code) == nullCode;
     case RowLayout::Kind::DateTime:
-        return code(m_layout->lengthAt(slot.textIndex)) == nullCode &&
+        return code(slot.code) == nullCode &&
                (slot.index >= m_variants.size() || m_variants[slot.index].isNull());
     }
     return true;
@@ -229,16 +238,16 @@ void RowValues::set(int field, const QVariant &value)
         return;
     case RowLayout::Kind::Char: {
         QString converted;
-        m_text[m_layout->charAt(slot.index)] = value.isNull() ? QChar(nullCode) : charCode(textOf(value, converted));
+        m_text[slot.code] = value.isNull() ? QChar(nullCode) : charCode(textOf(value, converted));
         return;
     }
     case RowLayout::Kind::Text:
-        setText(slot.index, value);
+        setText(slot, value);
         return;
     case RowLayout::Kind::DateTime: {
         // Held one way only: the row compares equal to one that was given the same value.
         const bool asText = isText(value);
-        setText(slot.textIndex, asText ? value : QVariant());
+        setText(slot, asText ? value : QVariant());
         if (!asText || slot.index < m_variants.size())
             setVariant(m_variants, slot.index, m_layout->variantCount(), asText ? QVariant() : value);
         return;
@@ -246,18 +255,17 @@ void RowValues::set(int field, const QVariant &value)
     case RowLayout::Kind::Int32:
     case RowLayout::Kind::Int64:
     case RowLayout::Kind::Double:
-        putNumber(reinterpret_cast<char16_t *>(m_text.data()) + m_layout->numberAt(slot.index), slot.kind, value);
+        putNumber(reinterpret_cast<char16_t *>(m_text.data()) + slot.code, slot.kind, value);
         return;
     }
 }
 
-void RowValues::setText(int index, const QVariant &value)
+void RowValues::setText(const RowLayout::Slot &slot, const QVariant &value)
 {
     QString converted;
     const QString &text = textOf(value, converted);
-    const qsizetype lengthAt = m_layout->lengthAt(index);
-    const char16_t oldLength = m_text[lengthAt].unicode();
-    const qsizetype start = textStart(index);
+    const char16_t oldLength = m_text[slot.code].unicode();
+    const qsizetype start = textStart(slot.textIndex);
     // The field's size bounds what a dataset stores; the bound only keeps the length one character.
     const QStringView kept = value.isNull() ? QStringView() : QStringView(text).left(longestPackedText);
     // A fetched row fills its texts in field order: each one goes at the end.
@@ -265,7 +273,7 @@ void RowValues::setText(int index, const QVariant &value)
         m_text.append(kept);
     else
         m_text.replace(start, oldLength == nullCode ? 0 : oldLength, kept.constData(), kept.size());
-    m_text[lengthAt] = value.isNull() ? QChar(nullCode) : QChar(char16_t(kept.size()));
+    m_text[slot.code] = value.isNull() ? QChar(nullCode) : QChar(char16_t(kept.size()));
 }
 
 bool RowValues::operator==(const RowValues &other) const
@@ -314,8 +322,8 @@ void RowPacker::add(int field, QVariant fetched)
     }
     const RowLayout::Slot &slot = m_layout.slot(field);
     if (isNumber(slot.kind)) {
-        putNumber(m_codes.data() + m_layout.numberAt(slot.index), slot.kind, fetched);
-        m_codeEnd = std::max(m_codeEnd, m_layout.numberAt(slot.index) + RowLayout::numberWidth);
+        putNumber(m_codes.data() + slot.code, slot.kind, fetched);
+        m_codeEnd = std::max(m_codeEnd, slot.code + RowLayout::numberWidth);
         return;
     }
     if (slot.kind == RowLayout::Kind::Variant || (slot.kind == RowLayout::Kind::DateTime && !isString)) {
@@ -326,8 +334,8 @@ void RowPacker::add(int field, QVariant fetched)
     QString converted;
     const QString &text = isString ? *static_cast<const QString *>(fetched.constData()) : (converted = fetched.toString());
     if (slot.kind == RowLayout::Kind::Char) {
-        m_codes[m_layout.charAt(slot.index)] = charCode(text).unicode();
-        m_codeEnd = std::max(m_codeEnd, m_layout.charAt(slot.index) + 1);
+        m_codes[slot.code] = charCode(text).unicode();
+        m_codeEnd = std::max(m_codeEnd, slot.code + 1);
         return;
     }
     // The texts follow one another in field order, which is the order they are added in; each is
@@ -335,7 +343,7 @@ void RowPacker::add(int field, QVariant fetched)
     // empty one, keeps all its codes.
     m_codeEnd = m_layout.codeCount();
     const qsizetype length = std::min<qsizetype>(text.size(), longestPackedText);
-    m_codes[m_layout.lengthAt(slot.kind == RowLayout::Kind::Text ? slot.index : slot.textIndex)] = char16_t(length);
+    m_codes[slot.code] = char16_t(length);
     m_textLength += length;
     if (isString)
         m_texts.push_back(std::move(fetched));

@@ -30,7 +30,9 @@ public:
         Kind kind;
         int index;          // among the fields of its kind (the three numbers' together); a
                             // DateTime's QVariant among the variants
-        int textIndex = -1; // a DateTime's text among the texts
+        int textIndex = -1; // a Text's or DateTime's text among the texts
+        qsizetype code = -1; // where its code is in a row's text: a number's mark of null, a flag,
+                             // a text's length (none for a Variant)
     };
     // The characters a number takes: the mark of null, then its 64 bits.
     static constexpr int numberWidth = 5;
@@ -38,15 +40,17 @@ public:
     int fieldCount() const { return int(m_slots.size()); }
     const Slot &slot(int field) const { return m_slots[field]; }
     int variantCount() const { return m_variantCount; }
-    // Where number `index`, flag `index` and the length of text `index` are in a row's text: the
-    // numbers come first, so that a row read in part (the few columns of a search) is short.
-    qsizetype numberAt(int index) const { return qsizetype(numberWidth) * index; }
-    qsizetype charAt(int index) const { return numberAt(m_numberCount) + index; }
+    // Where the length of text `index` is in a row's text.
     qsizetype lengthAt(int index) const { return charAt(m_charCount) + index; }
     // The characters before the texts' own: the numbers, the flags and the texts' lengths.
     qsizetype codeCount() const { return lengthAt(m_textCount); }
 
 private:
+    // Where number `index` and flag `index` are in a row's text: the numbers come first, so that a
+    // row read in part (the few columns of a search) is short.
+    qsizetype numberAt(int index) const { return qsizetype(numberWidth) * index; }
+    qsizetype charAt(int index) const { return numberAt(m_numberCount) + index; }
+
     QList<Slot> m_slots;
     int m_variantCount = 0;
     int m_charCount = 0;
@@ -75,7 +79,7 @@ private:
 
     // Where the characters of text `index` (among the texts) start in m_text.
     qsizetype textStart(int index) const;
-    void setText(int index, const QVariant &value);
+    void setText(const RowLayout::Slot &slot, const QVariant &value);
     // The code at `at`: null past the end of a row's text cut short.
     char16_t code(qsizetype at) const;
     // Gives a row's text cut short all its codes again, before one is written.
