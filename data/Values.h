@@ -17,7 +17,8 @@ QVariant toField(const FieldDef &def, const QVariant &raw);
 // what toField would make of it (a local date-time, for one), or it is a date-time the driver gives
 // as text, which stays text until it is read (most fetched dates of a large list are never looked
 // at, and making a local QDateTime is costly). Any other value is kept as toField makes it.
-inline bool keptAsFetched(const FieldDef &def, const QVariant &raw)
+// Always inlined: it runs for every value of every row fetched.
+Q_ALWAYS_INLINE bool keptAsFetched(const FieldDef &def, const QVariant &raw)
 {
     const QMetaType type = raw.data_ptr().type(); // inline, unlike metaType(): it runs for every value fetched
     switch (def.type) {
