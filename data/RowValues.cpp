@@ -345,10 +345,10 @@ void RowPacker::add(int field, QVariant fetched)
     const qsizetype length = std::min<qsizetype>(text.size(), longestPackedText);
     m_codes[slot.code] = char16_t(length);
     m_textLength += length;
-    if (isString)
+    if (isString && length == text.size())
         m_texts.push_back(std::move(fetched));
     else
-        m_texts.emplace_back(converted);
+        m_texts.emplace_back(text.left(length));
 }
 
 RowValues RowPacker::take()
@@ -361,8 +361,7 @@ RowValues RowPacker::take()
     char16_t *at = std::copy_n(m_codes.data(), codes, reinterpret_cast<char16_t *>(row.m_text.data()));
     for (const QVariant &text : m_texts) {
         const QString &chars = *static_cast<const QString *>(text.constData());
-        const qsizetype length = std::min<qsizetype>(chars.size(), longestPackedText);
-        at = std::copy_n(reinterpret_cast<const char16_t *>(chars.constData()), length, at);
+        at = std::copy_n(reinterpret_cast<const char16_t *>(chars.constData()), chars.size(), at);
     }
     m_texts.clear();
     m_textLength = 0;
